@@ -1,0 +1,86 @@
+#include "platform/host.h"
+
+#include <cstdio>
+
+namespace {
+
+class StderrHost : public Host
+{
+public:
+    void msgBox(const std::string &text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void beep() override { }
+    void systemLog(const std::string &text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void yield() override { }
+};
+
+StderrHost defaultHost;
+Host *current = &defaultHost;
+
+} // namespace
+
+std::vector<std::string> RecordingHost::messages() const
+{
+    std::vector<std::string> out;
+    for (const auto &e : events)
+        if (e.kind == Kind::Message)
+            out.push_back(e.text);
+    return out;
+}
+
+std::vector<std::string> RecordingHost::logLines() const
+{
+    std::vector<std::string> out;
+    for (const auto &e : events)
+        if (e.kind == Kind::Log)
+            out.push_back(e.text);
+    return out;
+}
+
+int RecordingHost::beeps() const
+{
+    int n = 0;
+    for (const auto &e : events)
+        n += e.kind == Kind::Beep;
+    return n;
+}
+
+void setHost(Host *h)
+{
+    current = h ? h : &defaultHost;
+}
+
+Host &host()
+{
+    return *current;
+}
+
+ScopedHost::ScopedHost(Host *h)
+    : previous_(current)
+{
+    setHost(h);
+}
+
+ScopedHost::~ScopedHost()
+{
+    current = previous_;
+}
+
+void MsgBox(const std::string &text)
+{
+    host().msgBox(text);
+}
+
+void Beep()
+{
+    host().beep();
+}
+
+void SystemLog(const std::string &text)
+{
+    host().systemLog(text);
+}
+
+void Yield()
+{
+    host().yield();
+}

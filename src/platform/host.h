@@ -1,0 +1,72 @@
+#pragma once
+
+// Messages, beep, system log and the yield hook go through one host, so that the application shows
+// them with Qt and the tests record them.
+
+#include <string>
+#include <vector>
+
+class Host
+{
+public:
+    virtual ~Host() = default;
+    // A modal message box with an OK button.
+    virtual void msgBox(const std::string &text) = 0;
+    virtual void beep() = 0;
+    // The system log (debug trace).
+    virtual void systemLog(const std::string &text) = 0;
+    // Called once per step of long operations (the movie export).
+    virtual void yield() = 0;
+};
+
+// Keeps every message, beep and log line in order.
+class RecordingHost : public Host
+{
+public:
+    enum class Kind { Message, Beep, Log, Yield };
+    struct Event
+    {
+        Kind kind;
+        std::string text;
+    };
+
+    void msgBox(const std::string &text) override { events.push_back({Kind::Message, text}); }
+    void beep() override { events.push_back({Kind::Beep, {}}); }
+    void systemLog(const std::string &text) override { events.push_back({Kind::Log, text}); }
+    void yield() override { ++yields; }
+
+    std::vector<std::string> messages() const;
+    std::vector<std::string> logLines() const;
+    int beeps() const;
+    void clear()
+    {
+        events.clear();
+        yields = 0;
+    }
+
+    std::vector<Event> events;
+    int yields = 0;
+};
+
+// Installs a host (not owned; nullptr restores the default, which writes messages to stderr).
+void setHost(Host *host);
+Host &host();
+
+// Installs a host for the lifetime of the guard and restores the previous one afterwards.
+class ScopedHost
+{
+public:
+    explicit ScopedHost(Host *h);
+    ~ScopedHost();
+    ScopedHost(const ScopedHost &) = delete;
+    ScopedHost &operator=(const ScopedHost &) = delete;
+
+private:
+    Host *previous_;
+};
+
+// The framework's calls, as the records and drawings make them.
+void MsgBox(const std::string &text);
+void Beep();
+void SystemLog(const std::string &text);
+void Yield();

@@ -1,0 +1,146 @@
+#pragma once
+
+// The retained-mode 2D vector objects of the framework: shapes and groups in drawing coordinates,
+// drawn by Graphics::DrawObject with Y growing downward.
+
+#include "platform/ref.h"
+#include "platform/text.h"
+
+#include <string>
+#include <vector>
+
+class QPainter;
+class CurveShape;
+
+class Object2D
+{
+public:
+    virtual ~Object2D() = default;
+
+    double X() const { return x_; }
+    double Y() const { return y_; }
+    // Shapes that store points in drawing coordinates move them along (see FigureShape,
+    // CurveShape).
+    virtual void setX(double x) { x_ = x; }
+    virtual void setY(double y) { y_ = y; }
+
+    double Rotation = 0; // radians
+    double Scale = 1;
+    double Fill = 100; // opacity 0..100 (clamped when drawn)
+    double Border = 100; // opacity 0..100 (clamped when drawn)
+    Color FillColor;
+    Color BorderColor;
+    double BorderWidth = 1; // drawing units; 0 draws no outline
+
+    // Paints the object in drawing coordinates; the painter already carries the origin and scale.
+    virtual void paint(QPainter &painter) const = 0;
+
+protected:
+    double x_ = 0;
+    double y_ = 0;
+};
+
+// One segment of a figure: straight (order 0) or quadratic with one control point.
+struct Segment
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t order = 0;
+    double cx = 0, cy = 0;
+};
+
+// A closed outline through its segments in the order added: each segment's end joins the next
+// segment's start, the last end joins the first start. Filled with the winding rule.
+class FigureShape : public Object2D
+{
+public:
+    // Coordinates are Single: each is rounded to single precision.
+    void AddLine(double x1, double y1, double x2, double y2);
+    // Start, end, then the control point.
+    void AddQuad(double x1, double y1, double x2, double y2, double cx, double cy);
+    int32_t Count() const { return static_cast<int32_t>(segments_.size()); }
+    // A curve reporting the segment's current coordinates; out of range throws std::out_of_range.
+    Ref<CurveShape> Item(int32_t i) const;
+    const std::vector<Segment> &segments() const { return segments_; }
+
+    // Moves every segment point (start, end, control) by the change.
+    void setX(double x) override;
+    void setY(double y) override;
+
+    void paint(QPainter &painter) const override;
+
+private:
+    std::vector<Segment> segments_;
+};
+
+// An open stroke from (X, Y) to (X2, Y2), straight when Order is 0, else through its control
+// points (one: quadratic, two: cubic).
+class CurveShape : public Object2D
+{
+public:
+    double X2 = 0;
+    double Y2 = 0;
+    int32_t Order = 0;
+
+    double ControlX(int32_t i) const { return controls_.at(i).first; }
+    double ControlY(int32_t i) const { return controls_.at(i).second; }
+    void setControl(int32_t i, double x, double y);
+
+    // Moves the end and the control points by the same change.
+    void setX(double x) override;
+    void setY(double y) override;
+
+    void paint(QPainter &painter) const override;
+
+private:
+    std::vector<std::pair<double, double>> controls_;
+};
+
+// An axis-aligned rectangle of Width by Height centred on (X, Y).
+class RectShape : public Object2D
+{
+public:
+    double Width = 0;
+    double Height = 0;
+    void paint(QPainter &painter) const override;
+};
+
+// An ellipse of Width by Height centred on (X, Y).
+class OvalShape : public RectShape
+{
+public:
+    void paint(QPainter &painter) const override;
+};
+
+// Text centred horizontally on X with its baseline at Y, painted in FillColor; TextSize in drawing
+// units. The label families "Courier New" and "courier" map to a monospace font.
+class StringShape : public Object2D
+{
+public:
+    std::string Text;
+    std::string TextFont = "System";
+    double TextSize = 12;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int32_t HorizontalAlignment = 0;
+    int32_t VerticalAlignment = 0;
+    int32_t TextUnit = 0;
+
+    void paint(QPainter &painter) const override;
+};
+
+// Children painted in order, later over earlier. Scale is absolute and applied when drawn, about
+// the group's origin; border widths and text sizes scale with it.
+class Group2D : public Object2D
+{
+public:
+    void Append(Ref<Object2D> item) { items_.push_back(std::move(item)); }
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    Ref<Object2D> Item(int32_t i) const { return items_.at(i); }
+    const std::vector<Ref<Object2D>> &items() const { return items_; }
+
+    void paint(QPainter &painter) const override;
+
+private:
+    std::vector<Ref<Object2D>> items_;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+// Raster pictures and the drawing context that paints vector objects and pictures into them or
+// into a window's canvas.
+
+#include "platform/object2d.h"
+#include "platform/ref.h"
+#include "platform/text.h"
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class Picture;
+
+// Draws into a picture (persistently) or through a painter that someone else owns (a canvas).
+class Graphics
+{
+public:
+    // Over a painter owned by the caller, for a surface of width by height pixels.
+    Graphics(QPainter &painter, int32_t width, int32_t height);
+    // Over an image; the painter lives as long as this object.
+    explicit Graphics(QImage &image);
+    ~Graphics();
+    Graphics(const Graphics &) = delete;
+    Graphics &operator=(const Graphics &) = delete;
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+    // The object's drawing origin lands on pixel (x, y). A group's Scale applies about its origin;
+    // a non-finite or non-positive scale draws nothing.
+    void DrawObject(const Object2D &object, int32_t x, int32_t y);
+    void DrawObject(const Ref<Object2D> &object, int32_t x, int32_t y)
+    {
+        DrawObject(*object, x, y);
+    }
+    // The whole picture at its own size, top-left at (x, y); white pixels are skipped when the
+    // picture's Transparent is 1.
+    void DrawPicture(const Picture &picture, int32_t x, int32_t y);
+    void DrawPicture(const Ref<Picture> &picture, int32_t x, int32_t y)
+    {
+        DrawPicture(*picture, x, y);
+    }
+
+    Color ForeColor;
+    void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
+    QPainter &painter() { return *painter_; }
+
+private:
+    std::unique_ptr<QPainter> owned_;
+    QPainter *painter_;
+    int32_t width_;
+    int32_t height_;
+};
+
+// Reads pixels of a picture; colours come without alpha.
+class RGBSurface
+{
+public:
+    explicit RGBSurface(const QImage &image)
+        : image_(&image)
+    { }
+    Color Pixel(int32_t x, int32_t y) const;
+
+private:
+    const QImage *image_;
+};
+
+// A 32-bit picture, opaque white when made. A size of 0 or less is a PlatformException.
+class Picture
+{
+public:
+    Picture(int32_t width, int32_t height, int32_t depth = 32);
+    ~Picture();
+
+    int32_t Width() const { return image_.width(); }
+    int32_t Height() const { return image_.height(); }
+    // The picture's own drawing context, made on first use and kept.
+    Graphics &graphics();
+    // The mask picture, made (white) on first use.
+    Ref<Picture> Mask();
+    RGBSurface rgbSurface() const { return RGBSurface(image_); }
+    // 1: white pixels are not drawn when this picture is drawn onto another.
+    int32_t Transparent = 0;
+
+    // The pixels; drawing through graphics() lands here at once.
+    const QImage &image() const { return image_; }
+    QImage &image() { return image_; }
+
+private:
+    QImage image_;
+    std::unique_ptr<Graphics> graphics_;
+    Ref<Picture> mask_;
+};
+
+// A byte buffer; stores 24-bit colours (three bytes, no alpha).
+class MemoryBlock
+{
+public:
+    explicit MemoryBlock(int32_t size);
+    int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
+    // Red, green, blue at the byte offset; out of range throws std::out_of_range.
+    void setColor(int32_t offset, Color c);
+    Color colorAt(int32_t offset) const;
+    const std::vector<uint8_t> &bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
