@@ -407,10 +407,11 @@ TEST(GraphicDesign, MergedDesignPaintsLaterFiguresOverEarlierOnes)
     const RGBSurface surface = picture->rgbSurface();
     EXPECT_EQ(surface.Pixel(30, 70), RGB(255, 0, 0));
     const int x = 10 + toInt32(40 * isoCos) + 20;
-    EXPECT_EQ(surface.Pixel(x, 50 - 20 + 20), RGB(0, 0, 255));
+    EXPECT_EQ(surface.Pixel(x, 50), RGB(0, 0, 255));
 
     // Entry order, not list order, decides what is on top.
     merged->elements = entries({"shape 1", "shape 0"});
-    const RGBSurface reordered = merged->spitPicture(nullptr, "1 10 50", 120, 100)->rgbSurface();
+    Ref<Picture> again = merged->spitPicture(nullptr, "1 10 50", 120, 100);
+    const RGBSurface reordered = again->rgbSurface();
     EXPECT_EQ(reordered.Pixel(30, 70), RGB(0, 0, 255));
 }
