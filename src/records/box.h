@@ -1,0 +1,180 @@
+#pragma once
+
+// The shipping case: a case type read from a report, or the same record placed on the pallet.
+
+#include "platform/ref.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GraphicDesign;
+class Group2D;
+class MemoryBlock;
+class Package;
+class Picture;
+class StraightShape;
+class XmlNode;
+
+class Box
+{
+public:
+    Box();
+
+    // Properties, in registration order.
+    int32_t amount = 0;
+    std::string bayPreference;
+    double board = 0;
+    double boardHeight = 0;
+    double boardLength = 0;
+    int32_t boardType = 0;
+    double boardWeight = 0;
+    double boardWidth = 0;
+    std::vector<double> border; // x min, y min, z min, x max, y max, z max; empty until refreshed
+    std::vector<Ref<Group2D>> boxSketch2D;
+    std::vector<Ref<Group2D>> boxSketch3D;
+    std::string boxstring;
+    int32_t box_id = 0;
+    std::vector<Ref<Box>> cajas;
+    std::vector<Ref<GraphicDesign>> cintas;
+    std::vector<Ref<Group2D>> closedRSCdwg; // six entries, one per orientation code
+    std::string code;
+    Color colour;
+    double compression = 0;
+    std::vector<int32_t> couldntLoad;
+    int32_t count = 0;
+    std::string currency;
+    std::string description;
+    std::vector<Ref<GraphicDesign>> disenho; // box views by orientation code; six Nil when new
+    std::string divider;
+    bool drawTapes = false;
+    bool emptyTrays = false;
+    bool enabled = false;
+    double extheight = 0;
+    double extlength = 0;
+    double extwidth = 0;
+    std::string filePath;
+    int32_t group = 0;
+    bool hasTape = false;
+    bool heavyBox = false;
+    Ref<MemoryBlock> heightMB;
+    Ref<Picture> heightPicture;
+    double heightSlack = 0;
+    std::string ISOClass;
+    int32_t ISOType = 0;
+    std::vector<std::string> kdfDimensions;
+    int32_t layer = 0;
+    Ref<MemoryBlock> lengthMB;
+    Ref<Picture> lengthPicture;
+    double lengthSlack = 0;
+    double maxCompHeight = 0;
+    double maxCompLength = 0;
+    double maxCompWidth = 0;
+    double maxSlackHeight = 0;
+    double maxSlackLength = 0;
+    double maxSlackWidth = 0;
+    int32_t order = 0;
+    int32_t orientation = 0;
+    int32_t origin = -1;
+    std::vector<Ref<Picture>> Pic3D;
+    std::vector<Ref<Package>> PP;
+    int32_t PPinHeight = 0;
+    int32_t PPinLength = 0;
+    int32_t PPinWidth = 0;
+    std::string request;
+    std::vector<double> rot; // three entries
+    double safetyFactor = 0;
+    double shippingCost = 0;
+    std::vector<std::string> slimPacks;
+    bool standard = false;
+    int32_t tag = -1;
+    Color tape_col;
+    double tape_w = 0;
+    double thick_ = 0;
+    double trayHeight = 0;
+    int32_t type = 0;
+    int32_t unit = 0;
+    int32_t usage = 0;
+    bool verticalBoxHeight = false;
+    bool verticalBoxLength = false;
+    bool verticalBoxWidth = false;
+    bool visible = false;
+    double volEfficiency = 0;
+    double volume = 0;
+    double weight = 0;
+    double weightconstraint = 0;
+    Ref<MemoryBlock> widthMB;
+    Ref<Picture> widthPicture;
+    double widthSlack = 0;
+    double x = 0;
+    double x1 = 0;
+    double x2 = 0;
+    double x3 = 0;
+    double y = 0;
+    double y1 = 0;
+    double y2 = 0;
+    double y3 = 0;
+    double z = 0;
+
+    // --- Record, extents, comparison, slim pack entries (records) ---
+
+    // A copy that shares only the face textures and pictures; never fails (a default box instead).
+    Ref<Box> clone() const;
+    // Puts the box at the origin and empties its extent.
+    void zero();
+
+    // Sets border to the six entries of the box's own extent.
+    void refreshBorders();
+    // One entry of the extent the box would have under orientation code o (relative: signed size).
+    double getBorder(int32_t o, int32_t k, bool relative) const;
+    // The same for the position and orientation code of a box placement node.
+    double borderFromSB(const XmlNode &node, int32_t k, bool relative) const;
+
+    // Equal within the unit accuracy of this box's unit.
+    bool compareBox(const Ref<Box> &other, bool checkAmount) const;
+    void ConvertWithFactor(int32_t from, int32_t to);
+
+    // The package of one slim pack entry: a placed clone of the prototype it names.
+    Ref<Package> expandPP(const std::string &entry,
+                          const std::vector<Ref<Package>> &prototypes) const;
+    // Appends one placed prototype per package index named by the slim pack entries.
+    void CheckPacks(const std::vector<Ref<Package>> &prototypes);
+    // Replaces PP with one placed package per slim pack entry.
+    void CheckPacks2(const std::vector<Ref<Package>> &prototypes);
+
+    // --- Board area, load item, divider names, report values and lines (records) ---
+
+    // --- Box drawings (render/box) ---
+
+    // Rebuilds the six box views (and for a slotted case the tape designs) by box type code.
+    // Ends quietly at any failure, keeping what was built.
+    void initBoxSketches();
+    // The closed slotted case in box views 0 to 5; each replaces its view and appends its shapes
+    // to closedRSCdwg of that view.
+    void closedRSC0();
+    void closedRSC1();
+    void closedRSC2();
+    void closedRSC3();
+    void closedRSC4();
+    void closedRSC5();
+    // One text shape per character of a code label on face 1 (end face) or 2 (side face) of view
+    // 0 or 1; the entries count from firstIndex.
+    void addText(const Ref<GraphicDesign> &design, int32_t view, const std::string &text,
+                 int32_t face, int32_t firstIndex);
+    // The three visible faces appended to every view (or only to the view of the box's own
+    // orientation), in copies of the pen or in the face shades; labels in views 0 and 1.
+    void addRectangularCovers(const Ref<StraightShape> &pen, bool allViews, bool shaded);
+    // Two lines per view at a quarter of the height from the visible flap face.
+    void addPackoutLines();
+    // Replaces cintas with the six tape designs.
+    void tapeBox();
+    // The three face textures (heightMB, lengthMB, and widthMB while it is Nil).
+    void updateFaces();
+
+    // --- Box contents and trays (render/box) ---
+
+    // --- Package orientation and painting order (render/order) ---
+
+    // --- Movie and pictures (export) ---
+};

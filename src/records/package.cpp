@@ -1,0 +1,7 @@
+#include "records/package.h"
+
+#include "records/box.h"
+
+Package::Package()
+    : border(6, 0.0)
+{ }

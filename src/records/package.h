@@ -1,0 +1,91 @@
+#pragma once
+
+// One primary package inside a box: a rectangular pack, a cylinder, a round or rectangular bottle.
+
+#include "platform/ref.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Box;
+class GraphicDesign;
+class RectObject;
+
+class Package
+{
+public:
+    Package();
+
+    // Properties, in registration order.
+    int32_t amount = 0;
+    double body = 0; // share of the height taken by a bottle's body
+    std::vector<double> border; // x min, y min, z min, x max, y max, z max; six zeros when new
+    Ref<Box> boxPack;
+    Color c1; // faces spanned by length and width, end discs, caps
+    Color c2; // faces spanned by width and height
+    Color c3; // faces spanned by length and height
+    Color c4; // body of round packages and rectangular bottles
+    double cap = 0; // share of the height taken by neck and cap
+    double cap_diam = 0; // cap diameter as a share of the diameter
+    std::string code;
+    std::string currency;
+    std::string description;
+    double diameter = 0;
+    std::vector<Ref<GraphicDesign>> disenho; // one design per package design index
+    double height = 0;
+    bool heightAllowed = false;
+    double length = 0;
+    bool lengthAllowed = false;
+    int32_t orientation = 0; // package orientation code, 1 to 6
+    std::string parent;
+    double shippingCost = 0;
+    int32_t type = 0; // 0 rectangular pack, 1 cylinder, 2 round bottle, 3 rectangular bottle
+    int32_t unit = 0;
+    double volume = 0;
+    double weight = 0;
+    double width = 0;
+    bool widthAllowed = false;
+    double x = 0;
+    double x1 = 0; // projected extents
+    double x2 = 0;
+    double y = 0;
+    double y1 = 0;
+    double y2 = 0;
+    double z = 0;
+
+    // --- Record, geometry, orientation and comparison (records) ---
+
+    // A copy sharing nothing; never fails (a default package instead). Empty design slots are
+    // left out.
+    Ref<Package> clone() const;
+    // Fills disenho by package type code.
+    void initDrawings();
+
+    // Rewrites border from the position, the sizes and the package orientation code.
+    void refreshBorders();
+    // Sets the package orientation code for an orientation code.
+    void altOrientation(int32_t o);
+    // The orientation code of the package's pose.
+    int32_t objectOrientation() const;
+    // Equal within the unit accuracy of this package's unit.
+    bool comparePack(const Ref<Package> &other) const;
+    // A new load item that stands for the package.
+    Ref<RectObject> createObject();
+    // Pushes the package along y behind the listed packages whose x range overlaps its own.
+    void checkPacked(const std::vector<Ref<Package>> &packages);
+
+    // --- Report values, lines, database row, one-package box (records) ---
+
+    // --- Package drawings (render/package) ---
+
+    // Rectangular pack: six designs, entry k for package orientation code k + 1.
+    void drawRectangle();
+    // Rectangular bottle: seven designs, entries 2 and 3 drawn.
+    void drawRectBottle();
+    // Cylinder: the one design of the pose that the current package orientation code names.
+    void drawCylinder();
+    // Round bottle: the upright design in entry 0.
+    void drawBottle();
+};

@@ -1,0 +1,147 @@
+#pragma once
+
+// The record of one pallet load: the pallet base, the limits the load had to respect, the load that
+// was achieved (boxes, extents, efficiencies), accessory flags, drawing caches and report fields.
+
+#include "platform/object2d.h"
+#include "platform/ref.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Box;
+class GraphicDesign;
+class Picture;
+class StraightShape;
+
+// The pallet's picture cache: pallet picture key to picture.
+using PictureDictionary = std::map<std::string, Ref<Picture>>;
+
+class Pallet
+{
+public:
+    Pallet();
+    virtual ~Pallet() = default;
+
+    // Properties, in their declared order (alphabetical, then the three "show" flags).
+    int32_t amount = 0;
+    double areaefficiency = 0;
+    double bayalpha = 0;
+    bool blackandwhite = false;
+    std::vector<double> border; // x min, y min, z min, x max, y max, z max
+    int32_t boxorder = 0;
+    int32_t boxperheight = 0; // number of layers; layer mode of the drawing
+    int32_t boxperlayer = 0;
+    int32_t boxperlength = 0;
+    int32_t boxperpallet = 0;
+    int32_t boxperwidth = 0;
+    std::vector<Ref<Box>> caixa; // the boxes in report order, which is the drawing order
+    std::string code;
+    std::string comment;
+    std::vector<int32_t> couldntLoad;
+    double cubevolume = 0;
+    std::string currency;
+    std::string currentPictKey;
+    std::string description;
+    // 0, 1: loaded pallet per pallet view; 2, 3: empty pallet per pallet view.
+    std::vector<Ref<GraphicDesign>> disenho;
+    std::vector<bool> divider; // slip sheet on top of layer i
+    bool dontStack = false;
+    int32_t dwgType = 0; // 0 block pallet, 1 plain block
+    std::vector<Ref<Group2D>> emptyPalletDWG;
+    std::string filePath;
+    std::vector<Ref<Group2D>> fullPalletDWG;
+    std::string gravity_xyz; // "x y z", empty when none is set
+    bool hasCorners = false;
+    bool hasStraps = false;
+    bool hasTopCap = false;
+    bool hasWrap = false;
+    double heightconstraint = 0;
+    std::vector<std::string> layer;
+    double lengthconstraint = 0;
+    bool lengthlength = true;
+    double loadheight = 0;
+    double loadlength = 0;
+    std::string loadtype;
+    double loadvolume = 0;
+    double loadweight = 0;
+    double loadwidth = 0;
+    double minloadheight = 0;
+    double minloadlength = 0;
+    double minloadwidth = 0;
+    std::string name;
+    std::vector<std::string> oldCoords; // saved placements "x y z orientation"
+    double opac_ = 0;
+    int32_t orientation = 0; // 0 pallet length along x, 1 turned by 90 degrees
+    Color palletcolor;
+    double palletheight = 0;
+    double palletlength = 0;
+    int32_t pallettype = 0;
+    double palletvolume = 0;
+    double palletweight = 0;
+    double palletwidth = 0;
+    std::string parent;
+    Ref<PictureDictionary> Pic3D; // shared with clones
+    int32_t PPperpallet = 0;
+    int32_t s = 0;
+    double shippingCost = 0;
+    std::vector<std::string> slimBoxes;
+    double slipthickness = 0;
+    SharedArray<std::string> subPics; // the same array object is shared with clones
+    double SUFactor = 0;
+    int32_t tag = -1;
+    double tightness = 0;
+    std::string type;
+    int32_t unit = 0; // unit code
+    bool visible = false;
+    double volumeefficiency = 0;
+    int32_t waytype = 0;
+    double weightconstraint = 0;
+    double weightefficiency = 0;
+    double widthconstraint = 0;
+    bool widthlength = true;
+    double x = 0;
+    double x1 = 0;
+    double x2 = 0;
+    double y = 0;
+    double y1 = 0;
+    double y2 = 0;
+    double z = 0;
+    bool showCorners = false;
+    bool showTopCap = false;
+    bool showStraps = false;
+
+    // Load extents and efficiencies
+    // One entry of the extent of pallet and load for pallet orientation o (0 for an index outside
+    // 0..5).
+    virtual double getBorder(int32_t o, int32_t index);
+    // One entry of the block reaching from the pallet position by the size of pallet and load in
+    // both directions.
+    virtual double getGap(int32_t o, int32_t index);
+    // Load sizes, load weight, border and the three efficiencies from the boxes in caixa.
+    virtual void refreshBorders();
+
+    // A pen as the drawing model makes it; reads nothing of the pallet.
+    virtual Ref<StraightShape> newPen(int32_t unit, double width, Color borderColor,
+                                      double borderOpacity, Color fillColor, double fillOpacity);
+
+    // Empty pallet drawings (render/pallet)
+    // The pallet base of pallet view 0 (1) into disenho(2) (disenho(3)) and emptyPalletDWG(0) (1).
+    virtual void emptyPallet0();
+    virtual void emptyPallet1();
+
+    // Loaded pallet and accessories (render/pallet)
+    // Composes the loaded pallet of pallet view 0 or 1 into disenho(view) and, with makeGroup,
+    // caches its vector group in fullPalletDWG(view).
+    virtual void fullPallet(int32_t view, bool makeGroup);
+    // A slab of slipthickness over the load footprint, its underside z above the pallet deck,
+    // drawn from the load origin's screen point (dx, dy): a slip sheet or the top cap.
+    virtual Ref<GraphicDesign> makeDivider(int32_t view, double dx, double dy, double z);
+    // The stretch wrap: the visible faces of the load's block, translucent white.
+    virtual Ref<GraphicDesign> wrapPallet(int32_t view, double dx, double dy);
+
+    // Movie and pictures (export)
+};

@@ -1,0 +1,4 @@
+#include "records/package.h"
+
+// Not drawn yet: the designs stay empty.
+void Package::drawRectangle() { }
