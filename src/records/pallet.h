@@ -129,8 +129,19 @@ public:
                                       double borderOpacity, Color fillColor, double fillOpacity);
 
     // Empty pallet drawings (render/pallet)
+    // The pallet base of pallet view 0 (1) into disenho(2) (disenho(3)) and emptyPalletDWG(0) (1).
+    virtual void emptyPallet0();
+    virtual void emptyPallet1();
 
     // Loaded pallet and accessories (render/pallet)
+    // Composes the loaded pallet of pallet view 0 or 1 into disenho(view) and, with makeGroup,
+    // caches its vector group in fullPalletDWG(view).
+    virtual void fullPallet(int32_t view, bool makeGroup);
+    // A slab of slipthickness over the load footprint, its underside z above the pallet deck,
+    // drawn from the load origin's screen point (dx, dy): a slip sheet or the top cap.
+    virtual Ref<GraphicDesign> makeDivider(int32_t view, double dx, double dy, double z);
+    // The stretch wrap: the visible faces of the load's block, translucent white.
+    virtual Ref<GraphicDesign> wrapPallet(int32_t view, double dx, double dy);
 
     // Movie and pictures (export)
 };
