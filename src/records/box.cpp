@@ -2,6 +2,7 @@
 
 #include "drawing/graphic_design.h"
 #include "platform/xml.h"
+#include "records/orientation.h"
 #include "records/package.h"
 #include "records/units.h"
 
@@ -22,43 +23,16 @@ struct SelfContainingBox
 // The boxes being copied right now, outermost first.
 thread_local std::vector<const Box *> boxesInCopy;
 
-// The sizes that lie along x, y and z under an orientation code; false for an unknown code.
-bool extentSizes(int32_t o, double L, double W, double H, double &ax, double &ay, double &az)
-{
-    switch (o) {
-    case 0:
-        ax = L, ay = W, az = H;
-        return true;
-    case 1:
-        ax = W, ay = L, az = H;
-        return true;
-    case 2:
-        ax = L, ay = H, az = W;
-        return true;
-    case 3:
-        ax = H, ay = L, az = W;
-        return true;
-    case 4:
-        ax = W, ay = H, az = L;
-        return true;
-    case 5:
-        ax = H, ay = W, az = L;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One entry of the extent of a block at (px, py, pz) under orientation code o.
 double extentEntry(double px, double py, double pz, double L, double W, double H, int32_t o,
                    int32_t k, bool relative)
 {
     double b[6] = {px, py, pz, 0, 0, 0};
-    double ax, ay, az;
-    if (extentSizes(o, L, W, H, ax, ay, az)) {
-        b[3] = px + ax;
-        b[4] = py + ay;
-        b[5] = pz + az;
+    OrientedSizes s;
+    if (orientedSizes(o, L, W, H, s)) {
+        b[3] = px + s.x;
+        b[4] = py + s.y;
+        b[5] = pz + s.z;
     }
     if (!relative) {
         if (k < 0 || k > 5)
@@ -218,11 +192,11 @@ void Box::refreshBorders()
     border[0] = x;
     border[1] = y;
     border[2] = z;
-    double ax, ay, az;
-    if (extentSizes(orientation, extlength, extwidth, extheight, ax, ay, az)) {
-        border[3] = x + ax;
-        border[4] = y + ay;
-        border[5] = z + az;
+    OrientedSizes s;
+    if (orientedSizes(orientation, extlength, extwidth, extheight, s)) {
+        border[3] = x + s.x;
+        border[4] = y + s.y;
+        border[5] = z + s.z;
     }
 }
 

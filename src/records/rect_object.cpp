@@ -1,5 +1,7 @@
 #include "records/rect_object.h"
 
+#include "records/orientation.h"
+
 RectObject::RectObject()
     : border(6, 0.0)
 { }
@@ -56,27 +58,22 @@ bool RectObject::fits(double length, double width, double height) const
 
 bool RectObject::flipObject(int32_t code)
 {
+    OrientedSizes s;
+    if (!orientedSizes(code, length, width, height, s))
+        return false;
+    fitLength = s.x;
+    fitWidth = s.y;
+    fitHeight = s.z;
     switch (code) {
     case 0:
-        fitLength = length, fitWidth = width, fitHeight = height;
         return heightallowed && lengthlength;
     case 1:
-        fitLength = width, fitWidth = length, fitHeight = height;
         return heightallowed && widthlength;
     case 2:
-        fitLength = length, fitWidth = height, fitHeight = width;
-        return widthAllowed;
     case 3:
-        fitLength = height, fitWidth = length, fitHeight = width;
         return widthAllowed;
-    case 4:
-        fitLength = width, fitWidth = height, fitHeight = length;
-        return lengthAllowed;
-    case 5:
-        fitLength = height, fitWidth = width, fitHeight = length;
-        return lengthAllowed;
     default:
-        return false;
+        return lengthAllowed;
     }
 }
 
@@ -98,32 +95,12 @@ void RectObject::refreshBorders()
     border[2] = thousandth(z);
 
     if (type == 0) {
-        double ax, ay, az;
-        switch (orientation) {
-        case 0:
-            ax = length, ay = width, az = height;
-            break;
-        case 1:
-            ax = width, ay = length, az = height;
-            break;
-        case 2:
-            ax = length, ay = height, az = width;
-            break;
-        case 3:
-            ax = height, ay = length, az = width;
-            break;
-        case 4:
-            ax = width, ay = height, az = length;
-            break;
-        case 5:
-            ax = height, ay = width, az = length;
-            break;
-        default:
-            return;
+        OrientedSizes s;
+        if (orientedSizes(orientation, length, width, height, s)) {
+            border[3] = thousandth(x + s.x);
+            border[4] = thousandth(y + s.y);
+            border[5] = thousandth(z + s.z);
         }
-        border[3] = thousandth(x + ax);
-        border[4] = thousandth(y + ay);
-        border[5] = thousandth(z + az);
         return;
     }
 
