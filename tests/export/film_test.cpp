@@ -180,8 +180,9 @@ TEST_F(Film, PalletMovieFailuresShowTheirMessageAndGiveFalse)
         EXPECT_FALSE(pallet->createMovie(FolderItem("m.mov"), 50, 40, 0, makeRef<ProgressBar>()));
         EXPECT_EQ(host.messages(), c.messages);
         EXPECT_EQ(local.frames.size(), c.frames);
-        if (c.setUp && (local.failCreate || local.failTrack || local.cancel))
+        if (local.failCreate || local.failTrack || local.cancel) {
             EXPECT_EQ(std::count(local.calls.begin(), local.calls.end(), "AppendPicture"), 0);
+        }
     }
 }
 
