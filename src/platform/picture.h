@@ -77,6 +77,9 @@ class Picture
 public:
     Picture(int32_t width, int32_t height, int32_t depth = 32);
     ~Picture();
+    // Its painter points at the image: a picture is a reference object, never copied.
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
 
     int32_t Width() const { return image_.width(); }
     int32_t Height() const { return image_.height(); }

@@ -1,0 +1,17 @@
+#include "platform/gui_context.h"
+
+#include <QGuiApplication>
+
+void ensureGuiContext()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pallet";
+    static char *argv[] = {name, nullptr};
+    // Kept for the life of the process.
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
+}

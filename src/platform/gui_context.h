@@ -1,0 +1,6 @@
+#pragma once
+
+// Text needs Qt's GUI application object (fonts). The viewer makes its own; tests, benchmarks and
+// other headless callers get one made on first need, on the offscreen platform unless another is
+// set. Call before any QFont use outside the viewer.
+void ensureGuiContext();

@@ -1,0 +1,298 @@
+#include "platform/object2d.h"
+
+#include "platform/gui_context.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Opacity 0..100 to an alpha of 0..255; NaN counts as 0.
+int alphaOf(double opacity)
+{
+    if (!(opacity > 0))
+        return 0;
+    if (opacity >= 100)
+        return 255;
+    return static_cast<int>(std::lround(opacity * 2.55));
+}
+
+QColor qcolor(Color c, int alpha)
+{
+    return QColor(c.Red(), c.Green(), c.Blue(), alpha);
+}
+
+// The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen.
+void applyPen(QPainter &painter, const Object2D &o)
+{
+    const int alpha = alphaOf(o.Border);
+    if (alpha == 0 || !(o.BorderWidth > 0) || !std::isfinite(o.BorderWidth)) {
+        painter.setPen(Qt::NoPen);
+        return;
+    }
+    painter.setPen(QPen(qcolor(o.BorderColor, alpha), o.BorderWidth));
+}
+
+void applyBrush(QPainter &painter, const Object2D &o)
+{
+    const int alpha = alphaOf(o.Fill);
+    if (alpha == 0)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(qcolor(o.FillColor, alpha));
+}
+
+bool drawsNothing(const QPainter &painter)
+{
+    return painter.pen().style() == Qt::NoPen && painter.brush().style() == Qt::NoBrush;
+}
+
+} // namespace
+
+// --- FigureShape ---
+
+void FigureShape::AddLine(double x1, double y1, double x2, double y2)
+{
+    Segment s;
+    s.x1 = toSingle(x1);
+    s.y1 = toSingle(y1);
+    s.x2 = toSingle(x2);
+    s.y2 = toSingle(y2);
+    segments_.push_back(s);
+}
+
+void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx, double cy)
+{
+    Segment s;
+    s.x1 = toSingle(x1);
+    s.y1 = toSingle(y1);
+    s.x2 = toSingle(x2);
+    s.y2 = toSingle(y2);
+    s.order = 1;
+    s.cx = toSingle(cx);
+    s.cy = toSingle(cy);
+    segments_.push_back(s);
+}
+
+Ref<CurveShape> FigureShape::Item(int32_t i) const
+{
+    const Segment &s = segments_.at(static_cast<size_t>(i < 0 ? segments_.size() : i));
+    auto c = makeRef<CurveShape>();
+    c->setX(s.x1);
+    c->setY(s.y1);
+    c->X2 = s.x2;
+    c->Y2 = s.y2;
+    c->Order = s.order;
+    if (s.order > 0)
+        c->setControl(0, s.cx, s.cy);
+    return c;
+}
+
+void FigureShape::setX(double x)
+{
+    const double d = x - x_;
+    for (Segment &s : segments_) {
+        s.x1 += d;
+        s.x2 += d;
+        s.cx += d;
+    }
+    x_ = x;
+}
+
+void FigureShape::setY(double y)
+{
+    const double d = y - y_;
+    for (Segment &s : segments_) {
+        s.y1 += d;
+        s.y2 += d;
+        s.cy += d;
+    }
+    y_ = y;
+}
+
+void FigureShape::paint(QPainter &painter) const
+{
+    if (segments_.empty())
+        return;
+    applyPen(painter, *this);
+    applyBrush(painter, *this);
+    if (drawsNothing(painter))
+        return;
+
+    bool straight = true;
+    for (const Segment &s : segments_) {
+        if (s.order > 0) {
+            straight = false;
+            break;
+        }
+    }
+
+    if (straight) {
+        // The common case (faces): a polygon through the segment ends, repeated points dropped.
+        static thread_local std::vector<QPointF> points;
+        points.clear();
+        for (const Segment &s : segments_) {
+            const QPointF a(s.x1, s.y1);
+            if (points.empty() || points.back() != a)
+                points.push_back(a);
+            const QPointF b(s.x2, s.y2);
+            if (points.back() != b)
+                points.push_back(b);
+        }
+        if (points.size() > 1 && points.back() == points.front())
+            points.pop_back();
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
+        return;
+    }
+
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(segments_.front().x1, segments_.front().y1);
+    for (const Segment &s : segments_) {
+        const QPointF a(s.x1, s.y1);
+        if (path.currentPosition() != a)
+            path.lineTo(a);
+        if (s.order > 0)
+            path.quadTo(s.cx, s.cy, s.x2, s.y2);
+        else
+            path.lineTo(s.x2, s.y2);
+    }
+    path.closeSubpath();
+    painter.drawPath(path);
+}
+
+// --- CurveShape ---
+
+void CurveShape::setControl(int32_t i, double x, double y)
+{
+    if (i < 0)
+        throw std::out_of_range("CurveShape control point index");
+    if (static_cast<size_t>(i) >= controls_.size())
+        controls_.resize(static_cast<size_t>(i) + 1, {0.0, 0.0});
+    controls_[static_cast<size_t>(i)] = {x, y};
+}
+
+void CurveShape::setX(double x)
+{
+    const double d = x - x_;
+    X2 += d;
+    for (auto &c : controls_)
+        c.first += d;
+    x_ = x;
+}
+
+void CurveShape::setY(double y)
+{
+    const double d = y - y_;
+    Y2 += d;
+    for (auto &c : controls_)
+        c.second += d;
+    y_ = y;
+}
+
+void CurveShape::paint(QPainter &painter) const
+{
+    applyPen(painter, *this);
+    if (painter.pen().style() == Qt::NoPen)
+        return;
+    painter.setBrush(Qt::NoBrush);
+    if (Order <= 0 || controls_.empty()) {
+        painter.drawLine(QPointF(x_, y_), QPointF(X2, Y2));
+        return;
+    }
+    QPainterPath path(QPointF(x_, y_));
+    if (Order >= 2 && controls_.size() >= 2)
+        path.cubicTo(controls_[0].first, controls_[0].second, controls_[1].first,
+                     controls_[1].second, X2, Y2);
+    else
+        path.quadTo(controls_[0].first, controls_[0].second, X2, Y2);
+    painter.drawPath(path);
+}
+
+// --- RectShape, OvalShape ---
+
+void RectShape::paint(QPainter &painter) const
+{
+    applyPen(painter, *this);
+    applyBrush(painter, *this);
+    if (drawsNothing(painter))
+        return;
+    painter.drawRect(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
+}
+
+void OvalShape::paint(QPainter &painter) const
+{
+    applyPen(painter, *this);
+    applyBrush(painter, *this);
+    if (drawsNothing(painter))
+        return;
+    painter.drawEllipse(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
+}
+
+// --- StringShape ---
+
+void StringShape::paint(QPainter &painter) const
+{
+    const int alpha = alphaOf(Fill);
+    if (Text.empty() || alpha == 0 || !(TextSize > 0) || !std::isfinite(TextSize))
+        return;
+    ensureGuiContext();
+
+    // Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes
+    // render at their true size.
+    constexpr double referenceSize = 100;
+    QFont font;
+    if (textEquals(TextFont, "Courier New") || textEquals(TextFont, "courier")) {
+        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+    } else if (!TextFont.empty() && !textEquals(TextFont, "System")) {
+        font.setFamily(QString::fromStdString(TextFont));
+    }
+    font.setPixelSize(static_cast<int>(referenceSize));
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+
+    const QString text = QString::fromStdString(Text);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    const double k = TextSize / referenceSize;
+
+    painter.save();
+    painter.translate(x_, y_);
+    painter.scale(k, k);
+    painter.setFont(font);
+    painter.setPen(qcolor(FillColor, alpha));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawText(QPointF(-width / 2, 0), text);
+    painter.restore();
+}
+
+// --- Group2D ---
+
+void Group2D::paint(QPainter &painter) const
+{
+    for (const Ref<Object2D> &item : items_) {
+        const Object2D *o = item.get();
+        if (!o)
+            continue;
+        if (auto *g = dynamic_cast<const Group2D *>(o)) {
+            // A nested group scales about its own origin, like a group drawn on its own.
+            if (!(g->Scale > 0) || !std::isfinite(g->Scale))
+                continue;
+            painter.save();
+            painter.scale(g->Scale, g->Scale);
+            g->paint(painter);
+            painter.restore();
+            continue;
+        }
+        o->paint(painter);
+    }
+}

@@ -1,0 +1,202 @@
+#include "platform/picture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+QColor opaque(Color c)
+{
+    return QColor(c.Red(), c.Green(), c.Blue());
+}
+
+// Integer rectangles from caller values that may overflow when added; far beyond any surface.
+QRect clampedRect(int64_t x, int64_t y, int64_t w, int64_t h)
+{
+    constexpr int64_t lim = int64_t(1) << 29;
+    const int64_t x0 = std::clamp<int64_t>(x, -lim, lim);
+    const int64_t y0 = std::clamp<int64_t>(y, -lim, lim);
+    const int64_t x1 = std::clamp<int64_t>(x + w, -lim, lim);
+    const int64_t y1 = std::clamp<int64_t>(y + h, -lim, lim);
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+// Restores the painter however the drawing ends.
+struct PainterState
+{
+    explicit PainterState(QPainter &p)
+        : p(p)
+    {
+        p.save();
+    }
+    ~PainterState() { p.restore(); }
+    QPainter &p;
+};
+
+} // namespace
+
+// --- Graphics ---
+
+Graphics::Graphics(QPainter &painter, int32_t width, int32_t height)
+    : painter_(&painter)
+    , width_(width)
+    , height_(height)
+{ }
+
+Graphics::Graphics(QImage &image)
+    : owned_(std::make_unique<QPainter>())
+    , painter_(owned_.get())
+    , width_(image.width())
+    , height_(image.height())
+{
+    if (!owned_->begin(&image))
+        throw PlatformException("Cannot draw into the picture");
+    owned_->setRenderHint(QPainter::Antialiasing, true);
+}
+
+Graphics::~Graphics()
+{
+    if (owned_ && owned_->isActive())
+        owned_->end();
+}
+
+void Graphics::DrawObject(const Object2D &object, int32_t x, int32_t y)
+{
+    double scale = 1;
+    if (auto *g = dynamic_cast<const Group2D *>(&object)) {
+        scale = g->Scale;
+        if (!(scale > 0) || !std::isfinite(scale))
+            return;
+    }
+    PainterState state(*painter_);
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->translate(x, y);
+    if (scale != 1)
+        painter_->scale(scale, scale);
+    object.paint(*painter_);
+}
+
+void Graphics::DrawPicture(const Picture &picture, int32_t x, int32_t y)
+{
+    const QImage *source = &picture.image();
+    QImage copy;
+    // Drawing a picture onto itself reads pixels while they are written.
+    if (painter_->device() == static_cast<const QPaintDevice *>(source)) {
+        copy = source->copy();
+        source = &copy;
+    }
+    if (picture.Transparent == 1) {
+        copy = source->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int row = 0; row < copy.height(); ++row) {
+            auto *line = reinterpret_cast<QRgb *>(copy.scanLine(row));
+            for (int col = 0; col < copy.width(); ++col) {
+                if (line[col] == 0xFFFFFFFFu)
+                    line[col] = 0;
+            }
+        }
+        source = &copy;
+    }
+    PainterState state(*painter_);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(QPoint(x, y), *source);
+}
+
+void Graphics::FillRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    painter_->fillRect(clampedRect(x, y, width, height), opaque(ForeColor));
+}
+
+void Graphics::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // A one-pixel ring on the rectangle's outermost pixels.
+    const QColor c = opaque(ForeColor);
+    const int64_t right = int64_t(x) + width - 1;
+    const int64_t bottom = int64_t(y) + height - 1;
+    painter_->fillRect(clampedRect(x, y, width, 1), c);
+    if (height > 1)
+        painter_->fillRect(clampedRect(x, bottom, width, 1), c);
+    if (height > 2) {
+        painter_->fillRect(clampedRect(x, int64_t(y) + 1, 1, height - 2), c);
+        if (width > 1)
+            painter_->fillRect(clampedRect(right, int64_t(y) + 1, 1, height - 2), c);
+    }
+}
+
+// --- RGBSurface ---
+
+Color RGBSurface::Pixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        throw std::out_of_range("RGBSurface.Pixel outside the picture");
+    return Color {image_->pixel(x, y) & 0xFFFFFFu};
+}
+
+// --- Picture ---
+
+Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
+{
+    if (width <= 0 || height <= 0)
+        throw PlatformException("Cannot make a picture of " + std::to_string(width) + " by "
+                                + std::to_string(height) + " pixels");
+    image_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image_.isNull())
+        throw PlatformException("Not enough memory for a picture of " + std::to_string(width)
+                                + " by " + std::to_string(height) + " pixels");
+    image_.fill(0xFFFFFFFFu);
+}
+
+Picture::~Picture() = default;
+
+Graphics &Picture::graphics()
+{
+    if (!graphics_)
+        graphics_ = std::make_unique<Graphics>(image_);
+    return *graphics_;
+}
+
+Ref<Picture> Picture::Mask()
+{
+    if (!mask_)
+        mask_ = makeRef<Picture>(Width(), Height(), 32);
+    return mask_;
+}
+
+// --- MemoryBlock ---
+
+MemoryBlock::MemoryBlock(int32_t size)
+{
+    if (size < 0)
+        throw std::out_of_range("MemoryBlock size " + std::to_string(size));
+    bytes_.assign(static_cast<size_t>(size), 0);
+}
+
+namespace {
+void checkColorOffset(int32_t offset, size_t size)
+{
+    if (offset < 0 || static_cast<uint64_t>(offset) + 3 > size)
+        throw std::out_of_range("MemoryBlock offset " + std::to_string(offset));
+}
+} // namespace
+
+void MemoryBlock::setColor(int32_t offset, Color c)
+{
+    checkColorOffset(offset, bytes_.size());
+    const size_t i = static_cast<size_t>(offset);
+    bytes_[i] = static_cast<uint8_t>(c.Red());
+    bytes_[i + 1] = static_cast<uint8_t>(c.Green());
+    bytes_[i + 2] = static_cast<uint8_t>(c.Blue());
+}
+
+Color MemoryBlock::colorAt(int32_t offset) const
+{
+    checkColorOffset(offset, bytes_.size());
+    const size_t i = static_cast<size_t>(offset);
+    return Color {(uint32_t(bytes_[i]) << 16) | (uint32_t(bytes_[i + 1]) << 8) | bytes_[i + 2]};
+}
