@@ -5,7 +5,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/text.h"
-#include "records/colours.h"
+#include "input/colour_table.h"
 #include "records/pallet.h"
 
 namespace {
