@@ -21,8 +21,8 @@ std::array<P, 4> vertices(const Ref<StraightShape> &f)
 {
     const auto &s = f->segments();
     EXPECT_EQ(s.size(), 2u);
-    return {P{s.at(0).x1, s.at(0).y1}, P{s.at(0).x2, s.at(0).y2}, P{s.at(1).x1, s.at(1).y1},
-            P{s.at(1).x2, s.at(1).y2}};
+    return {P {s.at(0).x1, s.at(0).y1}, P {s.at(0).x2, s.at(0).y2}, P {s.at(1).x1, s.at(1).y1},
+            P {s.at(1).x2, s.at(1).y2}};
 }
 
 // Expected vertices are the Double formulas rounded to single precision, compared exactly.
@@ -65,7 +65,7 @@ TEST(EmptyPallet, FacesAndEntriesPerDrawingTypeAndView)
         int32_t dwgType;
         int32_t faces;
     };
-    for (Case cs : {Case{0, 45}, Case{1, 3}, Case{2, 0}, Case{-1, 0}}) {
+    for (Case cs : {Case {0, 45}, Case {1, 3}, Case {2, 0}, Case {-1, 0}}) {
         for (int32_t view : {0, 1}) {
             SCOPED_TRACE("dwgType " + std::to_string(cs.dwgType) + " view " + std::to_string(view));
             auto p = pallet(1200, 800, 144, cs.dwgType);
@@ -92,7 +92,8 @@ TEST(EmptyPallet, OpacityRuleAndFaceStyle)
         double opac;
         double stored;
     };
-    for (Case cs : {Case{-5, 100}, Case{0, 100}, Case{49.9, 100}, Case{50, 50}, Case{120, 120}}) {
+    for (Case cs :
+         {Case {-5, 100}, Case {0, 100}, Case {49.9, 100}, Case {50, 50}, Case {120, 120}}) {
         auto p = pallet(1200, 800, 144);
         p->opac_ = cs.opac;
         auto d = build(p, 0);
@@ -109,7 +110,7 @@ TEST(EmptyPallet, OpacityRuleAndFaceStyle)
         int32_t unit;
         double width;
     };
-    for (Width w : {Width{0, 1}, Width{1, 0.1}, Width{2, 0.03937007874015748}, Width{7, 0}}) {
+    for (Width w : {Width {0, 1}, Width {1, 0.1}, Width {2, 0.03937007874015748}, Width {7, 0}}) {
         auto p = pallet(1200, 800, 144, 1);
         p->unit = w.unit;
         auto d = build(p, 1);
@@ -144,12 +145,12 @@ TEST(EmptyPallet, BottomBoardVertices)
     // L 120, W 90, H 16: board 1 lies from y 40 to 50 (view 0), x 40 to 50 (view 1).
     auto p = pallet(120, 90, 16);
     auto d0 = build(p, 0);
-    expectFace(d0, 0, {P{0, 0}, P{0, -2}, P{10 * c, 3}, P{10 * c, 5}}); // board 0 left
-    expectFace(d0, 3, {P{40 * c, 20}, P{40 * c, 18}, P{50 * c, 23}, P{50 * c, 25}});
-    expectFace(d0, 5, {P{40 * c, 18}, P{160 * c, -42}, P{170 * c, -37}, P{50 * c, 23}});
+    expectFace(d0, 0, {P {0, 0}, P {0, -2}, P {10 * c, 3}, P {10 * c, 5}}); // board 0 left
+    expectFace(d0, 3, {P {40 * c, 20}, P {40 * c, 18}, P {50 * c, 23}, P {50 * c, 25}});
+    expectFace(d0, 5, {P {40 * c, 18}, P {160 * c, -42}, P {170 * c, -37}, P {50 * c, 23}});
     auto d1 = build(p, 1);
-    expectFace(d1, 3, {P{40 * c, -20}, P{40 * c, -22}, P{160 * c, 38}, P{160 * c, 40}});
-    expectFace(d1, 4, {P{160 * c, 40}, P{160 * c, 38}, P{170 * c, 33}, P{170 * c, 35}});
+    expectFace(d1, 3, {P {40 * c, -20}, P {40 * c, -22}, P {160 * c, 38}, P {160 * c, 40}});
+    expectFace(d1, 4, {P {160 * c, 40}, P {160 * c, 38}, P {170 * c, 33}, P {170 * c, 35}});
 }
 
 TEST(EmptyPallet, BlockVertices)
@@ -158,14 +159,14 @@ TEST(EmptyPallet, BlockVertices)
     auto d0 = build(p, 0);
     // Block (0, 0): left face 9, right face 10.
     expectFace(d0, 9,
-               {P{0, -10}, P{0, -60}, P{(800 * c) / 9, -60 + 400.0 / 9},
-                P{(800 * c) / 9, -10 + 400.0 / 9}});
+               {P {0, -10}, P {0, -60}, P {(800 * c) / 9, -60 + 400.0 / 9},
+                P {(800 * c) / 9, -10 + 400.0 / 9}});
     const auto r = vertices(d0->FSclosed.at(10));
     EXPECT_EQ(r[2].x, toSingle((1700 * c) / 9));
     EXPECT_EQ(r[2].y, toSingle(-60 - 50.0 / 9));
     EXPECT_EQ(r[3].y, toSingle(-10 - 50.0 / 9));
     auto d1 = build(p, 1);
-    expectFace(d1, 9, {P{0, -10}, P{0, -60}, P{(900 * c) / 9, -10}, P{(900 * c) / 9, 40}});
+    expectFace(d1, 9, {P {0, -10}, P {0, -60}, P {(900 * c) / 9, -10}, P {(900 * c) / 9, 40}});
 
     // The right face starts where the left face ends, for every block.
     for (int32_t k = 9; k <= 25; k += 2) {
@@ -202,10 +203,10 @@ TEST(EmptyPallet, CrossBoardVertices)
 {
     auto p = pallet(900, 800, 80);
     auto d0 = build(p, 0);
-    expectFace(d0, 27, {P{0, -60}, P{0, -70}, P{800 * c, 330}, P{800 * c, 340}});
+    expectFace(d0, 27, {P {0, -60}, P {0, -70}, P {800 * c, 330}, P {800 * c, 340}});
     auto d1 = build(p, 1);
     const double e = (c * 900) / 9;
-    expectFace(d1, 27, {P{0, -60}, P{0, -70}, P{e, -20}, P{e, -10}});
+    expectFace(d1, 27, {P {0, -60}, P {0, -70}, P {e, -20}, P {e, -10}});
     const auto right = vertices(d1->FSclosed.at(28));
     EXPECT_EQ(right[2].x, toSingle(900 * c));
     EXPECT_EQ(right[2].y, -420);
@@ -231,13 +232,13 @@ TEST(EmptyPallet, TopDeckVertices)
     auto p = pallet(120, 80, 16);
     auto d0 = build(p, 0);
     // Outer deck board 0, top face.
-    expectFace(d0, 38, {P{0, -16}, P{120 * c, -76}, P{140 * c, -66}, P{20 * c, -6}});
+    expectFace(d0, 38, {P {0, -16}, P {120 * c, -76}, P {140 * c, -66}, P {20 * c, -6}});
 
     auto q = pallet(120, 90, 16);
     auto d1 = build(q, 1);
     // Middle deck board, left face, with the premultiplied constant.
     const double x4 = 0.3849001791111111 * 90;
-    expectFace(d1, 42, {P{x4, -34}, P{x4, -36}, P{160 * c, 24}, P{160 * c, 26}});
+    expectFace(d1, 42, {P {x4, -34}, P {x4, -36}, P {160 * c, 24}, P {160 * c, 26}});
     // Middle deck board, top face in view 1: traced across first.
     const auto top = vertices(d1->FSclosed.at(44));
     EXPECT_EQ(top[1].x, toSingle(0.48112522388888884 * 90));
@@ -248,13 +249,13 @@ TEST(EmptyPallet, PlainBlockVertices)
 {
     auto p = pallet(120, 100, 15, 1);
     auto d0 = build(p, 0);
-    expectFace(d0, 0, {P{0, 0}, P{0, -15}, P{100 * c, 35}, P{100 * c, 50}});
-    expectFace(d0, 1, {P{100 * c, 50}, P{100 * c, 35}, P{220 * c, -25}, P{220 * c, -10}});
-    expectFace(d0, 2, {P{0, -15}, P{120 * c, -75}, P{220 * c, -25}, P{100 * c, 35}});
+    expectFace(d0, 0, {P {0, 0}, P {0, -15}, P {100 * c, 35}, P {100 * c, 50}});
+    expectFace(d0, 1, {P {100 * c, 50}, P {100 * c, 35}, P {220 * c, -25}, P {220 * c, -10}});
+    expectFace(d0, 2, {P {0, -15}, P {120 * c, -75}, P {220 * c, -25}, P {100 * c, 35}});
     auto d1 = build(p, 1);
-    expectFace(d1, 0, {P{0, 0}, P{0, -15}, P{120 * c, 45}, P{120 * c, 60}});
-    expectFace(d1, 1, {P{120 * c, 60}, P{120 * c, 45}, P{220 * c, -5}, P{220 * c, 10}});
-    expectFace(d1, 2, {P{0, -15}, P{100 * c, -65}, P{220 * c, -5}, P{120 * c, 45}});
+    expectFace(d1, 0, {P {0, 0}, P {0, -15}, P {120 * c, 45}, P {120 * c, 60}});
+    expectFace(d1, 1, {P {120 * c, 60}, P {120 * c, 45}, P {220 * c, -5}, P {220 * c, 10}});
+    expectFace(d1, 2, {P {0, -15}, P {100 * c, -65}, P {220 * c, -5}, P {120 * c, 45}});
 }
 
 TEST(EmptyPallet, ZeroSizesStillAddEveryFace)

@@ -93,7 +93,7 @@ TEST(FullPallet, TwoBoxesWithSlipSheetBetweenLayers)
     ASSERT_EQ(d.elements.size(), 11u);
     for (int32_t i = 0; i <= 10; ++i)
         EXPECT_EQ(GraphicDesign::readEntry(d.elements.at(i)).index, i);
-    EXPECT_EQ(markedEntries(d), (std::vector<int32_t>{2, 7, 10}));
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 7, 10}));
     EXPECT_EQ(p->divider.size(), 3u); // grown to layer 2, False
 
     // The sheet lies on box 1's top (300) from the load origin: the load is 200 shorter than
@@ -128,7 +128,7 @@ TEST(FullPallet, GroupsOfInvisibleBoxesAndSheetsOfHiddenLayers)
     const auto &d = *p->disenho.at(0);
     ASSERT_EQ(d.elements.size(), 7u);
     EXPECT_EQ(d.elements.at(4), "shape 4 ~ ~");
-    EXPECT_EQ(markedEntries(d), (std::vector<int32_t>{2, 4, 6}));
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 4, 6}));
 
     // A hidden box that closes a flagged layer adds its sheet as a group of its own, even
     // without an extent computed yet.
@@ -139,7 +139,7 @@ TEST(FullPallet, GroupsOfInvisibleBoxesAndSheetsOfHiddenLayers)
     q->fullPallet(0, true);
     const auto &e = *q->disenho.at(0);
     EXPECT_EQ(e.elements.size(), 3u + 2u + 3u);
-    EXPECT_EQ(markedEntries(e), (std::vector<int32_t>{2, 4, 7}));
+    EXPECT_EQ(markedEntries(e), (std::vector<int32_t> {2, 4, 7}));
     EXPECT_EQ(q->caixa.at(1)->border.size(), 6u);
 }
 
@@ -153,7 +153,7 @@ TEST(FullPallet, SheetOfANonContiguousLayerComesWithItsLastBox)
     p->fullPallet(0, false);
     const auto &d = *p->disenho.at(0);
     ASSERT_EQ(d.elements.size(), 3u + 2u + 2u + 2u + 3u);
-    EXPECT_EQ(markedEntries(d), (std::vector<int32_t>{2, 4, 6, 11}));
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 4, 6, 11}));
     EXPECT_EQ(d.FSclosed.at(9)->FillColor, RGB(128, 84, 57));
 }
 
@@ -168,7 +168,7 @@ TEST(FullPallet, TopCapAndWrapWhenFlagged)
     const auto &d = *p->disenho.at(0);
     // Base 3, box 2, sheet 3, box 2, top cap 3, wrap 3.
     ASSERT_EQ(d.elements.size(), 16u);
-    EXPECT_EQ(markedEntries(d), (std::vector<int32_t>{2, 7, 15}));
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 7, 15}));
 
     const double dx = ((200 + 0) * 0.5) * c;
     const double dy = -144 + ((0 - 200) * 0.5) / 2;
@@ -225,7 +225,7 @@ TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)
     p->caixa = {boxWithViews(0, 1, 0, 0, 0)};
     p->fullPallet(0, true);
     ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
-    EXPECT_EQ(p->disenho.at(0)->elements, (std::vector<std::string>{"shape 0", "shape 1 ~"}));
+    EXPECT_EQ(p->disenho.at(0)->elements, (std::vector<std::string> {"shape 0", "shape 1 ~"}));
 
     // A view outside 0..1 changes nothing.
     auto q = plainPallet();
@@ -257,7 +257,7 @@ TEST(FullPallet, TraceOfTheFirstBoxInOrientationOne)
     auto p = plainPallet();
     p->caixa = {boxWithViews(1, 1, 0, 0, 0), boxWithViews(1, 1, 500, 0, 0)};
     p->fullPallet(0, false);
-    EXPECT_EQ(host.logLines(), (std::vector<std::string>{"vas "}));
+    EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vas "}));
 }
 
 TEST(FullPallet, TapeOfATapedSlottedCase)

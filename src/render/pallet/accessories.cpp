@@ -4,8 +4,8 @@
 
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
-#include "platform/text.h"
 #include "input/colour_table.h"
+#include "platform/text.h"
 #include "records/pallet.h"
 
 namespace {

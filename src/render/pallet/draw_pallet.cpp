@@ -26,7 +26,7 @@ struct Reported
 bool firstReport(const Ref<Pallet> &pallet, int32_t view)
 {
     static std::vector<Reported> reported;
-    static std::array<bool, 2> nilReported{};
+    static std::array<bool, 2> nilReported {};
     if (pallet.isNil()) {
         const bool first = !nilReported.at(view);
         nilReported.at(view) = true;

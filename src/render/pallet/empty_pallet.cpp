@@ -39,8 +39,8 @@ public:
     void face(Pt p1, Pt p2, Pt p3, Pt p4)
     {
         // Style read per face: nothing changes it during a build.
-        Ref<StraightShape> pen = pallet_.newPen(pallet_.unit, 1, RGB(0, 0, 0), 100,
-                                                pallet_.palletcolor, pallet_.opac_);
+        Ref<StraightShape> pen =
+            pallet_.newPen(pallet_.unit, 1, RGB(0, 0, 0), 100, pallet_.palletcolor, pallet_.opac_);
         pen->addDLine(p1.x, p1.y, p2.x, p2.y);
         pen->addDLine(p3.x, p3.y, p4.x, p4.y);
         design_->FSclosed.push_back(pen);
