@@ -224,3 +224,49 @@ TEST(FullPallet, TapeOfATapedSlottedCase)
     p->fullPallet(0, false);
     EXPECT_EQ(p->disenho.at(0)->elements.size(), 3u + 2u);
 }
+
+TEST(FullPallet, BoxWithoutViewsBorrowsFromAnEqualBoxBuiltEarlier)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = plainPallet();
+    // Placed copies of one case, as a report's placements give them: no views of their own.
+    auto placed = [] {
+        auto b = makeRef<Box>();
+        b->extlength = 400;
+        b->extwidth = 300;
+        b->extheight = 250;
+        b->colour = RGB(200, 160, 100);
+        b->code = "[A](B)";
+        return b;
+    };
+    auto first = placed();
+    first->orientation = 1;
+    first->layer = 1;
+    first->visible = true;
+    auto second = placed();
+    second->x = 300;
+    second->layer = 1;
+    second->visible = true;
+    auto own = boxWithViews(0, 1, 700, 0, 0); // brought its views: never a lender
+    auto third = placed();
+    third->x = 700;
+    third->y = 400;
+    third->layer = 1;
+    third->visible = true;
+    p->caixa = {first, second, own, third};
+    p->fullPallet(0, true);
+
+    // The first builds its six views and keeps its orientation code; the others borrow.
+    for (const auto &d : first->disenho)
+        EXPECT_FALSE(d.isNil());
+    EXPECT_EQ(first->orientation, 1);
+    for (const auto &b : {second, third})
+        for (const auto &d : b->disenho)
+            EXPECT_TRUE(d.isNil());
+    const size_t v0 = first->disenho.at(0)->elements.size();
+    const size_t v1 = first->disenho.at(1)->elements.size();
+    ASSERT_GT(v0, 0u);
+    EXPECT_EQ(p->disenho.at(0)->elements.size(), 3 + v1 + v0 + 2 + v0);
+    EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vis "}));
+}
