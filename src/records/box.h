@@ -14,6 +14,7 @@ class Group2D;
 class MemoryBlock;
 class Package;
 class Picture;
+class StraightShape;
 class XmlNode;
 
 class Box
@@ -145,6 +146,31 @@ public:
     // --- Board area, load item, divider names, report values and lines (records) ---
 
     // --- Box drawings (render/box) ---
+
+    // Rebuilds the six box views (and for a slotted case the tape designs) by box type code.
+    // Ends quietly at any failure, keeping what was built.
+    void initBoxSketches();
+    // The closed slotted case in box views 0 to 5; each replaces its view and appends its shapes
+    // to closedRSCdwg of that view.
+    void closedRSC0();
+    void closedRSC1();
+    void closedRSC2();
+    void closedRSC3();
+    void closedRSC4();
+    void closedRSC5();
+    // One text shape per character of a code label on face 1 (end face) or 2 (side face) of view
+    // 0 or 1; the entries count from firstIndex.
+    void addText(const Ref<GraphicDesign> &design, int32_t view, const std::string &text,
+                 int32_t face, int32_t firstIndex);
+    // The three visible faces appended to every view (or only to the view of the box's own
+    // orientation), in copies of the pen or in the face shades; labels in views 0 and 1.
+    void addRectangularCovers(const Ref<StraightShape> &pen, bool allViews, bool shaded);
+    // Two lines per view at a quarter of the height from the visible flap face.
+    void addPackoutLines();
+    // Replaces cintas with the six tape designs.
+    void tapeBox();
+    // The three face textures (heightMB, lengthMB, and widthMB while it is Nil).
+    void updateFaces();
 
     // --- Box contents and trays (render/box) ---
 

@@ -1,0 +1,94 @@
+// The three face textures of a box: 64 by 64 squares of the box colour, the width face labelled
+// with the bracket label of the box code.
+
+#include "render/box/face_textures.h"
+
+#include "platform/object2d.h"
+#include "records/box.h"
+#include "render/box/box_geometry.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int32_t squareSize = 64;
+
+// A square of the box colour with a black outline along its edge.
+Ref<Picture> plainSquare(Color colour)
+{
+    Ref<Picture> square = makeRef<Picture>(squareSize, squareSize, 32);
+    Graphics &g = square->graphics();
+    g.ForeColor = colour;
+    g.FillRect(0, 0, g.Width(), g.Height());
+    g.ForeColor = RGB(0, 0, 0);
+    g.DrawRect(0, 0, g.Width(), g.Height());
+    return square;
+}
+
+} // namespace
+
+namespace Drafting {
+
+Ref<MemoryBlock> getMBFromPicture(const Ref<Picture> &pic)
+{
+    const int32_t w = pic->Width();
+    const int32_t h = pic->Height();
+    // The tiling below would never end on an empty picture.
+    if (w < 1 || h < 1)
+        throw PlatformException("getMBFromPicture: picture smaller than 1 by 1");
+
+    Ref<Picture> tile;
+    if (w < squareSize || h < squareSize) {
+        tile = makeRef<Picture>(squareSize, squareSize, 32);
+        const int32_t across = toInt32(Ceil(double(squareSize) / w));
+        const int32_t down = toInt32(Ceil(double(squareSize) / h));
+        for (int32_t b = 0; b <= across; ++b)
+            for (int32_t c = 0; c <= down; ++c)
+                tile->graphics().DrawPicture(*pic, b * w, c * h);
+    } else {
+        tile = makeRef<Picture>(w, h, 32);
+        tile->graphics().DrawPicture(*pic, 0, 0);
+    }
+
+    const int32_t rows = tile->graphics().Height();
+    const int32_t cols = tile->graphics().Width();
+    const int64_t size = int64_t(rows) * cols * 3;
+    if (size > INT32_MAX)
+        throw PlatformException("getMBFromPicture: picture too large");
+    Ref<MemoryBlock> block = makeRef<MemoryBlock>(static_cast<int32_t>(size));
+    const RGBSurface surface = tile->rgbSurface();
+    int32_t offset = 0;
+    for (int32_t x = 0; x < cols; ++x) {
+        for (int32_t y = 0; y < rows; ++y) {
+            block->setColor(offset, surface.Pixel(x, y));
+            offset += 3;
+        }
+    }
+    return block;
+}
+
+} // namespace Drafting
+
+void Box::updateFaces()
+{
+    Ref<StringShape> label = makeRef<StringShape>();
+    label->TextFont = "courier";
+
+    Ref<Picture> square = plainSquare(colour);
+    heightMB = Drafting::getMBFromPicture(heightPicture ? heightPicture : square);
+
+    const std::string bracket = BoxGeometry::bracketLabel(code);
+    if (!bracket.empty()) {
+        label->Text = bracket;
+        label->TextSize = double(square->Width() - 4) / Len(bracket);
+    }
+    lengthMB = Drafting::getMBFromPicture(lengthPicture ? lengthPicture : square);
+
+    if (!bracket.empty()) {
+        square = plainSquare(colour);
+        square->graphics().DrawObject(*label, 32, 20);
+    }
+    // Made once: later calls keep the first width texture.
+    if (widthMB.isNil())
+        widthMB = Drafting::getMBFromPicture(square);
+}

@@ -1,0 +1,62 @@
+// The box code labels: one text shape per character, set out along the horizontal edge of the end
+// face or the side face of the upright views.
+
+#include "drawing/drafting.h"
+#include "drawing/graphic_design.h"
+#include "drawing/shapes.h"
+#include "records/box.h"
+#include "render/box/box_geometry.h"
+
+void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::string &text,
+                  int32_t face, int32_t firstIndex)
+{
+    const double c = Drafting::isoCos;
+
+    Ref<TextShape> templ = makeRef<TextShape>();
+    templ->Text = text;
+    templ->TextFont = "Courier New";
+    templ->FillColor = Color {0};
+    templ->BorderColor = Color {0};
+
+    // D along x, E along y, F up; view 1 has the end face on the right, so the faces trade.
+    double D = 0, E = 0, F = 0;
+    if (view == 0) {
+        D = extlength;
+        E = extwidth;
+        F = extheight;
+    } else if (view == 1) {
+        D = extwidth;
+        E = extlength;
+        F = extheight;
+        face = 3 - face;
+    } else {
+        return;
+    }
+
+    const int32_t n = Len(text);
+    double S = 0, X0 = 0, Y0 = 0;
+    if (face == 1) {
+        S = 1.25 * Min(F, (c * E) / n);
+        X0 = BoxGeometry::isoCosHalf * E;
+        Y0 = ((-F) + 0.5 * E) * 0.5 + 0.5 * S;
+    } else if (face == 2) {
+        X0 = c * (E + 0.5 * D);
+        Y0 = (-0.5 * F) + 0.5 * (E - 0.5 * D);
+        S = 1.25 * Min(F, (c * D) / n);
+    } else {
+        return;
+    }
+    templ->TextSize = S;
+    templ->setX(X0);
+    templ->setY(Y0);
+
+    for (int32_t i = 1; i <= n; ++i) {
+        Ref<TextShape> character = templ->clone();
+        character->Text = Mid(text, i, 1);
+        character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);
+        const double rise = ((((i - 1.5) - 0.5 * n) * 0.5) * S) / 1.5;
+        character->setY(face == 1 ? Y0 + rise : Y0 - rise);
+        design->texto.push_back(character->clone());
+        design->appendEntry(EntryKind::Text, firstIndex + i - 1);
+    }
+}

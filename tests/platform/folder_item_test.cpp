@@ -1,0 +1,107 @@
+#include "platform/folder_item.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class FolderItemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path()
+            / ("folder_item_test_" + std::to_string(::getpid()) + "_"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string write(const std::string &name, const std::string &bytes)
+    {
+        const auto p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    std::filesystem::path dir;
+};
+
+std::vector<std::string> allLines(TextInputStream &in)
+{
+    std::vector<std::string> lines;
+    while (!in.EndOfFile())
+        lines.push_back(in.ReadLine());
+    return lines;
+}
+
+} // namespace
+
+TEST(TextInputStream, LineEndsLfCrlfAndCrAlone)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\n\nb", {"a", "", "b"}},
+        {"last without end", {"last without end"}},
+        {"\xEF\xBB\xBFheader\nx", {"header", "x"}},
+        {"", {}},
+        {"\xEF\xBB\xBF", {}},
+    };
+    for (const auto &c : cases) {
+        TextInputStream in(c.bytes);
+        EXPECT_EQ(allLines(in), c.lines) << c.bytes;
+        EXPECT_EQ(in.ReadLine(), "");
+        EXPECT_TRUE(in.EndOfFile());
+    }
+}
+
+TEST(TextInputStream, ReadAllGivesTheRestExactly)
+{
+    TextInputStream in("\xEF\xBB\xBF<!DOCTYPE x>\r\n<a>\r\n</a>\r");
+    EXPECT_EQ(in.ReadLine(), "<!DOCTYPE x>");
+    EXPECT_EQ(in.ReadAll(), "<a>\r\n</a>\r");
+    EXPECT_TRUE(in.EndOfFile());
+    EXPECT_EQ(in.ReadAll(), "");
+}
+
+TEST_F(FolderItemTest, OpenReadsTheWholeFileAndDeleteRemovesIt)
+{
+    const std::string path = write("report.txt", "one\rtwo\r\nthree");
+    const FolderItem f(path);
+    EXPECT_EQ(f.Name(), "report.txt");
+    EXPECT_TRUE(f.Exists());
+    const Ref<TextInputStream> in = f.OpenAsTextFile();
+    EXPECT_TRUE(f.Delete());
+    EXPECT_FALSE(f.Exists());
+    EXPECT_FALSE(f.Delete());
+    // The content was read before the file went away.
+    EXPECT_EQ(in->ReadLine(), "one");
+    EXPECT_EQ(in->ReadAll(), "two\r\nthree");
+}
+
+TEST_F(FolderItemTest, UnreadableFileIsAPlatformException)
+{
+    EXPECT_THROW(FolderItem((dir / "missing.txt").string()).OpenAsTextFile(), PlatformException);
+    EXPECT_THROW(FolderItem(dir.string()).OpenAsTextFile(), PlatformException);
+    EXPECT_THROW(FolderItem().OpenAsTextFile(), PlatformException);
+    EXPECT_FALSE(FolderItem().Exists());
+}
+
+TEST_F(FolderItemTest, EmptyFileIsAtItsEnd)
+{
+    const Ref<TextInputStream> in = FolderItem(write("empty.txt", "")).OpenAsTextFile();
+    EXPECT_TRUE(in->EndOfFile());
+    EXPECT_EQ(in->ReadLine(), "");
+}
