@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
-void ensureGuiContext()
+bool ensureGuiContext()
 {
     if (QCoreApplication::instance())
-        return;
+        return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -13,5 +13,5 @@ void ensureGuiContext()
     static char *argv[] = {name, nullptr};
     // Kept for the life of the process.
     static QGuiApplication *app = new QGuiApplication(argc, argv);
-    (void)app;
+    return app != nullptr;
 }

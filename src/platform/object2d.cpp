@@ -243,7 +243,8 @@ void StringShape::paint(QPainter &painter) const
     const int alpha = alphaOf(Fill);
     if (Text.empty() || alpha == 0 || !(TextSize > 0) || !std::isfinite(TextSize))
         return;
-    ensureGuiContext();
+    if (!ensureGuiContext())
+        return;
 
     // Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes
     // render at their true size.
