@@ -109,7 +109,7 @@ Ref<Box> loadonebox(const std::vector<std::string> &lines)
         b->boxstring = v[5];
         b->code = v[6];
         b->colour = colour(v[7]);
-        // TODO(boxdraw): b->updateFaces() once the face textures land.
+        b->updateFaces();
         b->compression = dbl(v[8]);
         b->count = whole(v[9]);
         b->description = v[10];
@@ -137,7 +137,7 @@ Ref<Box> loadonebox(const std::vector<std::string> &lines)
         b->y = dbl(v[31]);
         b->z = dbl(v[32]);
         b->layer = whole(v[33]);
-        // TODO(boxdraw): b->initBoxSketches() once the box views land.
+        b->initBoxSketches();
         return b;
     } catch (...) {
         return nullptr;

@@ -232,7 +232,7 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
             box->code = toUnicode(text);
         if (is("colour")) {
             box->colour = elementColour(child, text);
-            // TODO(boxdraw): box->updateFaces() once the face textures land.
+            box->updateFaces();
         }
         if (is("compression"))
             box->compression = finiteValue(f.weight * Val(text));
@@ -345,7 +345,7 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
     // The views are built for orientation code 0; the box keeps its own code.
     const int32_t kept = box->orientation;
     box->orientation = 0;
-    // TODO(boxdraw): box->initBoxSketches() once the box views land.
+    box->initBoxSketches();
     box->orientation = kept;
 
     if (box->safetyFactor < accuracy)
