@@ -320,6 +320,8 @@ std::string Format(double value, std::string_view mask)
         return "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
+    if (mask.empty())
+        return Str(value);
 
     const size_t point = mask.find('.');
     const std::string_view intMask = mask.substr(0, point);

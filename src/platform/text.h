@@ -39,15 +39,20 @@ std::string CStr(double v);
 // other character. Text that is not a number (and "inf", "nan", hex) gives 0. Never throws.
 double Val(std::string_view text);
 double CDbl(std::string_view text);
-// Masks of '#', '0', '.', ',', '%' and literal characters; half away from zero.
+// Masks of '#', '0', '.', ',', '%' and literal characters; half away from zero, applied to the
+// digits Str shows (2.675 gives "2.68" with "0.00"). A wider integer part is never cut; '#' writes
+// no digit for a zero integer part; a result that rounds to zero has no sign. Non-finite values
+// give "inf", "-inf", "nan"; the empty mask gives Str(value).
 std::string Format(double value, std::string_view mask);
 // Upper-case hexadecimal digits without leading zeros ("0" for 0).
 std::string Hex(int64_t v);
 
 // --- text, counted in characters (code points), 1-based ---
 
-// Fields counted from 1; the separator may be several characters; n past the last field gives "".
+// Fields counted from 1; the separator may be several characters and matches ASCII letters in
+// either case, like every text comparison; n below 1 or past the last field gives "".
 std::string NthField(std::string_view text, std::string_view separator, int32_t n);
+// 0 for the empty text.
 int32_t CountFields(std::string_view text, std::string_view separator);
 int32_t Len(std::string_view s);
 std::string Left(std::string_view s, int32_t n);
