@@ -1,5 +1,6 @@
 #include "input/colour_table.h"
 #include "input/xml_text.h"
+#include "platform/ref.h"
 #include "platform/xml.h"
 
 #include <gtest/gtest.h>
