@@ -1,0 +1,208 @@
+#include "movie_probe.h"
+#include "platform/movie.h"
+#include "platform/ref.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FixedChoice : public CompressionDialog
+{
+public:
+    explicit FixedChoice(std::string encoder, bool confirm = true)
+        : encoder_(std::move(encoder))
+        , confirm_(confirm)
+    { }
+    bool choose(const std::vector<MovieEncoder> &offered, CompressionSettings &settings) override
+    {
+        this->offered = offered;
+        proposed = settings.encoder;
+        settings.encoder = encoder_;
+        settings.quality = 90;
+        return confirm_;
+    }
+    std::vector<MovieEncoder> offered;
+    std::string proposed;
+
+private:
+    std::string encoder_;
+    bool confirm_;
+};
+
+// A white frame picture with a few coloured blocks, as a frame of the export looks.
+QImage framePicture(int w, int h, int step)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int k = 0; k <= step; ++k)
+        p.fillRect(3 + 5 * k, 2 + 3 * k, 7, 5, QColor::fromHsv((k * 67) % 360, 200, 200));
+    p.fillRect(w - 1, h - 1, 1, 1, Qt::black); // the corner pixel survives padding
+    return image;
+}
+
+bool samePixels(const QImage &decoded, const QImage &expected)
+{
+    if (decoded.size() != expected.size())
+        return false;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((decoded.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// Mean absolute difference per channel over the frame's own area.
+double meanError(const QImage &decoded, const QImage &expected)
+{
+    double sum = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = decoded.pixel(x, y), b = expected.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                + std::abs(qBlue(a) - qBlue(b));
+        }
+    return sum / (3.0 * expected.width() * expected.height());
+}
+
+struct MovieFolder : ::testing::Test
+{
+    void SetUp() override { folder = makeTempFolder(); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string path(const char *name) const { return folder + "/" + name; }
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(MovieFolder, AnimationMovieHasEveryFrameLosslessAtThirtyTwoFramesPerSecond)
+{
+    const std::string file = path("frames.mov");
+    std::vector<QImage> written;
+    {
+        Ref<EditableMovie> movie = CreateMovie(FolderItem(file));
+        ASSERT_TRUE(movie);
+        Ref<QTVideoTrack> track = movie->NewVideoTrack(40, 30, 32.0);
+        ASSERT_TRUE(track);
+        FixedChoice choice("qtrle");
+        ScopedCompressionDialog scope(&choice);
+        ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+        EXPECT_EQ(choice.proposed, "qtrle"); // the lossless default is proposed
+        ASSERT_FALSE(choice.offered.empty());
+        EXPECT_EQ(choice.offered.front().label, "Animation (lossless)");
+        for (int k = 0; k < 4; ++k) {
+            written.push_back(framePicture(40, 30, k));
+            track->AppendImage(written.back());
+        }
+        EXPECT_EQ(movie->FrameCount(), 4);
+        movie->Finish();
+    }
+    const MovieProbe probe = probeMovie(file);
+    EXPECT_TRUE(probe.valid);
+    EXPECT_EQ(probe.codec, "qtrle");
+    EXPECT_EQ(probe.width, 40);
+    EXPECT_EQ(probe.height, 30);
+    EXPECT_EQ(probe.frameRate, "32/1");
+    EXPECT_EQ(probe.frames, 4);
+    const auto decoded = decodeFrames(file, 40, 30);
+    ASSERT_EQ(decoded.size(), 4u);
+    for (size_t k = 0; k < decoded.size(); ++k)
+        EXPECT_TRUE(samePixels(decoded[k], written[k])) << "frame " << k;
+}
+
+TEST_F(MovieFolder, OddFrameSizeWorksWithEveryEncoderOffered)
+{
+    const auto offered = availableMovieEncoders();
+    ASSERT_FALSE(offered.empty());
+    for (const MovieEncoder &encoder : offered) {
+        SCOPED_TRACE(encoder.name);
+        const std::string file = path((encoder.name + ".mov").c_str());
+        const QImage last = framePicture(601, 401, 6);
+        {
+            Ref<EditableMovie> movie = CreateMovie(FolderItem(file));
+            ASSERT_TRUE(movie);
+            Ref<QTVideoTrack> track = movie->NewVideoTrack(601, 401, 32.0);
+            ASSERT_TRUE(track);
+            FixedChoice choice(encoder.name);
+            ScopedCompressionDialog scope(&choice);
+            ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+            track->AppendImage(framePicture(601, 401, 0));
+            track->AppendImage(last);
+            movie->Finish();
+        }
+        const MovieProbe probe = probeMovie(file);
+        EXPECT_TRUE(probe.valid);
+        EXPECT_EQ(probe.frames, 2);
+        EXPECT_EQ(probe.frameRate, "32/1");
+        // Encoders with halved chroma get one white row and column more.
+        EXPECT_TRUE((probe.width == 601 && probe.height == 401)
+                    || (probe.width == 602 && probe.height == 402))
+            << probe.width << "x" << probe.height;
+        const auto decoded = decodeFrames(file, probe.width, probe.height);
+        ASSERT_EQ(decoded.size(), 2u);
+        const QImage own = decoded[1].copy(0, 0, 601, 401);
+        if (encoder.hasQuality) {
+            EXPECT_LT(meanError(own, last), 3.0);
+            if (probe.width == 602) {
+                const QRgb pad = decoded[1].pixel(601, 200);
+                EXPECT_GT(qRed(pad) + qGreen(pad) + qBlue(pad), 3 * 235);
+            }
+        } else {
+            EXPECT_TRUE(samePixels(own, last));
+        }
+    }
+}
+
+TEST_F(MovieFolder, ReleasingTheMovieFinishesTheFile)
+{
+    const std::string file = path("released.mov");
+    {
+        Ref<EditableMovie> movie = CreateMovie(FolderItem(file));
+        ASSERT_TRUE(movie);
+        Ref<QTVideoTrack> track = movie->NewVideoTrack(16, 16, 32.0);
+        ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+        movie.reset(); // the track keeps the file open
+        track->AppendImage(framePicture(16, 16, 1));
+        track->AppendImage(framePicture(16, 16, 2));
+    }
+    const MovieProbe probe = probeMovie(file);
+    EXPECT_TRUE(probe.valid);
+    EXPECT_EQ(probe.frames, 2);
+}
+
+TEST_F(MovieFolder, RefusedRequestsGiveNilOrFalseAndNeverAFrame)
+{
+    EXPECT_FALSE(CreateMovie(FolderItem(path("missing/sub/folder.mov"))));
+    EXPECT_FALSE(CreateMovie(FolderItem("")));
+
+    Ref<EditableMovie> movie = CreateMovie(FolderItem(path("refused.mov")));
+    ASSERT_TRUE(movie);
+    EXPECT_FALSE(movie->NewVideoTrack(0, 10, 32.0));
+    EXPECT_FALSE(movie->NewVideoTrack(10, -1, 32.0));
+    EXPECT_FALSE(movie->NewVideoTrack(10, 10, 0.0));
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(10, 10, 32.0);
+    ASSERT_TRUE(track);
+    EXPECT_FALSE(movie->NewVideoTrack(10, 10, 32.0)); // one track per movie
+
+    FixedChoice cancel("qtrle", false);
+    ScopedCompressionDialog scope(&cancel);
+    EXPECT_FALSE(track->SelectCompressionSettings(nullptr));
+    EXPECT_THROW(track->AppendImage(framePicture(10, 10, 0)), PlatformException);
+    EXPECT_NO_THROW(movie->Finish());
+    EXPECT_EQ(movie->FrameCount(), 0);
+}
+
+TEST_F(MovieFolder, PictureOfAnotherSizeIsAPlatformFailure)
+{
+    Ref<EditableMovie> movie = CreateMovie(FolderItem(path("size.mov")));
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(20, 20, 32.0);
+    ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+    EXPECT_THROW(track->AppendImage(framePicture(21, 20, 0)), PlatformException);
+    track->AppendImage(framePicture(20, 20, 0));
+    movie->Finish();
+    EXPECT_EQ(probeMovie(path("size.mov")).frames, 1);
+}

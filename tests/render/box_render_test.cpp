@@ -1,0 +1,122 @@
+// View 0 of each box type drawn into a picture: the faces land where the isometric projection
+// puts them, in their shades.
+
+#include "box_test_support.h"
+#include "render/box/box_geometry.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace boxtest;
+
+namespace {
+
+constexpr double L = 200, W = 150, H = 100;
+constexpr int originX = 10, originY = 220;
+const Color colour = RGB(40, 120, 230);
+const Color white = RGB(255, 255, 255);
+
+Ref<Picture> render(const Box &box, Color background = white)
+{
+    auto pic = makeRef<Picture>(340, 300, 32);
+    pic->graphics().ForeColor = background;
+    pic->graphics().FillRect(0, 0, 340, 300);
+    Ref<Group2D> group = box.disenho.at(0)->spitGroup2D();
+    pic->graphics().DrawObject(*group, originX, originY);
+    return pic;
+}
+
+// The pixel where the box point (x, y, z) is drawn.
+Color at(const Picture &pic, double x, double y, double z)
+{
+    const double X = originX + (x + y) * c;
+    const double Y = originY + (y - x) * 0.5 - z;
+    return pic.rgbSurface().Pixel(int(std::floor(X)), int(std::floor(Y)));
+}
+
+struct FacePoints
+{
+    Color left, right, top, outside;
+};
+
+// Inside each visible face, away from its edges, the seam and the labels.
+FacePoints sample(const Picture &pic)
+{
+    return {at(pic, 0, W * 0.3, H * 0.3), at(pic, L * 0.7, W, H * 0.3),
+            at(pic, L * 0.25, W * 0.2, H), pic.rgbSurface().Pixel(originX + 2, originY + 60)};
+}
+
+} // namespace
+
+TEST(BoxRender, SlottedCaseFacesInTheirShades)
+{
+    auto box = makeBox(0, L, W, H, colour);
+    box->initBoxSketches();
+    auto pic = render(*box);
+    const auto shades = BoxGeometry::faceShades(colour);
+    const FacePoints p = sample(*pic);
+    EXPECT_EQ(p.left, shades.dark);
+    EXPECT_EQ(p.right, colour);
+    EXPECT_EQ(p.top, shades.light);
+    EXPECT_EQ(p.outside, white);
+    // The seam line is black, halfway across the top.
+    EXPECT_EQ(at(*pic, L * 0.5, W * 0.5, H), Color {0});
+    // The base corner of the front edge lies on its projection: the pixel just below is white.
+    EXPECT_EQ(at(*pic, 0, W, -4), white);
+    EXPECT_NE(at(*pic, 0, W, 4), white);
+}
+
+TEST(BoxRender, SolidBlockFacesInTheirShades)
+{
+    auto box = makeBox(3, L, W, H, colour);
+    box->initBoxSketches();
+    auto pic = render(*box);
+    const auto shades = BoxGeometry::faceShades(colour);
+    const FacePoints p = sample(*pic);
+    EXPECT_EQ(p.left, shades.dark);
+    EXPECT_EQ(p.right, colour);
+    EXPECT_EQ(p.top, shades.light);
+    EXPECT_EQ(p.outside, white);
+}
+
+TEST(BoxRender, LinedCasePlainFacesWithPackoutLines)
+{
+    auto box = makeBox(4, L, W, H, colour);
+    box->initBoxSketches();
+    auto pic = render(*box);
+    const FacePoints p = sample(*pic);
+    EXPECT_EQ(p.left, colour);
+    EXPECT_EQ(p.right, colour);
+    EXPECT_EQ(p.top, colour);
+    EXPECT_EQ(p.outside, white);
+    // The packout line at three quarters of the height, on both faces.
+    const Color onLeft = at(*pic, 0, W * 0.5, 0.75 * H);
+    const Color onRight = at(*pic, L * 0.5, W, 0.75 * H);
+    EXPECT_LT(onLeft.Red() + onLeft.Green() + onLeft.Blue(), 300);
+    EXPECT_LT(onRight.Red() + onRight.Green() + onRight.Blue(), 300);
+}
+
+TEST(BoxRender, SeeThroughCaseIsTranslucentWhite)
+{
+    auto box = makeBox(2, L, W, H, colour);
+    box->initBoxSketches();
+    auto pic = render(*box, Color {0});
+    const FacePoints p = sample(*pic);
+    // A quarter of white over black, once on every face.
+    for (Color face : {p.left, p.right, p.top}) {
+        EXPECT_NEAR(face.Red(), 64, 2);
+        EXPECT_EQ(face.Red(), face.Green());
+        EXPECT_EQ(face.Red(), face.Blue());
+    }
+    EXPECT_EQ(p.outside, Color {0});
+}
+
+TEST(BoxRender, TrayDrawsNothingYet)
+{
+    auto box = makeBox(1, L, W, H, colour);
+    box->initBoxSketches();
+    auto pic = render(*box);
+    const FacePoints p = sample(*pic);
+    EXPECT_EQ(p.left, white);
+    EXPECT_EQ(p.top, white);
+}
