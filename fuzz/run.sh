@@ -29,6 +29,7 @@ cp -n "$root"/tests/fixtures/reports/* "$corpus"/ 2>/dev/null || true
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+cd "$build"
 exec "$build/read_pallet_fuzzer" "$corpus" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=4096 -max_len=16384 -artifact_prefix="$build/artifacts/" \
     -dict="$here/report.dict" "$@"

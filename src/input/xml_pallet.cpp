@@ -16,6 +16,10 @@ namespace {
 
 // Slip sheet flags grow to at most this many layers.
 constexpr int32_t maxLayers = 10000;
+// Placements copy their box with its packages, so a small file could ask for more copies than
+// memory holds; a report beyond these sizes is refused.
+constexpr size_t maxPlacedBoxes = 100000;
+constexpr size_t maxPlacedPackages = 250000;
 
 // "pallet_dividers": "1" appends True, "0" False, anything else nothing; the list ends at the
 // first empty field (two blanks in a row), and at most 9,999 fields are looked at.
@@ -210,13 +214,18 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         pallet->caixa.clear();
     pallet->oldCoords.clear();
 
+    size_t placedPackages = 0;
     for (const XmlNode &child : children) {
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
         const int32_t id = whole(child.GetAttribute("id"));
         if (id < 0)
             throw InvalidReport("no such box");
-        Ref<Box> placed = templates.at(static_cast<size_t>(id))->clone();
+        const Ref<Box> &source = templates.at(static_cast<size_t>(id));
+        placedPackages += source->PP.size();
+        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages)
+            throw InvalidReport("too many boxes or packages");
+        Ref<Box> placed = source->clone();
         pallet->caixa.push_back(placed);
         placed->x = length(child.GetAttribute("x"));
         placed->y = length(child.GetAttribute("y"));

@@ -7,6 +7,7 @@
 #include "records/pallet.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -325,4 +326,23 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
     // A file that cannot be read.
     EXPECT_EQ(refuse(fixture("no_such_file.xml")), (std::vector<std::string> {invalidFile}));
     EXPECT_EQ(refuse(PALLET_FIXTURES), (std::vector<std::string> {invalidFile}));
+}
+
+TEST_F(ReadPallet, PlacementsBeyondTheSizeLimitsAreRefused)
+{
+    // One box of 1,000 packages placed 251 times would hold 251,000 packages.
+    std::string xml = "<pallet><box><box_count>1000</box_count>";
+    for (int i = 0; i < 1000; ++i)
+        xml += "<package/>";
+    xml += "</box>";
+    for (int i = 0; i < 251; ++i)
+        xml += "<slimBoxes/>";
+    xml += "</pallet>";
+    const std::string path = testing::TempDir() + "too_many_packages.xml";
+    {
+        std::ofstream out(path);
+        out << xml;
+    }
+    EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
+    std::filesystem::remove(path);
 }
