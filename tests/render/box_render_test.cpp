@@ -48,35 +48,26 @@ FacePoints sample(const Picture &pic)
 
 } // namespace
 
-TEST(BoxRender, SlottedCaseFacesInTheirShades)
+// Slotted case and solid block: end face dark, side face plain, flap face light.
+TEST(BoxRender, ShadedFacesWhereTheProjectionPutsThem)
 {
-    auto box = makeBox(0, L, W, H, colour);
-    box->initBoxSketches();
-    auto pic = render(*box);
     const auto shades = BoxGeometry::faceShades(colour);
-    const FacePoints p = sample(*pic);
-    EXPECT_EQ(p.left, shades.dark);
-    EXPECT_EQ(p.right, colour);
-    EXPECT_EQ(p.top, shades.light);
-    EXPECT_EQ(p.outside, white);
-    // The seam line is black, halfway across the top.
-    EXPECT_EQ(at(*pic, L * 0.5, W * 0.5, H), Color {0});
-    // The base corner of the front edge lies on its projection: the pixel just below is white.
-    EXPECT_EQ(at(*pic, 0, W, -4), white);
-    EXPECT_NE(at(*pic, 0, W, 4), white);
-}
-
-TEST(BoxRender, SolidBlockFacesInTheirShades)
-{
-    auto box = makeBox(3, L, W, H, colour);
-    box->initBoxSketches();
-    auto pic = render(*box);
-    const auto shades = BoxGeometry::faceShades(colour);
-    const FacePoints p = sample(*pic);
-    EXPECT_EQ(p.left, shades.dark);
-    EXPECT_EQ(p.right, colour);
-    EXPECT_EQ(p.top, shades.light);
-    EXPECT_EQ(p.outside, white);
+    for (int32_t type : {0, 3}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        auto box = makeBox(type, L, W, H, colour);
+        box->initBoxSketches();
+        auto pic = render(*box);
+        const FacePoints p = sample(*pic);
+        EXPECT_EQ(p.left, shades.dark);
+        EXPECT_EQ(p.right, colour);
+        EXPECT_EQ(p.top, shades.light);
+        EXPECT_EQ(p.outside, white);
+        // The base corner of the front edge lies on its projection.
+        EXPECT_EQ(at(*pic, 0, W, -4), white);
+        EXPECT_NE(at(*pic, 0, W, 4), white);
+        // Only the slotted case has the black seam halfway across the top.
+        EXPECT_EQ(at(*pic, L * 0.5, W * 0.5, H) == Color {0}, type == 0);
+    }
 }
 
 TEST(BoxRender, LinedCasePlainFacesWithPackoutLines)

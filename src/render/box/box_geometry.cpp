@@ -47,14 +47,19 @@ double Lengths::of(Ext e) const
     return 0;
 }
 
+void addSegments(StraightShape &pen, const std::array<DrawnPoint, 4> &p)
+{
+    pen.addDLine(p[0].X, p[0].Y, p[1].X, p[1].Y);
+    pen.addDLine(p[2].X, p[2].Y, p[3].X, p[3].Y);
+}
+
 void addFace(StraightShape &pen, const std::array<Vertex, 4> &corners, const Lengths &lengths)
 {
     std::array<DrawnPoint, 4> p;
     for (size_t i = 0; i < 4; ++i)
         p[i] =
             project(lengths.of(corners[i].x), lengths.of(corners[i].y), lengths.of(corners[i].z));
-    pen.addDLine(p[0].X, p[0].Y, p[1].X, p[1].Y);
-    pen.addDLine(p[2].X, p[2].Y, p[3].X, p[3].Y);
+    addSegments(pen, p);
 }
 
 std::string bracketLabel(const std::string &code)

@@ -101,6 +101,8 @@ inline constexpr std::array<std::array<Ext, 3>, 6> viewAxes = {{
     {Ext::H, Ext::W, Ext::L},
 }};
 
+// Adds the two segments 1 -> 2 and 3 -> 4 to the pen.
+void addSegments(StraightShape &pen, const std::array<DrawnPoint, 4> &p);
 // Adds the figure's two segments to the pen, each corner at its projection.
 void addFace(StraightShape &pen, const std::array<Vertex, 4> &corners, const Lengths &lengths);
 

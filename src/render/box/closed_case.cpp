@@ -239,8 +239,7 @@ void buildOnSide(Box &box, int32_t view)
             std::array<DrawnPoint, 4> p;
             for (size_t i = 0; i < 4; ++i)
                 p[i] = projectView5(figure.corners[i], lengths, products);
-            pen->addDLine(p[0].X, p[0].Y, p[1].X, p[1].Y);
-            pen->addDLine(p[2].X, p[2].Y, p[3].X, p[3].Y);
+            addSegments(*pen, p);
         } else {
             addFace(*pen, figure.corners, lengths);
         }
