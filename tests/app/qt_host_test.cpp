@@ -1,5 +1,4 @@
 #include "app/qt_host.h"
-
 #include "platform/gui_context.h"
 
 #include <QCoreApplication>

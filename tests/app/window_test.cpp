@@ -1,8 +1,7 @@
-#include "app_test_support.h"
-
 #include "app/menu_bar.h"
 #include "app/pallet_window.h"
 #include "app/unhandled.h"
+#include "app_test_support.h"
 #include "input/colour_table.h"
 #include "platform/gui_context.h"
 #include "platform/host.h"
@@ -26,8 +25,8 @@ struct Row
 
 std::ostream &operator<<(std::ostream &os, const Row &r)
 {
-    return os << r.path << " " << r.name << " '" << r.text << "' '" << r.shortcut << "' sep="
-              << r.separator << " en=" << r.enabled << " sub=" << r.submenu;
+    return os << r.path << " " << r.name << " '" << r.text << "' '" << r.shortcut
+              << "' sep=" << r.separator << " en=" << r.enabled << " sub=" << r.submenu;
 }
 
 void walk(const QList<QAction *> &actions, const std::string &prefix, std::vector<Row> &rows)
@@ -45,7 +44,6 @@ void walk(const QList<QAction *> &actions, const std::string &prefix, std::vecto
 
 struct Window : ::testing::Test
 {
-    static void SetUpTestSuite() { ensureGuiContext(); }
     RecordingHost host;
     ScopedHost scope {&host};
     FakeDesktop desktop;
