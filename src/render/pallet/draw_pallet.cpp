@@ -1,0 +1,101 @@
+#include "render/pallet/draw_pallet.h"
+
+#include "drawing/drafting.h"
+#include "platform/host.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/pallet.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Failed builds already reported, so that a build that keeps failing (the window repaints as soon
+// as the message closes) is reported once per pallet and view.
+struct Reported
+{
+    std::weak_ptr<Pallet> pallet;
+    int32_t view;
+};
+
+bool firstReport(const Ref<Pallet> &pallet, int32_t view)
+{
+    static std::vector<Reported> reported;
+    static std::array<bool, 2> nilReported {};
+    if (pallet.isNil()) {
+        const bool first = !nilReported.at(view);
+        nilReported.at(view) = true;
+        return first;
+    }
+    std::erase_if(reported, [](const Reported &r) { return r.pallet.expired(); });
+    for (const Reported &r : reported) {
+        if (r.view == view && r.pallet.lock() == pallet.shared())
+            return false;
+    }
+    reported.push_back({pallet.shared(), view});
+    return true;
+}
+
+// A field of the fit text as a number; false when it is not finite (Val reads "inf" as 0).
+bool fitField(const std::string &fit, int32_t n, double &value)
+{
+    const std::string field = NthField(fit, " ", n);
+    if (InStr(field, "inf") > 0 || InStr(field, "nan") > 0)
+        return false;
+    value = Val(field);
+    return std::isfinite(value);
+}
+
+} // namespace
+
+void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view)
+{
+    if (view != 0 && view != 1)
+        return;
+    try {
+        double xExtent, yExtent;
+        if (view == 0) {
+            xExtent = toSingle(Max(pallet->palletlength, pallet->loadlength));
+            yExtent = toSingle(Max(pallet->palletwidth, pallet->loadwidth));
+        } else {
+            xExtent = toSingle(Max(pallet->palletwidth, pallet->loadwidth));
+            yExtent = toSingle(Max(pallet->palletlength, pallet->loadlength));
+        }
+        const std::string fit = getDWGMargins(g.Width(), g.Height(), xExtent, yExtent,
+                                              pallet->palletheight + pallet->loadheight);
+        double scale = 0, xOffset = 0, yOffset = 0;
+        // A degenerate fit (zero extents, a tiny area) has nothing sensible to draw.
+        if (!fitField(fit, 1, scale) || !fitField(fit, 2, xOffset) || !fitField(fit, 3, yOffset)
+            || !(scale > 0))
+            return;
+
+        if (lastIndex(pallet->fullPalletDWG) < view)
+            redim(pallet->fullPalletDWG, view);
+        if (pallet->fullPalletDWG.at(view).isNil()) {
+            for (int32_t i = 0; i <= lastIndex(pallet->caixa); ++i) {
+                const Ref<Box> &box = pallet->caixa.at(i);
+                box->visible = true;
+                if (layerMode == 1 && box->layer != 1)
+                    box->visible = false;
+            }
+            pallet->fullPallet(view, true);
+            if (pallet->blackandwhite) {
+                const Ref<Group2D> &group = pallet->fullPalletDWG.at(view);
+                for (int32_t i = 0; i < group->Count(); ++i)
+                    group->Item(i)->FillColor = RGB(255, 255, 255);
+            }
+        }
+
+        const Ref<Group2D> &group = pallet->fullPalletDWG.at(view);
+        group->Scale = scale;
+        g.DrawObject(*group, toInt32(xOffset), toInt32(double(g.Height()) - yOffset));
+    } catch (...) {
+        if (firstReport(pallet, view))
+            MsgBox("Drafting.drawNewPallet");
+    }
+}

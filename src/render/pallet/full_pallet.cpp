@@ -1,0 +1,187 @@
+// The loaded pallet's design: the empty pallet, every visible box in its box view, the slip
+// sheets with the boxes above them raised, and the accessories the pallet's flags ask for. Each
+// box turn closes one element group, so the movie adds one box per frame.
+
+#include "drawing/graphic_design.h"
+#include "platform/host.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/pallet.h"
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+// Layers above this have no slip sheet, so a stray layer number cannot grow divider without end.
+constexpr int32_t maxLayer = 10000;
+
+constexpr double c = 0.866025403;
+
+void markGroupEnd(GraphicDesign &design)
+{
+    // An empty design (no base for an unknown drawing type) has nothing to close yet; the next
+    // group takes the entries.
+    if (!design.elements.empty())
+        design.elements.back() += " ~";
+}
+
+void addAccessory(GraphicDesign &design, const Ref<GraphicDesign> &part)
+{
+    if (part)
+        design.add(part, 0, 0, 0);
+}
+
+bool hasView(const Box &box, int32_t index)
+{
+    return index >= 0 && index <= lastIndex(box.disenho) && box.disenho.at(index);
+}
+
+// Adds a box view and, for a taped slotted case, its tape at the box offset.
+void addBoxView(GraphicDesign &design, const Box &box, const Box &from, int32_t index, float bx,
+                float by, float bz)
+{
+    design.add(from.disenho.at(index), bx, by, bz);
+    if (box.type == 0 && box.hasTape)
+        design.add(from.cintas.at(index), bx, by, bz);
+}
+
+} // namespace
+
+void Pallet::fullPallet(int32_t view, bool makeGroup)
+{
+    // Only views 0 and 1 exist; anything else would overwrite the empty pallet designs.
+    if (view < 0 || view > 1)
+        return;
+    try {
+        auto design = makeRef<GraphicDesign>();
+        disenho.at(view) = design;
+        std::vector<int32_t> drawn; // boxes that built their own views in this composition
+
+        if (view == 0) {
+            if (emptyPalletDWG.at(0).isNil())
+                emptyPallet0();
+        } else {
+            if (emptyPalletDWG.at(1).isNil())
+                emptyPallet1();
+        }
+
+        // A pallet smaller than the load lies centred under it, a load smaller than the pallet
+        // centred on it.
+        const double overL = Max(0, loadlength - palletlength) * 0.5;
+        const double overW = Max(0, loadwidth - palletwidth) * 0.5;
+        const double a = Max(0, palletlength - loadlength);
+        const double cw = Max(0, palletwidth - loadwidth);
+        double px, py, dx, dy;
+        if (view == 0) {
+            px = overL;
+            py = overW;
+            dx = ((a + cw) * 0.5) * c;
+            dy = -palletheight + ((cw - a) * 0.5) / 2;
+        } else {
+            px = overW;
+            py = overL;
+            dx = ((cw + a) * 0.5) * c;
+            dy = -palletheight + ((a - cw) * 0.5) / 2;
+        }
+        design->add(disenho.at(view + 2), static_cast<float>(px), static_cast<float>(py), 0);
+
+        // Back corner boards: not drawn yet.
+
+        // Orientation codes are read once; the last box of each layer is found in the same pass.
+        std::vector<int32_t> orientations;
+        orientations.reserve(caixa.size());
+        std::unordered_map<int32_t, int32_t> lastOfLayer;
+        for (int32_t i = 0; i <= lastIndex(caixa); ++i) {
+            const Ref<Box> &b = caixa.at(i);
+            orientations.push_back(b->orientation);
+            lastOfLayer[b->layer] = i;
+            Yield();
+        }
+
+        double lift = 0;
+        double loadTop = 0;
+        for (int32_t i = 0; i <= lastIndex(caixa); ++i) {
+            const Ref<Box> B = caixa.at(i);
+            const int32_t o = orientations.at(i);
+            markGroupEnd(*design);
+
+            if (B->visible) {
+                double bx, by;
+                if (view == 0) {
+                    bx = B->x + Max(0, palletlength - loadlength) * 0.5;
+                    by = B->y + Max(0, palletwidth - loadwidth) * 0.5;
+                } else {
+                    bx = B->y + Max(0, palletwidth - loadwidth) * 0.5;
+                    by = B->x + Max(0, palletlength - loadlength) * 0.5;
+                }
+                const double bz = B->z + palletheight + lift;
+                if (B->border.size() < 6)
+                    B->refreshBorders();
+                loadTop = Max(loadTop, bz - palletheight + B->border.at(5) - B->border.at(2));
+
+                // In view 1 the box's x and y extents trade places, as its position does.
+                const int32_t vo = view == 1 ? (o ^ 1) : o;
+                const float fx = static_cast<float>(bx);
+                const float fy = static_cast<float>(by);
+                const float fz = static_cast<float>(bz);
+                if (hasView(*B, vo)) {
+                    if (i == 0 && o == 1)
+                        SystemLog("vas ");
+                    addBoxView(*design, *B, *B, vo, fx, fy, fz);
+                } else {
+                    Ref<Box> lender;
+                    for (int32_t k : drawn) {
+                        const bool equal = B->compareBox(caixa.at(k), true);
+                        Yield();
+                        if (equal) {
+                            lender = caixa.at(k);
+                            break;
+                        }
+                    }
+                    if (lender) {
+                        addBoxView(*design, *B, *lender, vo, fx, fy, fz);
+                    } else {
+                        if (vo > lastIndex(B->disenho) || (vo >= 0 && !B->disenho.at(vo))) {
+                            const int32_t saved = B->orientation;
+                            B->orientation = 0;
+                            B->initBoxSketches();
+                            B->orientation = saved;
+                        }
+                        drawn.push_back(i);
+                        addBoxView(*design, *B, *B, vo, fx, fy, fz);
+                    }
+                    if (i == 0 && o == 1)
+                        SystemLog("vis ");
+                }
+            }
+
+            // Slip sheet on top of the layer this box closes, visible or not.
+            const int32_t L = B->layer;
+            if (L >= 0 && L <= maxLayer) {
+                if (lastIndex(divider) < L)
+                    redim(divider, L);
+                if (divider.at(L) && lastOfLayer.at(L) == i) {
+                    if (B->border.size() < 6)
+                        B->refreshBorders();
+                    addAccessory(*design, makeDivider(view, dx, dy, B->border.at(5) + lift));
+                    lift += slipthickness;
+                }
+            }
+            Yield();
+        }
+
+        if (hasTopCap)
+            addAccessory(*design, makeDivider(view, dx, dy, loadTop));
+        // Front corner boards: not drawn yet.
+        if (hasWrap)
+            addAccessory(*design, wrapPallet(view, dx, dy));
+        // Straps and the gravity marker: not drawn yet.
+
+        markGroupEnd(*design);
+        if (makeGroup)
+            fullPalletDWG.at(view) = design->spitGroup2D(nullptr);
+    } catch (const std::out_of_range &) {
+        // Ends the composition quietly; the design built so far stays, the group is not stored.
+    }
+}

@@ -1,0 +1,272 @@
+// The loaded pallet's design: base, boxes in their views, slip sheets and their lift, group end
+// marks, top cap, stretch wrap, and the cached group.
+
+#include "drawing/graphic_design.h"
+#include "drawing/shapes.h"
+#include "input/colour_table.h"
+#include "pallet_test_support.h"
+#include "platform/host.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/pallet.h"
+
+#include <gtest/gtest.h>
+
+using namespace pallet_test;
+
+namespace {
+
+constexpr double c = 0.866025403;
+
+std::vector<int32_t> markedEntries(const GraphicDesign &d)
+{
+    std::vector<int32_t> marks;
+    for (int32_t i = 0; i <= lastIndex(d.elements); ++i)
+        if (d.elements.at(i).find(" ~") != std::string::npos)
+            marks.push_back(i);
+    return marks;
+}
+
+double firstY(const Ref<StraightShape> &f)
+{
+    return f->segments().at(0).y1;
+}
+
+} // namespace
+
+TEST(FullPallet, TwoBoxesWithSlipSheetBetweenLayers)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(1, 2, 0, 0, 300)};
+    p->divider = {false, true};
+    p->fullPallet(0, true);
+    const auto &d = *p->disenho.at(0);
+
+    // Base 3, box 1 in view 0 (2), its layer's sheet (3), box 2 in view 1 (3).
+    ASSERT_EQ(d.elements.size(), 11u);
+    for (int32_t i = 0; i <= 10; ++i)
+        EXPECT_EQ(GraphicDesign::readEntry(d.elements.at(i)).index, i);
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 7, 10}));
+    EXPECT_EQ(p->divider.size(), 3u); // grown to layer 2, False
+
+    // The sheet lies on box 1's top (300) from the load origin: the load is 200 shorter than
+    // the pallet, so it sits 100 in along x.
+    const double dx = ((200 + 0) * 0.5) * c;
+    const double dy = -144 + ((0 - 200) * 0.5) / 2;
+    const auto &top = d.FSclosed.at(5)->segments().at(0);
+    EXPECT_EQ(top.x1, toSingle(dx));
+    EXPECT_EQ(top.y1, toSingle(dy - 300 - 10));
+    EXPECT_EQ(d.FSclosed.at(5)->FillColor, RGB(128, 84, 57));
+
+    // Box 2 is raised by the sheet's thickness.
+    auto flat = plainPallet();
+    flat->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(1, 2, 0, 0, 300)};
+    flat->fullPallet(0, false);
+    EXPECT_NEAR(firstY(d.FSclosed.at(8)), firstY(flat->disenho.at(0)->FSclosed.at(5)) - 10, 1e-3);
+
+    // The group holds one shape per entry, in order.
+    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(p->fullPalletDWG.at(0)->Count(), 11);
+    EXPECT_TRUE(flat->fullPalletDWG.at(0).isNil()); // group flag clear
+}
+
+TEST(FullPallet, GroupsOfInvisibleBoxesAndSheetsOfHiddenLayers)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 1, 500, 0, 0),
+                boxWithViews(0, 2, 0, 0, 300)};
+    p->caixa.at(1)->visible = false;
+    p->fullPallet(0, true);
+    // The hidden box adds nothing: its mark lands again on box 1's last entry.
+    const auto &d = *p->disenho.at(0);
+    ASSERT_EQ(d.elements.size(), 7u);
+    EXPECT_EQ(d.elements.at(4), "shape 4 ~ ~");
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 4, 6}));
+
+    // A hidden box that closes a flagged layer adds its sheet as a group of its own, even
+    // without an extent computed yet.
+    auto q = plainPallet();
+    q->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 2, 0, 0, 300)};
+    q->caixa.at(1)->visible = false;
+    q->divider = {false, false, true};
+    q->fullPallet(0, true);
+    const auto &e = *q->disenho.at(0);
+    EXPECT_EQ(e.elements.size(), 3u + 2u + 3u);
+    EXPECT_EQ(markedEntries(e), (std::vector<int32_t> {2, 4, 7}));
+    EXPECT_EQ(q->caixa.at(1)->border.size(), 6u);
+}
+
+TEST(FullPallet, SheetOfANonContiguousLayerComesWithItsLastBox)
+{
+    auto p = plainPallet();
+    // Layer 1, layer 2, layer 1 again: the sheet of layer 1 follows the third box only.
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 2, 0, 0, 300),
+                boxWithViews(0, 1, 500, 0, 0)};
+    p->divider = {false, true, false};
+    p->fullPallet(0, false);
+    const auto &d = *p->disenho.at(0);
+    ASSERT_EQ(d.elements.size(), 3u + 2u + 2u + 2u + 3u);
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 4, 6, 11}));
+    EXPECT_EQ(d.FSclosed.at(9)->FillColor, RGB(128, 84, 57));
+}
+
+TEST(FullPallet, TopCapAndWrapWhenFlagged)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 2, 0, 0, 300)};
+    p->divider = {false, true, false};
+    p->hasTopCap = true;
+    p->hasWrap = true;
+    p->fullPallet(0, true);
+    const auto &d = *p->disenho.at(0);
+    // Base 3, box 2, sheet 3, box 2, top cap 3, wrap 3.
+    ASSERT_EQ(d.elements.size(), 16u);
+    EXPECT_EQ(markedEntries(d), (std::vector<int32_t> {2, 7, 15}));
+
+    const double dx = ((200 + 0) * 0.5) * c;
+    const double dy = -144 + ((0 - 200) * 0.5) / 2;
+    // The load top is box 2's drawn top (300 + 300 + the sheet below it); the cap lies on it.
+    const auto &cap = d.FSclosed.at(10)->segments().at(0);
+    EXPECT_EQ(cap.y1, toSingle(dy - 610 - 10));
+    EXPECT_EQ(d.FSclosed.at(10)->FillColor, RGB(128, 84, 57));
+    // The wrap's left face rises from the load origin to loadheight, white at 40.
+    const auto &wrap = d.FSclosed.at(13);
+    EXPECT_EQ(wrap->segments().at(0).x1, toSingle(dx));
+    EXPECT_EQ(wrap->segments().at(0).y1, toSingle(dy));
+    EXPECT_EQ(wrap->segments().at(0).y2, toSingle(dy - 600));
+    EXPECT_EQ(wrap->Fill, 40);
+    EXPECT_EQ(wrap->FillColor, RGB(255, 255, 255));
+    EXPECT_EQ(wrap->BorderColor, RGB(255, 255, 255));
+}
+
+TEST(FullPallet, CentringOfAnOverhangingLoad)
+{
+    auto p = plainPallet();
+    p->loadlength = 1300; // 100 longer than the pallet
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0)};
+    p->fullPallet(0, false);
+    const auto &d = *p->disenho.at(0);
+    // The base moves 50 along x; the box does not.
+    const auto &base = d.FSclosed.at(0)->segments().at(0);
+    EXPECT_NEAR(base.x1, 50 * c, 1e-3);
+    EXPECT_NEAR(base.y1, -25, 1e-3);
+    const auto &box = d.FSclosed.at(3)->segments().at(0);
+    EXPECT_NEAR(box.x1, 0, 1e-3);
+    EXPECT_NEAR(box.y1, -144, 1e-3);
+}
+
+TEST(FullPallet, ViewOneExchangesAxesAndBoxViews)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(2, 1, 100, 0, 0)};
+    p->fullPallet(1, false);
+    const auto &d = *p->disenho.at(1);
+    // The box is drawn in view 2 XOR 1 = 3 (5 figures), at x from its y and y from its x.
+    ASSERT_EQ(d.elements.size(), 3u + 5u);
+    const auto &box = d.FSclosed.at(3)->segments().at(0);
+    // Its x (100) runs along the drawing's y, plus half the 200 the pallet is longer.
+    EXPECT_NEAR(box.x1, 200 * c, 1e-3);
+    EXPECT_NEAR(box.y1, 200 * 0.5 - 144, 1e-3);
+    EXPECT_TRUE(p->disenho.at(0).isNil());
+}
+
+TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)
+{
+    // An unknown drawing type has no base; the boxes are drawn all the same.
+    auto p = plainPallet();
+    p->dwgType = 5;
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0)};
+    p->fullPallet(0, true);
+    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(p->disenho.at(0)->elements, (std::vector<std::string> {"shape 0", "shape 1 ~"}));
+
+    // A view outside 0..1 changes nothing.
+    auto q = plainPallet();
+    q->fullPallet(2, true);
+    q->fullPallet(-1, true);
+    for (const auto &d : q->disenho)
+        EXPECT_TRUE(d.isNil());
+
+    // A negative or huge layer has no slip sheet and does not grow the flags.
+    auto r = plainPallet();
+    r->caixa = {boxWithViews(0, -3, 0, 0, 0), boxWithViews(0, 20000, 0, 0, 300)};
+    r->fullPallet(0, true);
+    EXPECT_EQ(r->disenho.at(0)->elements.size(), 3u + 2u + 2u);
+    EXPECT_EQ(r->divider.size(), 1u);
+
+    // An out-of-range view index ends the composition quietly: no group is stored.
+    auto s = plainPallet();
+    s->caixa = {boxWithViews(7, 1, 0, 0, 0)};
+    s->caixa.at(0)->type = 3;
+    s->fullPallet(0, true);
+    EXPECT_TRUE(s->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(s->disenho.at(0)->elements.size(), 3u);
+}
+
+TEST(FullPallet, TraceOfTheFirstBoxInOrientationOne)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(1, 1, 0, 0, 0), boxWithViews(1, 1, 500, 0, 0)};
+    p->fullPallet(0, false);
+    EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vas "}));
+}
+
+TEST(FullPallet, TapeOfATapedSlottedCase)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0)};
+    p->caixa.at(0)->hasTape = true;
+    p->fullPallet(0, false);
+    EXPECT_EQ(p->disenho.at(0)->elements.size(), 3u + 2u + 1u);
+    p->caixa.at(0)->type = 3; // tape only on slotted cases
+    p->fullPallet(0, false);
+    EXPECT_EQ(p->disenho.at(0)->elements.size(), 3u + 2u);
+}
+
+TEST(FullPallet, BoxWithoutViewsBorrowsFromAnEqualBoxBuiltEarlier)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = plainPallet();
+    // Placed copies of one case, as a report's placements give them: no views of their own.
+    auto placed = [] {
+        auto b = makeRef<Box>();
+        b->extlength = 400;
+        b->extwidth = 300;
+        b->extheight = 250;
+        b->colour = RGB(200, 160, 100);
+        b->code = "[A](B)";
+        return b;
+    };
+    auto first = placed();
+    first->orientation = 1;
+    first->layer = 1;
+    first->visible = true;
+    auto second = placed();
+    second->x = 300;
+    second->layer = 1;
+    second->visible = true;
+    auto own = boxWithViews(0, 1, 700, 0, 0); // brought its views: never a lender
+    auto third = placed();
+    third->x = 700;
+    third->y = 400;
+    third->layer = 1;
+    third->visible = true;
+    p->caixa = {first, second, own, third};
+    p->fullPallet(0, true);
+
+    // The first builds its six views and keeps its orientation code; the others borrow.
+    for (const auto &d : first->disenho)
+        EXPECT_FALSE(d.isNil());
+    EXPECT_EQ(first->orientation, 1);
+    for (const auto &b : {second, third})
+        for (const auto &d : b->disenho)
+            EXPECT_TRUE(d.isNil());
+    const size_t v0 = first->disenho.at(0)->elements.size();
+    const size_t v1 = first->disenho.at(1)->elements.size();
+    ASSERT_GT(v0, 0u);
+    EXPECT_EQ(p->disenho.at(0)->elements.size(), 3 + v1 + v0 + 2 + v0);
+    EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vis "}));
+}

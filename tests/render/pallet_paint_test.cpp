@@ -1,0 +1,197 @@
+// The window's paint of the loaded pallet: layer mode, the cached group, the fit into the area,
+// black and white, and its failure message.
+
+#include "drawing/drafting.h"
+#include "pallet_test_support.h"
+#include "platform/host.h"
+#include "platform/picture.h"
+#include "render/pallet/draw_pallet.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace pallet_test;
+
+namespace {
+
+struct Bounds
+{
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+// The box around every pixel that is not white.
+Bounds inked(const QImage &image)
+{
+    Bounds b;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+Ref<Pallet> layeredPallet()
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 2, 0, 0, 300),
+                boxWithViews(0, 2, 500, 0, 300)};
+    return p;
+}
+
+} // namespace
+
+TEST(DrawNewPallet, LayerModeSetsVisibilityOnTheFirstPaint)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    struct Case
+    {
+        int32_t mode;
+        std::vector<bool> visible;
+    };
+    for (const Case &cs : {Case {1, {true, false, false}}, Case {0, {true, true, true}},
+                           Case {2, {true, true, true}}, Case {7, {true, true, true}}}) {
+        auto p = layeredPallet();
+        p->caixa.at(1)->visible = false; // read as hidden: drawn all the same
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), p, cs.mode, 0);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(p->caixa.at(i)->visible, cs.visible[i]) << "mode " << cs.mode << " box " << i;
+        // Base 3 faces + 2 figures per visible box.
+        const int32_t visibleBoxes =
+            int32_t(std::count(cs.visible.begin(), cs.visible.end(), true));
+        EXPECT_EQ(p->fullPalletDWG.at(0)->Count(), 3 + 2 * visibleBoxes);
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(DrawNewPallet, LaterPaintsRescaleTheCachedGroup)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = layeredPallet();
+    p->fullPalletDWG.clear(); // grown to the view on the first paint
+    Picture small(300, 200);
+    Drafting::drawNewPallet(small.graphics(), p, 0, 0);
+    ASSERT_EQ(p->fullPalletDWG.size(), 1u);
+    const auto group = p->fullPalletDWG.at(0);
+    ASSERT_FALSE(group.isNil());
+    const double firstScale = group->Scale;
+
+    p->caixa.at(0)->visible = false; // not looked at again
+    p->dwgType = 0; // nor is the base rebuilt
+    Picture large(600, 400);
+    Drafting::drawNewPallet(large.graphics(), p, 1, 0);
+    EXPECT_EQ(p->fullPalletDWG.at(0).get(), group.get());
+    EXPECT_FALSE(p->caixa.at(0)->visible);
+    EXPECT_TRUE(p->caixa.at(2)->visible);
+    EXPECT_EQ(group->Count(), 3 + 2 * 3);
+    EXPECT_GT(group->Scale, firstScale * 1.9);
+    const std::string fit = Drafting::getDWGMargins(600, 400, 1200, 800, 744);
+    EXPECT_EQ(group->Scale, Val(NthField(fit, " ", 1)));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(DrawNewPallet, FitsWideAndTallPalletsIntoTheArea)
+{
+    struct Case
+    {
+        double L, W, H;
+    };
+    for (Case cs : {Case {2400, 400, 100}, Case {300, 300, 3000}}) {
+        SCOPED_TRACE(std::to_string(cs.L) + " x " + std::to_string(cs.W) + " x "
+                     + std::to_string(cs.H));
+        auto p = makeRef<Pallet>();
+        p->palletlength = cs.L;
+        p->palletwidth = cs.W;
+        p->palletheight = cs.H;
+        p->dwgType = 1;
+        p->palletcolor = RGB(128, 84, 57);
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+
+        const std::string fit = Drafting::getDWGMargins(600, 400, cs.L, cs.W, cs.H);
+        const double s = Val(NthField(fit, " ", 1));
+        const double x0 = Val(NthField(fit, " ", 2));
+        const double lift = Val(NthField(fit, " ", 3));
+        const double left = x0, right = x0 + s * (cs.L + cs.W) * 0.866025403;
+        const double originY = 400 - lift;
+        const double bottom = originY + s * cs.W * 0.5;
+        const double top = originY - s * (cs.H + cs.L * 0.5);
+        const Bounds b = inked(picture.image());
+        ASSERT_FALSE(b.empty());
+        // Whole-pixel offsets and anti-aliased edges: within two pixels.
+        EXPECT_NEAR(b.left, left, 2);
+        EXPECT_NEAR(b.right + 1, right, 2);
+        EXPECT_NEAR(b.top, top, 2);
+        EXPECT_NEAR(b.bottom + 1, bottom, 2);
+        // One side touches the 5-pixel margin, the other is centred.
+        EXPECT_TRUE(std::abs(b.left - 5) <= 1 || std::abs(b.top - 5) <= 1);
+        EXPECT_NEAR(b.left, 599 - b.right, 2);
+        EXPECT_NEAR(b.top, 399 - b.bottom, 2);
+    }
+}
+
+TEST(DrawNewPallet, BlackAndWhiteWhitensEveryFillOnce)
+{
+    auto p = layeredPallet();
+    p->blackandwhite = true;
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    const auto &group = p->fullPalletDWG.at(0);
+    for (int32_t i = 0; i < group->Count(); ++i) {
+        EXPECT_EQ(group->Item(i)->FillColor, RGB(255, 255, 255));
+        EXPECT_EQ(group->Item(i)->BorderColor, RGB(0, 0, 0));
+    }
+    // The design keeps its colours.
+    EXPECT_EQ(p->disenho.at(0)->FSclosed.at(0)->FillColor, RGB(128, 84, 57));
+}
+
+TEST(DrawNewPallet, FailedBuildIsReportedOncePerPalletAndView)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = layeredPallet();
+    p->caixa.push_back(nullptr);
+    Picture picture(600, 400);
+    for (int k = 0; k < 3; ++k)
+        Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    EXPECT_EQ(host.messages(), (std::vector<std::string> {"Drafting.drawNewPallet"}));
+    EXPECT_TRUE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_TRUE(p->caixa.at(2)->visible); // written before the Nil box was met
+    EXPECT_TRUE(inked(picture.image()).empty());
+
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 1);
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 1);
+    EXPECT_EQ(host.messages().size(), 2u);
+
+    auto q = layeredPallet();
+    q->caixa.push_back(nullptr);
+    Drafting::drawNewPallet(picture.graphics(), q, 0, 0);
+    EXPECT_EQ(host.messages().size(), 3u);
+    Drafting::drawNewPallet(picture.graphics(), nullptr, 0, 0);
+    EXPECT_EQ(host.messages().size(), 4u);
+}
+
+TEST(DrawNewPallet, NothingForOtherViewsOrADegenerateFit)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = layeredPallet();
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 2);
+    EXPECT_TRUE(p->fullPalletDWG.at(0).isNil() && p->fullPalletDWG.at(1).isNil());
+
+    auto empty = makeRef<Pallet>(); // all extents 0: the fit divides by zero
+    Drafting::drawNewPallet(picture.graphics(), empty, 0, 0);
+    Picture tiny(8, 8); // no room inside the margins
+    Drafting::drawNewPallet(tiny.graphics(), p, 0, 0);
+    EXPECT_TRUE(inked(picture.image()).empty());
+    EXPECT_TRUE(inked(tiny.image()).empty());
+    EXPECT_TRUE(host.messages().empty());
+}
