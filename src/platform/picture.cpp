@@ -154,6 +154,11 @@ Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
 
 Picture::~Picture() = default;
 
+RGBSurface Picture::rgbSurface() const
+{
+    return RGBSurface(weak_from_this().lock(), image_);
+}
+
 Graphics &Picture::graphics()
 {
     if (!graphics_)

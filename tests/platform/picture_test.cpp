@@ -49,6 +49,9 @@ TEST(Picture, NewPictureIsWhiteAndBadSizesThrow)
     for (auto [w, h] : {std::pair {0, 5}, {5, 0}, {-1, 5}, {5, -3}})
         EXPECT_THROW(Picture(w, h, 32), PlatformException) << w << "x" << h;
     EXPECT_THROW(p.rgbSurface().Pixel(7, 0), std::out_of_range);
+    // A surface outlives the last reference to its picture.
+    const RGBSurface s = makeRef<Picture>(3, 3)->rgbSurface();
+    EXPECT_EQ(s.Pixel(2, 2), white);
     EXPECT_THROW(p.rgbSurface().Pixel(0, -1), std::out_of_range);
 }
 
