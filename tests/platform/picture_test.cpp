@@ -150,6 +150,26 @@ TEST(Graphics, OutlineFollowsWidthAndBorderOpacity)
     }
 }
 
+TEST(Graphics, ChangedPropertiesShowOnTheNextDraw)
+{
+    auto f = square(10, 10, 30, 30, red, 2);
+    f->BorderColor = red;
+    Picture p(40, 40);
+    p.graphics().DrawObject(f, 0, 0);
+    EXPECT_EQ(at(p, 20, 20), red);
+    f->FillColor = blue;
+    f->BorderColor = blue;
+    f->BorderWidth = 6;
+    p.graphics().DrawObject(f, 0, 0);
+    EXPECT_EQ(at(p, 20, 20), blue);
+    EXPECT_EQ(at(p, 20, 8), blue); // the wider border reaches 3 pixels beyond the edge
+    f->Fill = 0;
+    f->BorderWidth = 0;
+    Picture q(40, 40);
+    q.graphics().DrawObject(f, 0, 0);
+    EXPECT_TRUE(allWhite(q));
+}
+
 TEST(Graphics, OpacityIsClampedAndFullOpacityIsExact)
 {
     struct Case
