@@ -1,12 +1,11 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/app.h"
+#include "app/pallet_window.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Pallet Drawing");
-    window.resize(600, 400);
-    window.show();
+    App app(argc, argv);
+    app.makeWindow();
+    // The colour table is filled before the event loop runs: no report can be read earlier.
+    app.Event_Open();
     return app.exec();
 }

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+class FolderItem;
 class GraphicDesign;
 class Group2D;
 class MemoryBlock;
 class Package;
 class Picture;
+class ProgressBar;
 class StraightShape;
 class XmlNode;
 
@@ -177,4 +179,9 @@ public:
     // --- Package orientation and painting order (render/order) ---
 
     // --- Movie and pictures (export) ---
+
+    // The movie of box view `view` built up one element group per frame, fitted to the box's outer
+    // size. Any failure gives False; it shows no message.
+    bool createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
+                     const Ref<ProgressBar> &bar);
 };

@@ -13,8 +13,10 @@
 #include <vector>
 
 class Box;
+class FolderItem;
 class GraphicDesign;
 class Picture;
+class ProgressBar;
 class StraightShape;
 
 // The pallet's picture cache: pallet picture key to picture.
@@ -144,4 +146,10 @@ public:
     virtual Ref<GraphicDesign> wrapPallet(int32_t view, double dx, double dy);
 
     // Movie and pictures (export)
+    // The movie of the pallet being built from disenho(view): one frame per element group, width by
+    // height pixels, 32 frames a second, the bar one step further per element entry. False, with
+    // a message, when the movie cannot be made or written or has no frame; False without one when
+    // the user cancels the compression settings.
+    virtual bool createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
+                             const Ref<ProgressBar> &bar);
 };

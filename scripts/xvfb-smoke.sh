@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real viewer on a virtual X display and checks that its window "Pallet Drawing" appears
+# with a 600-pixel-wide canvas under the menu bar. Usage: xvfb-smoke.sh [build-dir]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="${1:-$root/build}"
+viewer="$dir/pallet-viewer"
+[ -x "$viewer" ] || { echo "no viewer at $viewer (build first)"; exit 2; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/install-deps.sh)"; exit 2; }
+command -v xwininfo >/dev/null || { echo "xwininfo is not installed (x11-utils)"; exit 2; }
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+viewer_pid=""
+cleanup() {
+    [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+for _ in $(seq 50); do
+    DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$viewer" &
+viewer_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep '"Pallet Drawing"' | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$viewer_pid" 2>/dev/null || { echo "FAIL: the viewer exited"; exit 1; }
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no window titled \"Pallet Drawing\""; exit 1; }
+
+id="$(echo "$window" | awk '{print $1}')"
+sleep 0.5
+info="$(DISPLAY="$display" xwininfo -id "$id")"
+width="$(echo "$info" | awk '/Width:/ {print $2}')"
+height="$(echo "$info" | awk '/Height:/ {print $2}')"
+state="$(echo "$info" | awk -F': ' '/Map State:/ {print $2}')"
+echo "window $id: ${width}x${height}, $state"
+[ "$state" = "IsViewable" ] || { echo "FAIL: the window is not shown"; exit 1; }
+[ "$width" -eq 600 ] || { echo "FAIL: width $width, expected 600"; exit 1; }
+# The menu bar sits above the 400-pixel canvas.
+[ "$height" -gt 400 ] || { echo "FAIL: height $height leaves no room for the menu bar"; exit 1; }
+kill -0 "$viewer_pid" || { echo "FAIL: the viewer exited"; exit 1; }
+echo "OK: the viewer shows its window"

@@ -1,0 +1,22 @@
+#pragma once
+
+// The compression settings dialog of the movie: the encoders the linked FFmpeg has, and the
+// quality for those that take one.
+
+#include "platform/movie.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QtCompressionDialog : public CompressionDialog
+{
+public:
+    explicit QtCompressionDialog(QWidget *parent = nullptr)
+        : parent_(parent)
+    { }
+    void setParentWidget(QWidget *parent) { parent_ = parent; }
+    bool choose(const std::vector<MovieEncoder> &offered, CompressionSettings &settings) override;
+
+private:
+    QPointer<QWidget> parent_;
+};

@@ -1,0 +1,84 @@
+#include "export/film.h"
+
+#include "drawing/drafting.h"
+#include "drawing/graphic_design.h"
+#include "platform/host.h"
+#include "platform/movie.h"
+#include "platform/picture.h"
+#include "platform/progress_bar.h"
+#include "platform/text.h"
+
+namespace Film {
+
+Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extents &fit,
+             const std::function<Ref<GraphicDesign>()> &filmed, const Ref<ProgressBar> &bar)
+{
+    Result result;
+    // The shapes of the current element group, held by reference; cloned only by spitGroup2D.
+    Ref<GraphicDesign> frame = makeRef<GraphicDesign>();
+
+    Ref<EditableMovie> movie = CreateMovie(file);
+    if (!movie) {
+        result.outcome = Outcome::NoMovie;
+        return result;
+    }
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(width, height, 32.0);
+    if (!track) {
+        result.outcome = Outcome::NoTrack;
+        return result;
+    }
+    if (!track->SelectCompressionSettings(nullptr)) {
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
+
+    // One picture serves every frame and is never cleared: each frame adds one group to it.
+    Picture picture(width, height, 32);
+    Graphics &g = picture.graphics();
+
+    const std::string margins = Drafting::getDWGMargins(width, height, fit.a, fit.b, fit.c);
+    const double scale = Val(NthField(margins, " ", 1));
+    const int32_t x = toInt32(Val(NthField(margins, " ", 2)));
+    const int32_t y = toInt32(double(height) - Val(NthField(margins, " ", 3)));
+
+    const Ref<GraphicDesign> design = filmed();
+    const std::vector<std::string> &elements = design->elements;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const ElementEntry entry = GraphicDesign::readEntry(elements[i]);
+        switch (entry.kind) {
+        case EntryKind::Shape:
+            frame->FSclosed.push_back(design->FSclosed.at(entry.index));
+            frame->appendEntry(EntryKind::Shape, lastIndex(frame->FSclosed));
+            break;
+        case EntryKind::Oval:
+            // Circles are carried too, so the last frame shows what the window shows.
+            frame->CSclosed.push_back(design->CSclosed.at(entry.index));
+            frame->appendEntry(EntryKind::Oval, lastIndex(frame->CSclosed));
+            break;
+        case EntryKind::Line:
+            frame->theLines.push_back(design->theLines.at(entry.index));
+            frame->appendEntry(EntryKind::Line, lastIndex(frame->theLines));
+            break;
+        case EntryKind::Text:
+            frame->texto.push_back(design->texto.at(entry.index));
+            frame->appendEntry(EntryKind::Text, lastIndex(frame->texto));
+            break;
+        case EntryKind::Other:
+            break;
+        }
+        if (entry.marked) {
+            Ref<Group2D> group = frame->spitGroup2D(nullptr);
+            group->Scale = scale;
+            g.DrawObject(group, x, y);
+            track->AppendPicture(picture);
+            ++result.frames;
+            frame = makeRef<GraphicDesign>();
+        }
+        bar->setValue(bar->Value() + 1);
+        Yield();
+    }
+    movie->Finish();
+    return result;
+}
+
+} // namespace Film

@@ -1,0 +1,88 @@
+#include "input/read_pallet.h"
+
+#include "input/plain_text.h"
+#include "input/xml_readers.h"
+#include "platform/host.h"
+#include "platform/xml.h"
+#include "records/pallet.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Globals {
+
+namespace {
+
+const char *const invalidFile = "Invalid input data file. Please try another one.";
+
+// The text handed to the XML parser: the lines before the first line containing "DOCTYPE"
+// joined without line breaks, that line dropped, and the rest of the file as it stands.
+std::string documentText(const std::string &bytes)
+{
+    TextInputStream stream(bytes);
+    std::string text;
+    while (!stream.EndOfFile()) {
+        const std::string line = stream.ReadLine();
+        if (InStr(line, "DOCTYPE") != 0) {
+            text += stream.ReadAll();
+            break;
+        }
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> fileLines(const std::string &bytes)
+{
+    TextInputStream stream(bytes);
+    std::vector<std::string> lines;
+    while (!stream.EndOfFile())
+        lines.push_back(stream.ReadLine());
+    return lines;
+}
+
+std::string absolutePath(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::path p = std::filesystem::absolute(path, error);
+    return error ? path : p.string();
+}
+
+Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
+{
+    const std::string bytes = file.OpenAsTextFile()->ReadAll();
+
+    bool isXml = true;
+    XmlDocument document;
+    try {
+        document.LoadXml(documentText(bytes));
+    } catch (const XmlException &) {
+        isXml = false;
+    }
+    if (isXml) {
+        const XmlNode first = document.FirstChild();
+        if (!first.isNil() && textEquals(first.Name(), "pallet"))
+            return NodeToPallet(first, unit);
+    }
+    return readPlainTextReport(fileLines(bytes), absolutePath(file.path()), unit, shown);
+}
+
+} // namespace
+
+Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
+{
+    bool shown = false;
+    Ref<Pallet> pallet;
+    try {
+        pallet = read(file, unit, shown);
+    } catch (...) {
+        pallet = nullptr;
+    }
+    // Every refused file is explained exactly once.
+    if (!pallet && !shown)
+        MsgBox(invalidFile);
+    return pallet;
+}
+
+} // namespace Globals

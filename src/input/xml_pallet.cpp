@@ -1,0 +1,263 @@
+#include "input/colour_table.h"
+#include "input/report_checks.h"
+#include "input/xml_readers.h"
+#include "input/xml_text.h"
+#include "platform/xml.h"
+#include "records/box.h"
+#include "records/pallet.h"
+#include "records/units.h"
+
+#include <string>
+#include <vector>
+
+namespace Globals {
+
+namespace {
+
+// Slip sheet flags grow to at most this many layers.
+constexpr int32_t maxLayers = 10000;
+// Placements copy their box with its packages, so a small file could ask for more copies than
+// memory holds; a report beyond these sizes is refused.
+constexpr size_t maxPlacedBoxes = 100000;
+constexpr size_t maxPlacedPackages = 250000;
+
+// "pallet_dividers": "1" appends True, "0" False, anything else nothing; the list ends at the
+// first empty field (two blanks in a row), and at most 9,999 fields are looked at.
+void readDividers(std::vector<bool> &divider, const std::string &text)
+{
+    divider.clear();
+    size_t pos = 0;
+    for (int32_t k = 1; k < 10000; ++k) {
+        if (pos > text.size())
+            break;
+        size_t blank = text.find(' ', pos);
+        if (blank == std::string::npos)
+            blank = text.size();
+        const std::string field = text.substr(pos, blank - pos);
+        if (field.empty())
+            break;
+        if (field == "1")
+            divider.push_back(true);
+        else if (field == "0")
+            divider.push_back(false);
+        pos = blank + 1;
+    }
+}
+
+Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
+{
+    Ref<Pallet> pallet = makeRef<Pallet>();
+    std::vector<Ref<Box>> templates;
+
+    pallet->unit = knownUnit(toInt32(Val(node.GetAttribute("unit"))));
+    const double accuracy = getAccuracyFromUnit(pallet->unit);
+
+    // The pallet's own values are converted into the requested unit, like its boxes.
+    const std::string factors = getUnitConverters(pallet->unit, unit);
+    const double lf = Val(NthField(factors, " ", 1));
+    const double wf = Val(NthField(factors, " ", 2));
+    const double vf = Val(NthField(factors, " ", 3));
+    pallet->unit = unit;
+
+    pallet->visible = true;
+    pallet->lengthlength = true;
+    pallet->widthlength = true;
+
+    auto number = [](const std::string &text) { return finiteValue(Val(text)); };
+    auto length = [lf](const std::string &text) { return finiteValue(lf * Val(text)); };
+    auto weight = [wf](const std::string &text) { return finiteValue(wf * Val(text)); };
+    auto volume = [vf](const std::string &text) { return finiteValue(vf * Val(text)); };
+    auto whole = [](const std::string &text) { return toInt32(Val(text)); };
+
+    const std::vector<XmlNode> children = node.children();
+    bool placements = false;
+    for (const XmlNode &child : children) {
+        const std::string name = child.Name();
+        auto is = [&name](const char *a) { return textEquals(name, a); };
+        if (is("box")) {
+            Ref<Box> box = NodeToBox(child, unit);
+            pallet->caixa.push_back(box);
+            templates.push_back(box->clone());
+            continue;
+        }
+        if (is("slimBoxes")) {
+            placements = true;
+            continue;
+        }
+        const std::string text = getValue(child.ToString());
+        if (is("pallet_amount"))
+            pallet->amount = whole(text);
+        else if (is("areaefficiency"))
+            pallet->areaefficiency = number(text);
+        else if (is("boxorder"))
+            pallet->boxorder = whole(text);
+        else if (is("boxperheight"))
+            pallet->boxperheight = whole(text);
+        else if (is("boxperlayer"))
+            pallet->boxperlayer = whole(text);
+        else if (is("boxperlength"))
+            pallet->boxperlength = whole(text);
+        else if (is("boxperpallet"))
+            pallet->boxperpallet = whole(text);
+        else if (is("boxperwidth"))
+            pallet->boxperwidth = whole(text);
+        else if (is("pallet_code"))
+            pallet->code = toUnicode(text);
+        else if (is("comment"))
+            pallet->comment = toUnicode(text);
+        else if (is("cubevolume"))
+            pallet->cubevolume = number(text);
+        else if (is("dwgType"))
+            pallet->dwgType = whole(text);
+        else if (is("pallet_currency"))
+            pallet->currency = text;
+        else if (is("pallet_description"))
+            pallet->description = toUnicode(text);
+        else if (is("pallet_dividers"))
+            readDividers(pallet->divider, text);
+        else if (is("dontstack")) {
+            if (textEquals(text, "True"))
+                pallet->dontStack = true;
+        } else if (is("heightconstraint"))
+            pallet->heightconstraint = length(text);
+        else if (is("lengthconstraint"))
+            pallet->lengthconstraint = length(text);
+        else if (is("lengthlength")) {
+            if (textEquals(text, "False"))
+                pallet->lengthlength = false;
+        } else if (is("loadheight"))
+            pallet->loadheight = length(text);
+        else if (is("loadlength"))
+            pallet->loadlength = length(text);
+        else if (is("loadtype") || is("type"))
+            pallet->type = text;
+        else if (is("loadweight"))
+            pallet->loadweight = weight(text);
+        else if (is("loadvolume"))
+            pallet->loadvolume = volume(text);
+        else if (is("loadwidth"))
+            pallet->loadwidth = length(text);
+        else if (is("minloadheight"))
+            pallet->minloadheight = length(text);
+        else if (is("minloadlength"))
+            pallet->minloadlength = length(text);
+        else if (is("minloadwidth"))
+            pallet->minloadwidth = length(text);
+        else if (is("name") || is("pallet_name"))
+            pallet->name = nodeValue(child);
+        else if (is("orientation") || is("pallet_orientation"))
+            pallet->orientation = whole(text);
+        else if (is("pallet_visible")) {
+            if (textEquals(text, "False"))
+                pallet->visible = false;
+        } else if (is("palletcolor")) {
+            if (!text.empty())
+                pallet->palletcolor = makeColorFromHex(text);
+            else
+                pallet->palletcolor =
+                    RGB(whole(child.GetAttribute("red")), whole(child.GetAttribute("green")),
+                        whole(child.GetAttribute("blue")));
+        } else if (is("palletheight"))
+            pallet->palletheight = length(text);
+        else if (is("palletlength"))
+            pallet->palletlength = length(text);
+        else if (is("palletvolume"))
+            pallet->palletvolume = volume(text);
+        else if (is("palletweight"))
+            pallet->palletweight = weight(text);
+        else if (is("palletwidth"))
+            pallet->palletwidth = length(text);
+        else if (is("ppperpallet"))
+            pallet->PPperpallet = whole(text);
+        else if (is("pallet_shippingcost"))
+            pallet->shippingCost = number(text);
+        else if (is("slipthickness"))
+            pallet->slipthickness = length(text);
+        else if (is("volumeefficiency"))
+            pallet->volumeefficiency = number(text);
+        else if (is("waytype"))
+            pallet->waytype = whole(text);
+        else if (is("weightconstraint"))
+            pallet->weightconstraint = weight(text);
+        else if (is("weightefficiency"))
+            pallet->weightefficiency = number(text);
+        else if (is("widthconstraint"))
+            pallet->widthconstraint = length(text);
+        else if (is("widthlength")) {
+            if (textEquals(text, "False"))
+                pallet->widthlength = false;
+        } else if (is("pallet_x") || is("x"))
+            pallet->x = length(text);
+        else if (is("pallet_y") || is("y"))
+            pallet->y = length(text);
+        else if (is("pallet_z") || is("z"))
+            pallet->z = length(text);
+    }
+
+    // Missing constraints: defaults chosen by the pallet's (requested) unit.
+    if (pallet->lengthconstraint < accuracy)
+        pallet->lengthconstraint = pallet->palletlength;
+    if (pallet->widthconstraint < accuracy)
+        pallet->widthconstraint = pallet->palletwidth;
+    if (pallet->heightconstraint < accuracy) {
+        if (pallet->unit == 0)
+            pallet->heightconstraint = 1345;
+        else if (pallet->unit == 1)
+            pallet->heightconstraint = 134.5;
+        else if (pallet->unit == 2)
+            pallet->heightconstraint = 53;
+    }
+    if (pallet->weightconstraint < accuracy)
+        pallet->weightconstraint = pallet->unit == 2 ? 1500 : 3000;
+
+    if (placements)
+        pallet->caixa.clear();
+    pallet->oldCoords.clear();
+
+    size_t placedPackages = 0;
+    for (const XmlNode &child : children) {
+        if (!textEquals(child.Name(), "slimBoxes"))
+            continue;
+        const int32_t id = whole(child.GetAttribute("id"));
+        if (id < 0)
+            throw InvalidReport("no such box");
+        const Ref<Box> &source = templates.at(static_cast<size_t>(id));
+        placedPackages += source->PP.size();
+        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages)
+            throw InvalidReport("too many boxes or packages");
+        Ref<Box> placed = source->clone();
+        pallet->caixa.push_back(placed);
+        placed->x = length(child.GetAttribute("x"));
+        placed->y = length(child.GetAttribute("y"));
+        placed->z = length(child.GetAttribute("z"));
+        placed->orientation = whole(child.GetAttribute("o"));
+        pallet->oldCoords.push_back(Str(placed->x) + " " + Str(placed->y) + " " + Str(placed->z)
+                                    + " " + Str(placed->orientation));
+        placed->layer = whole(child.GetAttribute("l"));
+    }
+
+    if (pallet->boxperheight > maxLayers)
+        throw InvalidReport("too many layers");
+    if (lastIndex(pallet->divider) < pallet->boxperheight)
+        redim(pallet->divider, pallet->boxperheight);
+
+    if (!pallet->caixa.empty())
+        pallet->refreshBorders();
+
+    if (pallet->palletcolor == Color())
+        pallet->palletcolor = ppc.at(6);
+    return pallet;
+}
+
+} // namespace
+
+Ref<Pallet> NodeToPallet(const XmlNode &node, int32_t unit)
+{
+    try {
+        return readPalletElement(node, unit);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace Globals

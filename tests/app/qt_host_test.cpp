@@ -1,0 +1,52 @@
+#include "app/qt_host.h"
+#include "platform/gui_context.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShownHost : public QtHost
+{
+public:
+    std::vector<std::string> shown;
+
+protected:
+    void showMessage(const QString &text) override { shown.push_back(text.toStdString()); }
+};
+
+} // namespace
+
+TEST(QtHost, MessagesRaisedDuringAPaintWaitUntilItEnds)
+{
+    ensureGuiContext();
+    ShownHost host;
+    host.msgBox("before");
+    {
+        QtHost::PaintScope paint(host);
+        host.msgBox("one");
+        host.msgBox("two");
+        QCoreApplication::processEvents(); // still painting: nothing is shown
+        EXPECT_EQ(host.shown, std::vector<std::string> {"before"});
+    }
+    EXPECT_EQ(host.pendingMessages(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.shown, (std::vector<std::string> {"before", "one", "two"}));
+    EXPECT_EQ(host.pendingMessages(), 0u);
+}
+
+TEST(QtHost, YieldLetsEventsThroughOnlyDuringAnExport)
+{
+    ensureGuiContext();
+    ShownHost host;
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    host.yield();
+    EXPECT_EQ(ran, 0);
+    {
+        QtHost::ExportScope exporting(host);
+        host.yield();
+    }
+    EXPECT_EQ(ran, 1);
+}
