@@ -151,6 +151,9 @@ BENCHMARK(BM_RawQPainter)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);

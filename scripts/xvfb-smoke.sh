@@ -28,16 +28,21 @@ done
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$viewer" &
 viewer_pid=$!
 
-window=""
+# The viewer's top-level window: titled "Pallet Drawing" and mapped.
+id=""
 for _ in $(seq 100); do
-    window="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep '"Pallet Drawing"' | head -1 || true)"
-    [ -n "$window" ] && break
+    for candidate in $(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep '"Pallet Drawing"' | awk '{print $1}'); do
+        if DISPLAY="$display" xwininfo -id "$candidate" 2>/dev/null | grep -q "IsViewable"; then
+            id="$candidate"
+            break
+        fi
+    done
+    [ -n "$id" ] && break
     kill -0 "$viewer_pid" 2>/dev/null || { echo "FAIL: the viewer exited"; exit 1; }
     sleep 0.1
 done
-[ -n "$window" ] || { echo "FAIL: no window titled \"Pallet Drawing\""; exit 1; }
+[ -n "$id" ] || { echo "FAIL: no window titled \"Pallet Drawing\" is shown"; exit 1; }
 
-id="$(echo "$window" | awk '{print $1}')"
 sleep 0.5
 info="$(DISPLAY="$display" xwininfo -id "$id")"
 width="$(echo "$info" | awk '/Width:/ {print $2}')"

@@ -13,16 +13,6 @@ namespace Globals {
 
 namespace {
 
-// The colour of a colour element: hex text, or the "red", "green" and "blue" attributes when
-// the element text is empty.
-Color elementColour(const XmlNode &child, const std::string &text)
-{
-    if (!text.empty())
-        return makeColorFromHex(text);
-    return RGB(toInt32(Val(child.GetAttribute("red"))), toInt32(Val(child.GetAttribute("green"))),
-               toInt32(Val(child.GetAttribute("blue"))));
-}
-
 struct BoxFactors
 {
     double length = 0;
@@ -116,13 +106,13 @@ Ref<Package> NodeToPack(const XmlNode &node, int32_t unit)
         if (textEquals(name, "body"))
             pack->body = finiteValue(Val(text));
         if (textEquals(name, "c1"))
-            pack->c1 = elementColour(child, text);
+            pack->c1 = colourElement(child, text);
         if (textEquals(name, "c2"))
-            pack->c2 = elementColour(child, text);
+            pack->c2 = colourElement(child, text);
         if (textEquals(name, "c3"))
-            pack->c3 = elementColour(child, text);
+            pack->c3 = colourElement(child, text);
         if (textEquals(name, "c4"))
-            pack->c4 = elementColour(child, text);
+            pack->c4 = colourElement(child, text);
         if (textEquals(name, "cap"))
             pack->cap = finiteValue(Val(text));
         if (textEquals(name, "cap_diam"))
@@ -231,7 +221,7 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
         if (is("box_code"))
             box->code = toUnicode(text);
         if (is("colour")) {
-            box->colour = elementColour(child, text);
+            box->colour = colourElement(child, text);
             box->updateFaces();
         }
         if (is("compression"))

@@ -151,12 +151,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
             if (textEquals(text, "False"))
                 pallet->visible = false;
         } else if (is("palletcolor")) {
-            if (!text.empty())
-                pallet->palletcolor = makeColorFromHex(text);
-            else
-                pallet->palletcolor =
-                    RGB(whole(child.GetAttribute("red")), whole(child.GetAttribute("green")),
-                        whole(child.GetAttribute("blue")));
+            pallet->palletcolor = colourElement(child, text);
         } else if (is("palletheight"))
             pallet->palletheight = length(text);
         else if (is("palletlength"))

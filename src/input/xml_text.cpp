@@ -85,6 +85,14 @@ Color makeColorFromHex(const std::string &text)
     return RGB(pair(red), pair(green), pair(blue));
 }
 
+Color colourElement(const XmlNode &node, const std::string &text)
+{
+    if (!text.empty())
+        return makeColorFromHex(text);
+    return RGB(toInt32(Val(node.GetAttribute("red"))), toInt32(Val(node.GetAttribute("green"))),
+               toInt32(Val(node.GetAttribute("blue"))));
+}
+
 double slimPackFactor(int32_t target, int32_t source)
 {
     if (target == 0 && source == 1)

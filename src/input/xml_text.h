@@ -22,6 +22,9 @@ std::string nodeValue(const XmlNode &node);
 std::string toUnicode(const std::string &text);
 // A colour from RRGGBB hex text, with or without a "#".
 Color makeColorFromHex(const std::string &text);
+// The colour of a colour element: hex text, or the "red", "green" and "blue" attributes of the
+// element when its text is empty.
+Color colourElement(const XmlNode &node, const std::string &text);
 // A slim pack entry with its x, y and z rescaled from the source to the target unit code;
 // everything after the fifth field is kept unchanged.
 std::string convertSlimPack(const std::string &entry, int32_t target, int32_t source);

@@ -2,6 +2,7 @@
 
 #include "platform/gui_context.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,6 +30,33 @@ QColor qcolor(Color c, int alpha)
     return QColor(c.Red(), c.Green(), c.Blue(), alpha);
 }
 
+} // namespace
+
+struct Object2D::PaintCache
+{
+    bool penMade = false;
+    uint32_t penRgb = 0;
+    int penAlpha = 0;
+    double penWidth = 0;
+    QPen pen;
+    bool brushMade = false;
+    uint32_t brushRgb = 0;
+    int brushAlpha = 0;
+    QBrush brush;
+};
+
+struct PaintCacheAccess
+{
+    static Object2D::PaintCache &of(const Object2D &o)
+    {
+        if (!o.paintCache_)
+            o.paintCache_ = std::make_shared<Object2D::PaintCache>();
+        return *o.paintCache_;
+    }
+};
+
+namespace {
+
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen.
 void applyPen(QPainter &painter, const Object2D &o)
 {
@@ -37,16 +65,33 @@ void applyPen(QPainter &painter, const Object2D &o)
         painter.setPen(Qt::NoPen);
         return;
     }
-    painter.setPen(QPen(qcolor(o.BorderColor, alpha), o.BorderWidth));
+    auto &c = PaintCacheAccess::of(o);
+    if (!c.penMade || c.penRgb != o.BorderColor.rgb || c.penAlpha != alpha
+        || c.penWidth != o.BorderWidth) {
+        c.pen = QPen(qcolor(o.BorderColor, alpha), o.BorderWidth);
+        c.penMade = true;
+        c.penRgb = o.BorderColor.rgb;
+        c.penAlpha = alpha;
+        c.penWidth = o.BorderWidth;
+    }
+    painter.setPen(c.pen);
 }
 
 void applyBrush(QPainter &painter, const Object2D &o)
 {
     const int alpha = alphaOf(o.Fill);
-    if (alpha == 0)
+    if (alpha == 0) {
         painter.setBrush(Qt::NoBrush);
-    else
-        painter.setBrush(qcolor(o.FillColor, alpha));
+        return;
+    }
+    auto &c = PaintCacheAccess::of(o);
+    if (!c.brushMade || c.brushRgb != o.FillColor.rgb || c.brushAlpha != alpha) {
+        c.brush = QBrush(qcolor(o.FillColor, alpha));
+        c.brushMade = true;
+        c.brushRgb = o.FillColor.rgb;
+        c.brushAlpha = alpha;
+    }
+    painter.setBrush(c.brush);
 }
 
 bool drawsNothing(const QPainter &painter)
@@ -136,19 +181,26 @@ void FigureShape::paint(QPainter &painter) const
 
     if (straight) {
         // The common case (faces): a polygon through the segment ends, repeated points dropped.
-        static thread_local std::vector<QPointF> points;
-        points.clear();
+        constexpr size_t small = 16;
+        QPointF local[small];
+        std::vector<QPointF> large;
+        QPointF *points = local;
+        if (segments_.size() * 2 > small) {
+            large.resize(segments_.size() * 2);
+            points = large.data();
+        }
+        int n = 0;
         for (const Segment &s : segments_) {
             const QPointF a(s.x1, s.y1);
-            if (points.empty() || points.back() != a)
-                points.push_back(a);
+            if (n == 0 || points[n - 1] != a)
+                points[n++] = a;
             const QPointF b(s.x2, s.y2);
-            if (points.back() != b)
-                points.push_back(b);
+            if (points[n - 1] != b)
+                points[n++] = b;
         }
-        if (points.size() > 1 && points.back() == points.front())
-            points.pop_back();
-        painter.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
+        if (n > 1 && points[n - 1] == points[0])
+            --n;
+        painter.drawPolygon(points, n, Qt::WindingFill);
         return;
     }
 
@@ -281,19 +333,25 @@ void StringShape::paint(QPainter &painter) const
 void Group2D::paint(QPainter &painter) const
 {
     for (const Ref<Object2D> &item : items_) {
-        const Object2D *o = item.get();
-        if (!o)
-            continue;
-        if (auto *g = dynamic_cast<const Group2D *>(o)) {
-            // A nested group scales about its own origin, like a group drawn on its own.
-            if (!(g->Scale > 0) || !std::isfinite(g->Scale))
-                continue;
-            painter.save();
-            painter.scale(g->Scale, g->Scale);
-            g->paint(painter);
-            painter.restore();
-            continue;
-        }
-        o->paint(painter);
+        if (const Object2D *o = item.get())
+            o->draw(painter);
     }
+}
+
+void Group2D::draw(QPainter &painter) const
+{
+    if (!(Scale > 0) || !std::isfinite(Scale))
+        return;
+    if (Scale == 1) {
+        paint(painter);
+        return;
+    }
+    painter.save();
+    struct Restore
+    {
+        QPainter &p;
+        ~Restore() { p.restore(); }
+    } restore {painter};
+    painter.scale(Scale, Scale);
+    paint(painter);
 }

@@ -6,6 +6,7 @@
 #include "platform/ref.h"
 #include "platform/text.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,18 @@ public:
 
     // Paints the object in drawing coordinates; the painter already carries the origin and scale.
     virtual void paint(QPainter &painter) const = 0;
+    // Paints with the object's own transform added (a group's Scale); what Graphics.DrawObject and
+    // groups call.
+    virtual void draw(QPainter &painter) const { paint(painter); }
 
 protected:
     double x_ = 0;
     double y_ = 0;
+
+    // The pen and brush last made from the properties, reused while they stay the same.
+    struct PaintCache;
+    mutable std::shared_ptr<PaintCache> paintCache_;
+    friend struct PaintCacheAccess;
 };
 
 // One segment of a figure: straight (order 0) or quadratic with one control point.
@@ -140,6 +149,8 @@ public:
     const std::vector<Ref<Object2D>> &items() const { return items_; }
 
     void paint(QPainter &painter) const override;
+    // Applies Scale about the origin; a non-finite or non-positive scale draws nothing.
+    void draw(QPainter &painter) const override;
 
 private:
     std::vector<Ref<Object2D>> items_;

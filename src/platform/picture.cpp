@@ -65,18 +65,10 @@ Graphics::~Graphics()
 
 void Graphics::DrawObject(const Object2D &object, int32_t x, int32_t y)
 {
-    double scale = 1;
-    if (auto *g = dynamic_cast<const Group2D *>(&object)) {
-        scale = g->Scale;
-        if (!(scale > 0) || !std::isfinite(scale))
-            return;
-    }
     PainterState state(*painter_);
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->translate(x, y);
-    if (scale != 1)
-        painter_->scale(scale, scale);
-    object.paint(*painter_);
+    object.draw(*painter_);
 }
 
 void Graphics::DrawPicture(const Picture &picture, int32_t x, int32_t y)
@@ -153,6 +145,11 @@ Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
 }
 
 Picture::~Picture() = default;
+
+RGBSurface Picture::rgbSurface() const
+{
+    return RGBSurface(weak_from_this().lock(), image_);
+}
 
 Graphics &Picture::graphics()
 {

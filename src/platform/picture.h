@@ -58,21 +58,27 @@ private:
     int32_t height_;
 };
 
-// Reads pixels of a picture; colours come without alpha.
+// Reads pixels of a picture as they are now; colours come without alpha. A surface of a shared
+// picture keeps the picture alive.
 class RGBSurface
 {
 public:
     explicit RGBSurface(const QImage &image)
         : image_(&image)
     { }
+    RGBSurface(std::shared_ptr<const Picture> owner, const QImage &image)
+        : owner_(std::move(owner))
+        , image_(&image)
+    { }
     Color Pixel(int32_t x, int32_t y) const;
 
 private:
+    std::shared_ptr<const Picture> owner_;
     const QImage *image_;
 };
 
 // A 32-bit picture, opaque white when made. A size of 0 or less is a PlatformException.
-class Picture
+class Picture : public std::enable_shared_from_this<Picture>
 {
 public:
     Picture(int32_t width, int32_t height, int32_t depth = 32);
@@ -87,7 +93,7 @@ public:
     Graphics &graphics();
     // The mask picture, made (white) on first use.
     Ref<Picture> Mask();
-    RGBSurface rgbSurface() const { return RGBSurface(image_); }
+    RGBSurface rgbSurface() const;
     // 1: white pixels are not drawn when this picture is drawn onto another.
     int32_t Transparent = 0;
 

@@ -126,6 +126,13 @@ TEST_F(ReadPallet, LinesBeforeDoctypeAreJoinedAndReportValuesStandWithoutBoxes)
     EXPECT_EQ(p->heightconstraint, 1345);
     EXPECT_EQ(p->weightconstraint, 3000);
     EXPECT_EQ(p->divider, (std::vector<bool> {false}));
+
+    // Only the first line that mentions DOCTYPE goes, whatever else it holds.
+    Ref<Pallet> twice = read("doctype_twice.xml");
+    ASSERT_FALSE(twice.isNil());
+    EXPECT_EQ(twice->comment, "");
+    EXPECT_EQ(twice->palletlength, 1200);
+    EXPECT_EQ(twice->name, "n");
 }
 
 TEST_F(ReadPallet, LineEndsAndEncodings)

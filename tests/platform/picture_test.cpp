@@ -49,6 +49,9 @@ TEST(Picture, NewPictureIsWhiteAndBadSizesThrow)
     for (auto [w, h] : {std::pair {0, 5}, {5, 0}, {-1, 5}, {5, -3}})
         EXPECT_THROW(Picture(w, h, 32), PlatformException) << w << "x" << h;
     EXPECT_THROW(p.rgbSurface().Pixel(7, 0), std::out_of_range);
+    // A surface outlives the last reference to its picture.
+    const RGBSurface s = makeRef<Picture>(3, 3)->rgbSurface();
+    EXPECT_EQ(s.Pixel(2, 2), white);
     EXPECT_THROW(p.rgbSurface().Pixel(0, -1), std::out_of_range);
 }
 
@@ -145,6 +148,26 @@ TEST(Graphics, OutlineFollowsWidthAndBorderOpacity)
             EXPECT_TRUE(allWhite(p)) << c.width << " " << c.border;
         }
     }
+}
+
+TEST(Graphics, ChangedPropertiesShowOnTheNextDraw)
+{
+    auto f = square(10, 10, 30, 30, red, 2);
+    f->BorderColor = red;
+    Picture p(40, 40);
+    p.graphics().DrawObject(f, 0, 0);
+    EXPECT_EQ(at(p, 20, 20), red);
+    f->FillColor = blue;
+    f->BorderColor = blue;
+    f->BorderWidth = 6;
+    p.graphics().DrawObject(f, 0, 0);
+    EXPECT_EQ(at(p, 20, 20), blue);
+    EXPECT_EQ(at(p, 20, 8), blue); // the wider border reaches 3 pixels beyond the edge
+    f->Fill = 0;
+    f->BorderWidth = 0;
+    Picture q(40, 40);
+    q.graphics().DrawObject(f, 0, 0);
+    EXPECT_TRUE(allWhite(q));
 }
 
 TEST(Graphics, OpacityIsClampedAndFullOpacityIsExact)

@@ -1,0 +1,224 @@
+#include "../app/app_test_support.h"
+#include "app/pallet_window.h"
+#include "drawing/graphic_design.h"
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "movie_probe.h"
+#include "platform/host.h"
+#include "platform/movie.h"
+#include "platform/picture.h"
+#include "platform/recording_movie.h"
+#include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string report = std::string(PALLET_FIXTURES) + "/movie/six_boxes.xml";
+
+// Confirms the settings with one encoder and notes what the window looked like meanwhile.
+class WatchingChoice : public CompressionDialog
+{
+public:
+    WatchingChoice(PalletWindow &window, std::string encoder = "qtrle", bool confirm = true)
+        : window_(window)
+        , encoder_(std::move(encoder))
+        , confirm_(confirm)
+    { }
+    bool choose(const std::vector<MovieEncoder> &, CompressionSettings &settings) override
+    {
+        openEnabled = window_.FileOpen()->isEnabled();
+        exportEnabled = window_.ExportPalletMovie()->isEnabled();
+        if (auto *p = window_.findChild<QProgressDialog *>("ExportProgress")) {
+            progressShown = p->isVisible();
+            progressMaximum = p->maximum();
+        }
+        settings.encoder = encoder_;
+        return confirm_;
+    }
+    bool openEnabled = true;
+    bool exportEnabled = true;
+    bool progressShown = false;
+    int progressMaximum = -1;
+
+private:
+    PalletWindow &window_;
+    std::string encoder_;
+    bool confirm_;
+};
+
+std::vector<std::string> filesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Export : ::testing::Test
+{
+    void SetUp() override
+    {
+        Globals::setStandardColours();
+        folder = makeTempFolder();
+        window.show();
+        desktop.reports.push_back(report);
+        window._FileOpen_Action();
+        ASSERT_FALSE(window.finalPallet.isNil());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    // Gives the canvas this size.
+    void canvasSize(int w, int h)
+    {
+        window.resize(w, h + window.menuBar()->height());
+        ASSERT_EQ(window.PalletDrawing()->size(), QSize(w, h));
+    }
+
+    RecordingHost host;
+    ScopedHost scope {&host};
+    FakeDesktop desktop;
+    PalletWindow window {&desktop};
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
+{
+    const std::string target = folder + "/pallet.mov";
+    desktop.movieFiles.push_back(target);
+    WatchingChoice choice(window);
+    ScopedCompressionDialog dialogScope(&choice);
+
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"pallet.mov"});
+    // The two commands wait while the export runs; one progress dialog counts the entries.
+    EXPECT_FALSE(choice.openEnabled);
+    EXPECT_FALSE(choice.exportEnabled);
+    EXPECT_TRUE(choice.progressShown);
+    EXPECT_EQ(choice.progressMaximum, int(window.finalPallet->disenho.at(0)->elements.size()));
+    EXPECT_TRUE(window.FileOpen()->isEnabled());
+    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
+    EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+
+    const MovieProbe probe = probeMovie(target);
+    EXPECT_TRUE(probe.valid);
+    EXPECT_EQ(probe.codec, "qtrle");
+    EXPECT_EQ(probe.width, 600);
+    EXPECT_EQ(probe.height, 400);
+    EXPECT_EQ(probe.frameRate, "32/1");
+    EXPECT_EQ(probe.frames, 6 + 1);
+
+    // The last frame is the window's drawing of the same report on white.
+    const auto frames = decodeFrames(target, 600, 400);
+    ASSERT_EQ(frames.size(), 7u);
+    Ref<Pallet> same = Globals::readPallet(FolderItem(report), 0);
+    Picture expected(600, 400, 32);
+    Drafting::drawNewPallet(expected.graphics(), same, same->boxperheight, 0);
+    const QImage want = expected.image().convertToFormat(QImage::Format_RGB888);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            differing += frames.back().pixel(x, y) != want.pixel(x, y);
+            drawn += want.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 600 * 400 / 4);
+    // The first frame is the empty pallet: less drawn than the last.
+    EXPECT_NE(frames.front(), frames.back());
+}
+
+TEST_F(Export, OddCanvasWorksWithEveryEncoderOffered)
+{
+    canvasSize(601, 401);
+    for (const MovieEncoder &encoder : availableMovieEncoders()) {
+        SCOPED_TRACE(encoder.name);
+        const std::string target = folder + "/" + encoder.name + ".mov";
+        desktop.movieFiles.push_back(target);
+        WatchingChoice choice(window, encoder.name);
+        ScopedCompressionDialog dialogScope(&choice);
+        EXPECT_TRUE(window._ExportPalletMovie_Action());
+        EXPECT_TRUE(host.messages().empty());
+        const MovieProbe probe = probeMovie(target);
+        EXPECT_TRUE(probe.valid);
+        EXPECT_EQ(probe.frames, 7);
+        EXPECT_EQ(probe.width, encoder.hasQuality ? 602 : 601);
+    }
+}
+
+TEST_F(Export, CancelledSettingsLeaveNoFileAndTheOldTargetUntouched)
+{
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    desktop.movieFiles.push_back(target);
+    WatchingChoice cancel(window, "qtrle", false);
+    ScopedCompressionDialog dialogScope(&cancel);
+
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's old movie");
+}
+
+TEST_F(Export, UnwritableFolderIsToldAndLeavesNoFile)
+{
+    desktop.movieFiles.push_back(folder + "/no such folder/pallet.mov");
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_EQ(
+        host.messages(),
+        std::vector<std::string> {"Could not create EditableMovie. Please report this error."});
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST_F(Export, NoEncoderBeepsThenSaysSoAndAsksNothing)
+{
+    RecordingMovieFacility none;
+    none.available = false;
+    ScopedMovieFacility facilityScope(&none);
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    ASSERT_EQ(host.events.size(), 2u);
+    EXPECT_EQ(host.events[0].kind, RecordingHost::Kind::Beep);
+    EXPECT_EQ(host.events[1].text,
+              "No movie encoder is available. Please install the FFmpeg codec libraries.");
+    EXPECT_EQ(desktop.movieDialogs, 0);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+TEST_F(Export, CancelledSaveDialogComposesAndWritesNothing)
+{
+    window.finalPallet->disenho.at(0) = nullptr;
+    desktop.movieFiles.push_back(std::nullopt);
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_EQ(desktop.movieDialogs, 1);
+    EXPECT_TRUE(window.finalPallet->disenho.at(0).isNil());
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST_F(Export, CommandIsDisabledWhileNoReportIsOpen)
+{
+    window.finalPallet = nullptr;
+    desktop.reports.push_back(std::string(PALLET_FIXTURES) + "/movie/not_a_report.txt");
+    window._FileOpen_Action();
+    host.clear();
+    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_EQ(desktop.movieDialogs, 0);
+    EXPECT_TRUE(host.events.empty());
+}
