@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -85,35 +86,42 @@ QColor qc(Color c)
     return QColor(c.Red(), c.Green(), c.Blue());
 }
 
-void BM_Layer(benchmark::State &state)
+// One frame through the layer: a white picture, then the group.
+struct LayerScene
 {
-    const Group2D group = makeGroup();
-    Picture picture(kWidth, kHeight, 32);
+    Group2D group = makeGroup();
+    Picture picture {kWidth, kHeight, 32};
     Graphics &g = picture.graphics();
-    g.ForeColor = RGB(255, 255, 255);
-    for (auto _ : state) {
+
+    void frame()
+    {
+        g.ForeColor = RGB(255, 255, 255);
         g.FillRect(0, 0, kWidth, kHeight);
         g.DrawObject(group, 0, 0);
     }
-    benchmark::DoNotOptimize(picture.image().constBits());
-    state.counters["faces"] = double(faces().size());
-}
+};
 
-void BM_RawQPainter(benchmark::State &state)
+// The same frame by hand, the best a caller can do: polygons, pens and brushes made once.
+struct RawScene
 {
-    // The best a caller can do by hand: polygons, pens and brushes made once.
     std::vector<QPolygonF> polys;
     std::vector<QPen> pens;
     std::vector<QBrush> brushes;
-    for (const Face &f : faces()) {
-        polys.push_back(QPolygonF({f.p[0], f.p[1], f.p[2], f.p[3]}));
-        pens.push_back(QPen(qc(f.border), kBorderWidth));
-        brushes.push_back(QBrush(qc(f.fill)));
+    QImage image {kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+    QPainter p {&image};
+
+    RawScene()
+    {
+        for (const Face &f : faces()) {
+            polys.push_back(QPolygonF({f.p[0], f.p[1], f.p[2], f.p[3]}));
+            pens.push_back(QPen(qc(f.border), kBorderWidth));
+            brushes.push_back(QBrush(qc(f.fill)));
+        }
+        p.setRenderHint(QPainter::Antialiasing, true);
     }
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (auto _ : state) {
+
+    void frame()
+    {
         p.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
         p.save();
         p.scale(kScale, kScale);
@@ -124,8 +132,52 @@ void BM_RawQPainter(benchmark::State &state)
         }
         p.restore();
     }
-    benchmark::DoNotOptimize(image.constBits());
+};
+
+void BM_Layer(benchmark::State &state)
+{
+    LayerScene scene;
+    for (auto _ : state)
+        scene.frame();
+    benchmark::DoNotOptimize(scene.picture.image().constBits());
     state.counters["faces"] = double(faces().size());
+}
+
+void BM_RawQPainter(benchmark::State &state)
+{
+    RawScene scene;
+    for (auto _ : state)
+        scene.frame();
+    benchmark::DoNotOptimize(scene.image.constBits());
+    state.counters["faces"] = double(faces().size());
+}
+
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Both frames in turn, so that a change in the machine's load hits both alike; the fastest frame
+// of each is the least disturbed figure.
+void BM_Alternating(benchmark::State &state)
+{
+    LayerScene layer;
+    RawScene raw;
+    double bestLayer = 1e300, bestRaw = 1e300;
+    for (auto _ : state) {
+        const double t0 = threadCpuMs();
+        layer.frame();
+        const double t1 = threadCpuMs();
+        raw.frame();
+        const double t2 = threadCpuMs();
+        bestLayer = std::min(bestLayer, t1 - t0);
+        bestRaw = std::min(bestRaw, t2 - t1);
+    }
+    state.counters["layer_ms"] = bestLayer;
+    state.counters["raw_ms"] = bestRaw;
+    state.counters["ratio"] = bestLayer / bestRaw;
 }
 
 // The machine is shared: the fastest of several repetitions is the least disturbed figure.
@@ -146,6 +198,7 @@ BENCHMARK(BM_RawQPainter)
     ->Repetitions(8)
     ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -157,11 +210,17 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
+        for (const Run &r : runs) {
             if (r.aggregate_name == "min")
                 times[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            if (r.run_name.function_name == "BM_Alternating" && r.counters.count("ratio")) {
+                alternating = {r.counters.at("layer_ms"), r.counters.at("raw_ms"),
+                               r.counters.at("ratio")};
+            }
+        }
     }
     std::map<std::string, double> times;
+    std::vector<double> alternating;
 };
 
 } // namespace
@@ -179,6 +238,11 @@ int main(int argc, char **argv)
         std::printf(
             "%zu faces: layer %.3f ms, raw QPainter %.3f ms (fastest CPU time), ratio %.3f\n",
             faces().size(), layer->second, raw->second, layer->second / raw->second);
+    if (reporter.alternating.size() == 3)
+        std::printf("%zu faces, alternating frames: layer %.3f ms, raw QPainter %.3f ms (fastest "
+                    "frame CPU time), ratio %.3f\n",
+                    faces().size(), reporter.alternating[0], reporter.alternating[1],
+                    reporter.alternating[2]);
     benchmark::Shutdown();
     return 0;
 }

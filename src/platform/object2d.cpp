@@ -94,9 +94,12 @@ void applyBrush(QPainter &painter, const Object2D &o)
     painter.setBrush(c.brush);
 }
 
-bool drawsNothing(const QPainter &painter)
+// Sets the outline and the fill; false when neither shows.
+bool applyPenAndBrush(QPainter &painter, const Object2D &o)
 {
-    return painter.pen().style() == Qt::NoPen && painter.brush().style() == Qt::NoBrush;
+    applyPen(painter, o);
+    applyBrush(painter, o);
+    return painter.pen().style() != Qt::NoPen || painter.brush().style() != Qt::NoBrush;
 }
 
 } // namespace
@@ -166,9 +169,7 @@ void FigureShape::paint(QPainter &painter) const
 {
     if (segments_.empty())
         return;
-    applyPen(painter, *this);
-    applyBrush(painter, *this);
-    if (drawsNothing(painter))
+    if (!applyPenAndBrush(painter, *this))
         return;
 
     bool straight = true;
@@ -272,20 +273,14 @@ void CurveShape::paint(QPainter &painter) const
 
 void RectShape::paint(QPainter &painter) const
 {
-    applyPen(painter, *this);
-    applyBrush(painter, *this);
-    if (drawsNothing(painter))
-        return;
-    painter.drawRect(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
+    if (applyPenAndBrush(painter, *this))
+        painter.drawRect(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }
 
 void OvalShape::paint(QPainter &painter) const
 {
-    applyPen(painter, *this);
-    applyBrush(painter, *this);
-    if (drawsNothing(painter))
-        return;
-    painter.drawEllipse(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
+    if (applyPenAndBrush(painter, *this))
+        painter.drawEllipse(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }
 
 // --- StringShape ---
