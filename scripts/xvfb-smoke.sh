@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real viewer on a virtual X display and checks that its window "Pallet Drawing" appears
-# with a 600-pixel-wide canvas under the menu bar. Usage: xvfb-smoke.sh [build-dir]
+# with a 600-pixel-wide canvas under the menu bar, and that a click on "File" opens the File menu.
+# Usage: xvfb-smoke.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build}"
@@ -8,6 +9,7 @@ viewer="$dir/pallet-viewer"
 [ -x "$viewer" ] || { echo "no viewer at $viewer (build first)"; exit 2; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/install-deps.sh)"; exit 2; }
 command -v xwininfo >/dev/null || { echo "xwininfo is not installed (x11-utils)"; exit 2; }
+command -v python3 >/dev/null || { echo "python3 is needed to click the menu bar (XTest)"; exit 2; }
 
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -54,4 +56,32 @@ echo "window $id: ${width}x${height}, $state"
 # The menu bar sits above the 400-pixel canvas.
 [ "$height" -gt 400 ] || { echo "FAIL: height $height leaves no room for the menu bar"; exit 1; }
 kill -0 "$viewer_pid" || { echo "FAIL: the viewer exited"; exit 1; }
-echo "OK: the viewer shows its window"
+
+# A click on "File" in the menu bar opens the File menu: a new window of the viewer below the bar.
+popups() {
+    DISPLAY="$display" xwininfo -root -tree | grep '("pallet-viewer"' | grep -vc " $id " || true
+}
+before="$(popups)"
+DISPLAY="$display" python3 - 20 8 <<'PY'
+import ctypes, sys, time
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+d = ctypes.c_void_p(x11.XOpenDisplay(None))
+x, y = int(sys.argv[1]), int(sys.argv[2])
+xtst.XTestFakeMotionEvent(d, -1, x, y, 0)
+xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+x11.XFlush(d)
+time.sleep(0.2)
+x11.XCloseDisplay(d)
+PY
+menu_shown=""
+for _ in $(seq 30); do
+    [ "$(popups)" -gt "$before" ] && { menu_shown=yes; break; }
+    sleep 0.1
+done
+[ -n "$menu_shown" ] || { echo "FAIL: clicking File in the menu bar opened no menu"; exit 1; }
+echo "menu: $(DISPLAY="$display" xwininfo -root -tree | grep '("pallet-viewer"' | grep -v " $id " | head -1)"
+kill -0 "$viewer_pid" || { echo "FAIL: the viewer exited"; exit 1; }
+echo "OK: the viewer shows its window and its File menu"

@@ -1,7 +1,11 @@
+#include "app/pallet_window.h"
 #include "app/qt_host.h"
+#include "app_test_support.h"
 #include "platform/gui_context.h"
+#include "records/pallet.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -49,4 +53,25 @@ TEST(QtHost, YieldLetsEventsThroughOnlyDuringAnExport)
         host.yield();
     }
     EXPECT_EQ(ran, 1);
+}
+
+TEST(QtHost, CanvasPaintFailureIsShownAfterThePaint)
+{
+    ShownHost host;
+    ScopedHost scope(&host);
+    FakeDesktop desktop;
+    PalletWindow window(&desktop);
+    host.setParentWidget(&window);
+    auto pallet = makeRef<Pallet>();
+    pallet->palletlength = 1200;
+    pallet->palletwidth = 800;
+    pallet->palletheight = 144;
+    pallet->caixa.push_back(nullptr); // the composition fails on the Nil box
+    window.finalPallet = pallet;
+
+    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+    window.PalletDrawing()->render(&image);
+    EXPECT_TRUE(host.shown.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.shown, std::vector<std::string> {"Drafting.drawNewPallet"});
 }

@@ -271,3 +271,71 @@ TEST(EmptyPallet, ZeroSizesStillAddEveryFace)
             }
     }
 }
+
+// Every face of the block pallet against the plain isometric projection of its 3D corners: a
+// wrong corner or a wrong order shows, whatever the last bits of the grouped formulas.
+TEST(EmptyPallet, EveryBlockPalletFaceProjectsItsCorners)
+{
+    const double L = 1200, W = 800, H = 144;
+    struct Solid
+    {
+        double x0, x1, y0, y1, z0, z1;
+        bool top;
+        bool topAlong = false; // top traced along y first (view 1 outer deck boards)
+    };
+    for (int32_t view : {0, 1}) {
+        // The frame of the view: x along the length in view 0, along the width in view 1.
+        auto box = [&](double a0, double a1, double b0, double b1, double z0, double z1, bool top,
+                       bool along = false) {
+            return view == 0 ? Solid {a0, a1, b0, b1, z0, z1, top, along}
+                             : Solid {b0, b1, a0, a1, z0, z1, top, along};
+        };
+        std::vector<Solid> solids;
+        for (int i = 0; i <= 2; ++i) // bottom boards
+            solids.push_back(box(0, L, 4 * i * W / 9, (4 * i + 1) * W / 9, 0, H / 8, true));
+        for (int i = 0; i <= 2; ++i) // blocks (i along the view's x)
+            for (int j = 0; j <= 2; ++j) {
+                const double X = view == 0 ? L : W, Y = view == 0 ? W : L;
+                solids.push_back(Solid {4 * i * X / 9, (4 * i + 1) * X / 9, 4 * j * Y / 9,
+                                        (4 * j + 1) * Y / 9, H / 8, 3 * H / 4, false});
+            }
+        for (int i = 0; i <= 2; ++i) // cross boards
+            solids.push_back(
+                box(4 * i * L / 9, (4 * i + 1) * L / 9, 0, W, 3 * H / 4, 7 * H / 8, true));
+        for (int i = 0; i <= 1; ++i) // outer deck boards
+            solids.push_back(
+                box(0, L, 0.75 * i * W, (0.75 * i + 0.25) * W, 7 * H / 8, H, true, view == 1));
+        solids.push_back(box(0, L, 4 * W / 9, 5 * W / 9, 7 * H / 8, H, true));
+
+        auto p = pallet(L, W, H);
+        auto d = build(p, view);
+        int32_t k = 0;
+        for (const Solid &s : solids) {
+            struct V
+            {
+                double x, y, z;
+            };
+            std::vector<std::array<V, 4>> faces = {{V {s.x0, s.y0, s.z0}, V {s.x0, s.y0, s.z1},
+                                                    V {s.x0, s.y1, s.z1}, V {s.x0, s.y1, s.z0}},
+                                                   {V {s.x0, s.y1, s.z0}, V {s.x0, s.y1, s.z1},
+                                                    V {s.x1, s.y1, s.z1}, V {s.x1, s.y1, s.z0}}};
+            if (s.top && !s.topAlong)
+                faces.push_back({V {s.x0, s.y0, s.z1}, V {s.x1, s.y0, s.z1}, V {s.x1, s.y1, s.z1},
+                                 V {s.x0, s.y1, s.z1}});
+            if (s.top && s.topAlong)
+                faces.push_back({V {s.x0, s.y0, s.z1}, V {s.x0, s.y1, s.z1}, V {s.x1, s.y1, s.z1},
+                                 V {s.x1, s.y0, s.z1}});
+            for (const auto &f : faces) {
+                const auto got = vertices(d->FSclosed.at(k));
+                for (int v = 0; v < 4; ++v) {
+                    EXPECT_NEAR(got[v].x, (f[v].x + f[v].y) * c, 1e-3)
+                        << "view " << view << " face " << k;
+                    EXPECT_NEAR(got[v].y, (f[v].y - f[v].x) * 0.5 - f[v].z, 1e-3)
+                        << "view " << view << " face " << k;
+                }
+                ++k;
+            }
+        }
+        EXPECT_EQ(k, 45);
+    }
+}

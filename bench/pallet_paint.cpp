@@ -1,0 +1,338 @@
+// Reading, composing and painting a loaded pallet of growing size, and the cost of repainting its
+// cached group against the same polygons drawn straight through QPainter.
+//
+// Reports of 250 to 2000 slotted cases are generated (one case element placed by slimBoxes, or one
+// case element per case), with a slip sheet on every layer. After the Google Benchmark runs, a
+// summary prints the time per size with the ratio of each doubling, the repaint ratio, and the
+// peak resident memory per size (each measured in a fresh child process).
+
+#include "drawing/drafting.h"
+#include "drawing/graphic_design.h"
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "platform/folder_item.h"
+#include "platform/gui_context.h"
+#include "platform/host.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int sizes[] = {250, 500, 1000, 2000};
+
+// 200 x 150 x 100 cases, 6 along the length and 5 across a 1200 x 800 pallet: 30 a layer. Every
+// layer flags a slip sheet.
+std::string makeReport(int cases, bool slim)
+{
+    const int perLayer = 30;
+    const int layers = (cases + perLayer - 1) / perLayer;
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pallet unit=\"0\">\n"
+      << "<palletlength>1200</palletlength><palletwidth>800</palletwidth>"
+      << "<palletheight>144</palletheight><dwgType>0</dwgType>"
+      << "<boxperheight>" << layers << "</boxperheight><slipthickness>3</slipthickness>\n"
+      << "<pallet_dividers>0";
+    for (int l = 1; l <= layers; ++l)
+        s << " 1";
+    s << "</pallet_dividers>\n";
+    auto caseElement = [&](const std::string &placement) {
+        s << "<box unit=\"0\" version=\"4.1\"><box_code>[BENCH](24 x 0.2 L)</box_code>"
+          << "<box_type>0</box_type><extlength>200</extlength><extwidth>150</extwidth>"
+          << "<extheight>100</extheight><colour>#C8A064</colour><box_weight>5</box_weight>"
+          << placement << "</box>\n";
+    };
+    if (slim)
+        caseElement("");
+    for (int k = 0; k < cases; ++k) {
+        const int layer = k / perLayer;
+        const int inLayer = k % perLayer;
+        const int row = inLayer / 6; // back to front
+        const int col = 5 - inLayer % 6; // far to near
+        const int x = col * 200, y = row * 150, z = layer * 100;
+        if (slim) {
+            s << "<slimBoxes id=\"0\" x=\"" << x << "\" y=\"" << y << "\" z=\"" << z
+              << "\" o=\"0\" l=\"" << layer + 1 << "\"/>\n";
+        } else {
+            std::ostringstream p;
+            p << "<x>" << x << "</x><y>" << y << "</y><z>" << z << "</z><layer>" << layer + 1
+              << "</layer><orientation>0</orientation>";
+            caseElement(p.str());
+        }
+    }
+    s << "</pallet>\n";
+    return s.str();
+}
+
+// Where the generated reports live; a child process measuring memory reuses its parent's.
+std::filesystem::path reportDir;
+
+std::filesystem::path reportPath(int cases, bool slim)
+{
+    auto path = reportDir / ((slim ? "slim_" : "full_") + std::to_string(cases) + ".xml");
+    if (!std::filesystem::exists(path))
+        std::ofstream(path) << makeReport(cases, slim);
+    return path;
+}
+
+// Read, compose and paint once into 600 x 400; returns the pallet.
+Ref<Pallet> readComposePaint(int cases, bool slim)
+{
+    Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases, slim).string()), 0);
+    if (!pallet)
+        throw std::runtime_error("the generated report gave no pallet");
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+    return pallet;
+}
+
+struct Polygon
+{
+    QPolygonF points;
+    QPen pen;
+    QBrush brush;
+};
+
+// The cached group's figures as plain Qt polygons with their pens and brushes.
+std::vector<Polygon> directPolygons(const Group2D &group)
+{
+    std::vector<Polygon> out;
+    for (const auto &item : group.items()) {
+        auto f = dynamic_cast<const FigureShape *>(item.get());
+        if (!f)
+            continue;
+        Polygon p;
+        for (const Segment &s : f->segments()) {
+            p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
+        }
+        auto alpha = [](double o) { return int(std::lround(std::clamp(o, 0.0, 100.0) * 2.55)); };
+        QColor border(f->BorderColor.Red(), f->BorderColor.Green(), f->BorderColor.Blue(),
+                      alpha(f->Border));
+        QColor fill(f->FillColor.Red(), f->FillColor.Green(), f->FillColor.Blue(), alpha(f->Fill));
+        p.pen = f->BorderWidth > 0 ? QPen(border, f->BorderWidth) : QPen(Qt::NoPen);
+        p.brush = QBrush(fill);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Where the window's paint puts the drawing's origin in a 600 x 400 area.
+QPoint origin(const Pallet &p)
+{
+    const std::string fit = Drafting::getDWGMargins(
+        600, 400, toSingle(Max(p.palletlength, p.loadlength)),
+        toSingle(Max(p.palletwidth, p.loadwidth)), p.palletheight + p.loadheight);
+    return QPoint(toInt32(Val(NthField(fit, " ", 2))), toInt32(400.0 - Val(NthField(fit, " ", 3))));
+}
+
+// The same polygons through a painter kept open on the image, as the picture's own is.
+void paintDirect(QPainter &painter, const std::vector<Polygon> &polygons, double scale, QPoint at)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(at);
+    painter.scale(scale, scale);
+    for (const Polygon &p : polygons) {
+        painter.setPen(p.pen);
+        painter.setBrush(p.brush);
+        painter.drawPolygon(p.points, Qt::WindingFill);
+    }
+    painter.restore();
+}
+
+void BM_ReadComposePaint(benchmark::State &state)
+{
+    const int cases = int(state.range(0));
+    const bool slim = state.range(1) != 0;
+    reportPath(cases, slim);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readComposePaint(cases, slim));
+    state.SetLabel(slim ? "slimBoxes" : "case elements");
+}
+BENCHMARK(BM_ReadComposePaint)
+    ->ArgsProduct({{250, 500, 1000, 2000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RepaintCachedGroup(benchmark::State &state)
+{
+    Ref<Pallet> pallet = readComposePaint(int(state.range(0)), true);
+    Picture picture(600, 400);
+    for (auto _ : state)
+        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+}
+BENCHMARK(BM_RepaintCachedGroup)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintDirectQPainter(benchmark::State &state)
+{
+    Ref<Pallet> pallet = readComposePaint(int(state.range(0)), true);
+    const auto &group = *pallet->fullPalletDWG.at(0);
+    const auto polygons = directPolygons(group);
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPoint at = origin(*pallet);
+    for (auto _ : state)
+        paintDirect(painter, polygons, group.Scale, at);
+}
+BENCHMARK(BM_RepaintDirectQPainter)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// --- summary ---
+
+template<class F> double bestSeconds(int runs, F &&f)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return best;
+}
+
+// Peak resident memory (KiB) of one read + compose + paint, in a fresh process (its own
+// high-water mark: a forked child would start from its parent's).
+long childPeakKiB(const char *self, int cases, bool slim)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        execl(self, self, "--peak-rss", std::to_string(cases).c_str(), slim ? "1" : "0",
+              reportDir.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[64] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 ? std::atol(buf) : -1;
+}
+
+// VmHWM of this process in KiB.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void summary(const char *self)
+{
+    std::printf("\n== read + compose + paint into 600x400 (best of 3) ==\n");
+    for (bool slim : {true, false}) {
+        double previous = 0;
+        for (int cases : sizes) {
+            reportPath(cases, slim);
+            const double t = bestSeconds(3, [&] { readComposePaint(cases, slim); });
+            std::printf("%-14s %5d cases: %9.2f ms", slim ? "slimBoxes" : "case elements", cases,
+                        t * 1e3);
+            if (previous > 0)
+                std::printf("   x%.2f over half the size", t / previous);
+            std::printf("\n");
+            previous = t;
+        }
+    }
+
+    std::printf("\n== repaint of the cached group against direct QPainter (best of 5 x 20) ==\n");
+    for (int cases : {250, 2000}) {
+        Ref<Pallet> pallet = readComposePaint(cases, true);
+        Picture picture(600, 400);
+        const auto &group = *pallet->fullPalletDWG.at(0);
+        const auto polygons = directPolygons(group);
+        // The same group with its figures only, painted the way the window paints the group.
+        Group2D figures;
+        for (const auto &item : group.items())
+            if (dynamic_cast<const FigureShape *>(item.get()))
+                figures.Append(item);
+        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QPoint at = origin(*pallet);
+        figures.Scale = group.Scale;
+        const double cachedFigures = bestSeconds(5, [&] {
+            for (int k = 0; k < 20; ++k)
+                picture.graphics().DrawObject(figures, at.x(), at.y());
+        });
+        const double direct = bestSeconds(5, [&] {
+            for (int k = 0; k < 20; ++k)
+                paintDirect(painter, polygons, group.Scale, at);
+        });
+        const double cachedAll = bestSeconds(5, [&] {
+            for (int k = 0; k < 20; ++k)
+                Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+        });
+        std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f\n", cases,
+                    figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
+                    cachedFigures / direct);
+        std::printf(
+            "%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms\n", cases,
+            group.Count(), cachedAll / 20 * 1e3);
+    }
+
+    std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");
+    for (bool slim : {true, false}) {
+        long previous = 0;
+        for (int cases : sizes) {
+            reportPath(cases, slim);
+            const long kib = childPeakKiB(self, cases, slim);
+            std::printf("%-14s %5d cases: %8.1f MiB", slim ? "slimBoxes" : "case elements", cases,
+                        kib / 1024.0);
+            if (previous > 0)
+                std::printf("   x%.2f over half the size", double(kib) / double(previous));
+            std::printf("\n");
+            previous = kib;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ensureGuiContext();
+    Globals::setStandardColours();
+    RecordingHost quiet; // no message box in a benchmark
+    setHost(&quiet);
+
+    if (argc == 5 && std::string(argv[1]) == "--peak-rss") {
+        reportDir = argv[4];
+        readComposePaint(std::atoi(argv[2]), std::string(argv[3]) == "1");
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+
+    reportDir =
+        std::filesystem::temp_directory_path() / ("pallet_paint_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(reportDir);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary("/proc/self/exe");
+    std::filesystem::remove_all(reportDir);
+    return 0;
+}
