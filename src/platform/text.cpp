@@ -97,6 +97,12 @@ double toSingle(double x)
         return std::numeric_limits<double>::infinity();
     if (x <= -overflow)
         return -std::numeric_limits<double>::infinity();
+    // Below the halfway point the nearest float is FLT_MAX; a cast from beyond it is undefined.
+    constexpr double fltMax = std::numeric_limits<float>::max();
+    if (x > fltMax)
+        return fltMax;
+    if (x < -fltMax)
+        return -fltMax;
     return static_cast<double>(static_cast<float>(x));
 }
 

@@ -84,6 +84,7 @@ TEST(Text, ToSingleRoundsToFloatAndOverflowsToInfinity)
     EXPECT_EQ(toSingle(fltMax), fltMax);
     // Just above FLT_MAX still rounds down to it; from the halfway point on it is infinite.
     EXPECT_EQ(toSingle(0x1.fffffefp127), fltMax);
+    EXPECT_EQ(toSingle(-0x1.fffffefp127), -fltMax);
     EXPECT_EQ(toSingle(0x1.ffffffp127), kInf);
 }
 
