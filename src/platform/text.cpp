@@ -546,34 +546,6 @@ std::string Chr(int32_t code)
     return out;
 }
 
-std::string Trim(std::string_view s)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = s.find_last_not_of(blanks);
-    return std::string(s.substr(first, last - first + 1));
-}
-
-std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with)
-{
-    if (find.empty())
-        return std::string(s);
-    std::string out;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = s.find(find, from);
-        if (at == std::string_view::npos)
-            break;
-        out.append(s.substr(from, at - from));
-        out.append(with);
-        from = at + find.size();
-    }
-    out.append(s.substr(from));
-    return out;
-}
-
 bool textEquals(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && asciiEqualAt(a, 0, b);
