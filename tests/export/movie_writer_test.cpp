@@ -206,3 +206,18 @@ TEST_F(MovieFolder, PictureOfAnotherSizeIsAPlatformFailure)
     movie->Finish();
     EXPECT_EQ(probeMovie(path("size.mov")).frames, 1);
 }
+
+TEST_F(MovieFolder, RelativeNameWithAColonIsAFileAndSettingsAreChosenOnce)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Ref<EditableMovie> movie = CreateMovie(FolderItem("take:2.mov"));
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(movie);
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(8, 8, 32.0);
+    ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+    EXPECT_THROW(track->SelectCompressionSettings(nullptr), PlatformException);
+    track->AppendImage(framePicture(8, 8, 0));
+    movie->Finish();
+    EXPECT_EQ(probeMovie(path("take:2.mov")).frames, 1);
+}
