@@ -180,18 +180,17 @@ void BM_Alternating(benchmark::State &state)
     state.counters["ratio"] = bestLayer / bestRaw;
 }
 
-BENCHMARK(BM_Layer)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawQPainter)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
+// The fastest of eight repetitions of at least 0.3 s each counts.
+void fastestOfEight(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(8)
+        ->ComputeStatistics("min", bench::fastest)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_Layer)->Apply(fastestOfEight);
+BENCHMARK(BM_RawQPainter)->Apply(fastestOfEight);
 BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

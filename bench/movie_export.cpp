@@ -111,20 +111,18 @@ void BM_EncodeOnly(benchmark::State &state)
     state.counters["frames"] = double(s.frames.size());
 }
 
-BENCHMARK(BM_Export)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncodeOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", bench::fastest)
-    ->ReportAggregatesOnly(true);
+// Two timed runs a repetition; the fastest of three repetitions counts.
+void twoRunsFastestOfThree(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2)
+        ->Repetitions(3)
+        ->ComputeStatistics("min", bench::fastest)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_Export)->Apply(twoRunsFastestOfThree);
+BENCHMARK(BM_EncodeOnly)->Apply(twoRunsFastestOfThree);
 
 } // namespace
 
