@@ -224,7 +224,9 @@ void GraphicDesign::backTray_(float a, float b, float c, float f, const Ref<Stra
 void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float x, float y, float z)
 {
     try {
-        const GraphicDesign &from = *source;
+        // Inserting a design into itself works on a copy: the pass below grows the lists it reads.
+        const Ref<GraphicDesign> snapshot = source.get() == this ? clone() : source;
+        const GraphicDesign &from = *snapshot;
         // A source without entries would make an empty group; nothing to insert.
         if (from.elements.empty())
             return;
@@ -239,7 +241,11 @@ void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float 
         }
 
         if (tagPos < 0) {
-            add(source, x, y, z);
+            const size_t entriesBefore = elements.size();
+            add(snapshot, x, y, z);
+            // A source that names no shape makes no group (the mark would land on another's).
+            if (elements.size() == entriesBefore)
+                return;
             markGroupEnd();
             tags.push_back(Str(key) + " " + Str(lastIndex(elements)));
             return;

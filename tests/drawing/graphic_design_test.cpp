@@ -374,6 +374,30 @@ TEST(GraphicDesign, InsertShiftsLikeAddAndMarksOnce)
     EXPECT_EQ(d.tags.size(), 3u);
 }
 
+TEST(GraphicDesign, InsertOfItselfOrOfANamelessSourceKeepsGroupsAndTags)
+{
+    auto d = makeRef<GraphicDesign>();
+    d->insert(5, single(EntryKind::Shape), 0, 0, 0);
+    d->insert(7, single(EntryKind::Line), 0, 0, 0);
+    // Into itself, before its own groups: the whole design once more, as one group.
+    d->insert(1, d, 0, 0, 0);
+    const std::vector<std::string> grouped =
+        entries({"shape 0", "line 0 ~", "shape 1 ~", "line 1 ~"});
+    const std::vector<std::string> tags = entries({"1 1", "5 2", "7 3"});
+    EXPECT_EQ(d->elements, grouped);
+    EXPECT_EQ(d->tags, tags);
+
+    // A source that names no shape makes no group, neither at the end nor before a group.
+    auto nameless = makeRef<GraphicDesign>();
+    nameless->FSclosed = {square(0, 0, 1, Color {})};
+    nameless->elements = entries({"curve 0"});
+    d->insert(9, nameless, 0, 0, 0);
+    d->insert(0, nameless, 0, 0, 0);
+    EXPECT_EQ(d->elements, grouped);
+    EXPECT_EQ(d->tags, tags);
+    EXPECT_EQ(d->FSclosed.size(), 2u);
+}
+
 TEST(GraphicDesign, SpitPictureDrawsScaledAndPlacedWithSilhouette)
 {
     GraphicDesign d;
