@@ -241,6 +241,22 @@ TEST(GraphicDesign, AddIntoItselfEnds)
     EXPECT_EQ(d->texto.at(1)->X(), isoCos);
 }
 
+TEST(GraphicDesign, EntriesNamingNoShapeFailInEveryReader)
+{
+    // Past the end, negative, beyond Int32, an empty list, a Nil shape.
+    for (const char *entry : {"shape 1", "shape -1", "line 1e30", "oval 0", "text 0"}) {
+        SCOPED_TRACE(entry);
+        auto d = makeRef<GraphicDesign>();
+        d->appendShape(square(0, 0, 1, Color {}));
+        d->texto.push_back(nullptr);
+        d->elements.push_back(entry);
+        GraphicDesign target;
+        EXPECT_ANY_THROW(target.add(d, 0, 0, 0));
+        EXPECT_ANY_THROW(d->spitGroup2D());
+        EXPECT_NO_THROW(target.insert(1, d, 0, 0, 0));
+    }
+}
+
 TEST(GraphicDesign, BackTrayGivesSingleCoordinates)
 {
     GraphicDesign d;
