@@ -56,7 +56,7 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
         character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);
         const double rise = ((((i - 1.5) - 0.5 * n) * 0.5) * S) / 1.5;
         character->setY(face == 1 ? Y0 + rise : Y0 - rise);
-        design->texto.push_back(character->clone());
+        design->texto.push_back(character);
         design->appendEntry(EntryKind::Text, firstIndex + i - 1);
     }
 }
