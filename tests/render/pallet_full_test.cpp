@@ -6,11 +6,15 @@
 #include "input/colour_table.h"
 #include "pallet_test_support.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace pallet_test;
 
@@ -344,4 +348,40 @@ TEST(FullPallet, BoxWithoutViewsBorrowsFromAnEqualBoxBuiltEarlier)
     ASSERT_GT(v0, 0u);
     EXPECT_EQ(p->disenho.at(0)->elements.size(), 3 + v1 + v0 + 2 + v0);
     EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vis "}));
+}
+
+TEST(FullPallet, OddSizesComposeAndPaintWithoutFailure)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::nan(""), inf, -inf, -1200.0, 0.0, 1e30}) {
+        for (int32_t dwgType : {0, 1}) {
+            SCOPED_TRACE(std::to_string(v) + " type " + std::to_string(dwgType));
+            auto p = plainPallet();
+            p->dwgType = dwgType;
+            p->palletlength = p->loadwidth = p->palletheight = v;
+            p->slipthickness = v;
+            p->hasTopCap = p->hasWrap = true;
+            p->caixa = {boxWithViews(0, 1, v, 0, v), boxWithViews(1, 2, 0, v, 300)};
+            p->divider = {false, true, true};
+            for (int32_t view : {0, 1}) {
+                p->fullPallet(view, true);
+                ASSERT_FALSE(p->fullPalletDWG.at(view).isNil());
+                EXPECT_EQ(p->fullPalletDWG.at(view)->Count(),
+                          (dwgType == 0 ? 45 : 3) + 2 + 3 + 3 + 3 + 3 + 3);
+            }
+            p->fullPalletDWG = {nullptr, nullptr};
+            Picture picture(600, 400);
+            Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+
+            // Boxes far outside a pallet of ordinary size.
+            auto q = plainPallet();
+            q->dwgType = dwgType;
+            q->caixa = {boxWithViews(0, 1, v, v, v), boxWithViews(1, 2, -v, 0, 300)};
+            Drafting::drawNewPallet(picture.graphics(), q, 0, 0);
+            EXPECT_FALSE(q->fullPalletDWG.at(0).isNil());
+        }
+    }
+    EXPECT_TRUE(host.messages().empty());
 }
