@@ -217,7 +217,7 @@ Ref<Pallet> readPlainTextReport(const std::vector<std::string> &lines, const std
         return nullptr;
 
     const double boxCount = CDbl(field(palletLines[6]));
-    if (!validCount(boxCount))
+    if (!validCount(boxCount) || boxCount > double(maxReportBoxes))
         return nullptr;
 
     std::vector<Ref<Box>> boxes;
