@@ -6,6 +6,21 @@
 
 namespace Drafting {
 
+namespace {
+
+// The border width in millimetres scaled to the unit, then the colours and opacities.
+void setStyle(Object2D &shape, int32_t unit, double width, Color borderColor, double borderOpacity,
+              Color fillColor, double fillOpacity)
+{
+    shape.BorderWidth = width * lineWidthFactor(unit);
+    shape.BorderColor = borderColor;
+    shape.Border = borderOpacity;
+    shape.FillColor = fillColor;
+    shape.Fill = fillOpacity;
+}
+
+} // namespace
+
 double lineWidthFactor(int32_t unit)
 {
     switch (unit) {
@@ -24,11 +39,7 @@ Ref<StraightShape> newPen(int32_t unit, double width, Color borderColor, double 
                           Color fillColor, double fillOpacity)
 {
     auto pen = makeRef<StraightShape>();
-    pen->BorderWidth = width * lineWidthFactor(unit);
-    pen->BorderColor = borderColor;
-    pen->Border = borderOpacity;
-    pen->FillColor = fillColor;
-    pen->Fill = fillOpacity;
+    setStyle(*pen, unit, width, borderColor, borderOpacity, fillColor, fillOpacity);
     return pen;
 }
 
@@ -57,11 +68,7 @@ Ref<LineShape> drawVectorLine(double x1, double y1, double x2, double y2, int32_
                               Color fillColor, double fillOpacity)
 {
     auto line = makeRef<LineShape>();
-    line->BorderWidth = width * lineWidthFactor(unit);
-    line->BorderColor = borderColor;
-    line->Border = borderOpacity;
-    line->FillColor = fillColor;
-    line->Fill = fillOpacity;
+    setStyle(*line, unit, width, borderColor, borderOpacity, fillColor, fillOpacity);
     // The start moves the end along, so the end is set after it.
     line->setX(x1);
     line->setY(y1);

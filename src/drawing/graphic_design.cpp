@@ -35,6 +35,16 @@ void moveBy(Object2D &shape, double dX, double dY, float z)
     shape.setY((shape.Y() - double(z)) + dY);
 }
 
+// A clone of the listed shape, moved by the shift.
+template<class Shape>
+Ref<Shape> movedClone(const std::vector<Ref<Shape>> &list, int32_t index, double dX, double dY,
+                      float z)
+{
+    Ref<Shape> copy = list.at(index)->clone();
+    moveBy(*copy, dX, dY, z);
+    return copy;
+}
+
 int32_t kindSlot(EntryKind kind)
 {
     return static_cast<int32_t>(kind);
@@ -161,30 +171,18 @@ void GraphicDesign::add(const Ref<GraphicDesign> &source, float x, float y, floa
         const double dX = shiftX(x, y);
         const double dY = shiftY(x, y);
         switch (entry.kind) {
-        case EntryKind::Shape: {
-            Ref<StraightShape> copy = from.FSclosed.at(entry.index)->clone();
-            moveBy(*copy, dX, dY, z);
-            appendShape(copy);
+        case EntryKind::Shape:
+            appendShape(movedClone(from.FSclosed, entry.index, dX, dY, z));
             break;
-        }
-        case EntryKind::Oval: {
-            Ref<CircleShape> copy = from.CSclosed.at(entry.index)->clone();
-            moveBy(*copy, dX, dY, z);
-            appendOval(copy);
+        case EntryKind::Oval:
+            appendOval(movedClone(from.CSclosed, entry.index, dX, dY, z));
             break;
-        }
-        case EntryKind::Line: {
-            Ref<LineShape> copy = from.theLines.at(entry.index)->clone();
-            moveBy(*copy, dX, dY, z);
-            appendLine(copy);
+        case EntryKind::Line:
+            appendLine(movedClone(from.theLines, entry.index, dX, dY, z));
             break;
-        }
-        case EntryKind::Text: {
-            Ref<TextShape> copy = from.texto.at(entry.index)->clone();
-            moveBy(*copy, dX, dY, z);
-            appendText(copy);
+        case EntryKind::Text:
+            appendText(movedClone(from.texto, entry.index, dX, dY, z));
             break;
-        }
         case EntryKind::Other:
             break;
         }
@@ -224,7 +222,9 @@ void GraphicDesign::backTray_(float a, float b, float c, float f, const Ref<Stra
 void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float x, float y, float z)
 {
     try {
-        const GraphicDesign &from = *source;
+        // Inserting a design into itself works on a copy: the pass below grows the lists it reads.
+        const Ref<GraphicDesign> snapshot = source.get() == this ? clone() : source;
+        const GraphicDesign &from = *snapshot;
         // A source without entries would make an empty group; nothing to insert.
         if (from.elements.empty())
             return;
@@ -239,7 +239,11 @@ void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float 
         }
 
         if (tagPos < 0) {
-            add(source, x, y, z);
+            const size_t entriesBefore = elements.size();
+            add(snapshot, x, y, z);
+            // A source that names no shape makes no group (the mark would land on another's).
+            if (elements.size() == entriesBefore)
+                return;
             markGroupEnd();
             tags.push_back(Str(key) + " " + Str(lastIndex(elements)));
             return;
@@ -267,30 +271,18 @@ void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float 
             const int32_t slot = kindSlot(entry.kind);
             const int32_t p = base[slot] + inserted[slot] + 1;
             switch (entry.kind) {
-            case EntryKind::Shape: {
-                Ref<StraightShape> copy = from.FSclosed.at(entry.index)->clone();
-                moveBy(*copy, dX, dY, z);
-                insertAt(FSclosed, p, copy);
+            case EntryKind::Shape:
+                insertAt(FSclosed, p, movedClone(from.FSclosed, entry.index, dX, dY, z));
                 break;
-            }
-            case EntryKind::Oval: {
-                Ref<CircleShape> copy = from.CSclosed.at(entry.index)->clone();
-                moveBy(*copy, dX, dY, z);
-                insertAt(CSclosed, p, copy);
+            case EntryKind::Oval:
+                insertAt(CSclosed, p, movedClone(from.CSclosed, entry.index, dX, dY, z));
                 break;
-            }
-            case EntryKind::Line: {
-                Ref<LineShape> copy = from.theLines.at(entry.index)->clone();
-                moveBy(*copy, dX, dY, z);
-                insertAt(theLines, p, copy);
+            case EntryKind::Line:
+                insertAt(theLines, p, movedClone(from.theLines, entry.index, dX, dY, z));
                 break;
-            }
-            case EntryKind::Text: {
-                Ref<TextShape> copy = from.texto.at(entry.index)->clone();
-                moveBy(*copy, dX, dY, z);
-                insertAt(texto, p, copy);
+            case EntryKind::Text:
+                insertAt(texto, p, movedClone(from.texto, entry.index, dX, dY, z));
                 break;
-            }
             case EntryKind::Other:
                 break;
             }

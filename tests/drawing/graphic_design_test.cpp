@@ -241,6 +241,22 @@ TEST(GraphicDesign, AddIntoItselfEnds)
     EXPECT_EQ(d->texto.at(1)->X(), isoCos);
 }
 
+TEST(GraphicDesign, EntriesNamingNoShapeFailInEveryReader)
+{
+    // Past the end, negative, beyond Int32, an empty list, a Nil shape.
+    for (const char *entry : {"shape 1", "shape -1", "line 1e30", "oval 0", "text 0"}) {
+        SCOPED_TRACE(entry);
+        auto d = makeRef<GraphicDesign>();
+        d->appendShape(square(0, 0, 1, Color {}));
+        d->texto.push_back(nullptr);
+        d->elements.push_back(entry);
+        GraphicDesign target;
+        EXPECT_ANY_THROW(target.add(d, 0, 0, 0));
+        EXPECT_ANY_THROW(d->spitGroup2D());
+        EXPECT_NO_THROW(target.insert(1, d, 0, 0, 0));
+    }
+}
+
 TEST(GraphicDesign, BackTrayGivesSingleCoordinates)
 {
     GraphicDesign d;
@@ -372,6 +388,30 @@ TEST(GraphicDesign, InsertShiftsLikeAddAndMarksOnce)
     EXPECT_NO_THROW(d.insert(0, broken, 0, 0, 0));
     EXPECT_NO_THROW(d.insert(0, nullptr, 0, 0, 0));
     EXPECT_EQ(d.tags.size(), 3u);
+}
+
+TEST(GraphicDesign, InsertOfItselfOrOfANamelessSourceKeepsGroupsAndTags)
+{
+    auto d = makeRef<GraphicDesign>();
+    d->insert(5, single(EntryKind::Shape), 0, 0, 0);
+    d->insert(7, single(EntryKind::Line), 0, 0, 0);
+    // Into itself, before its own groups: the whole design once more, as one group.
+    d->insert(1, d, 0, 0, 0);
+    const std::vector<std::string> grouped =
+        entries({"shape 0", "line 0 ~", "shape 1 ~", "line 1 ~"});
+    const std::vector<std::string> tags = entries({"1 1", "5 2", "7 3"});
+    EXPECT_EQ(d->elements, grouped);
+    EXPECT_EQ(d->tags, tags);
+
+    // A source that names no shape makes no group, neither at the end nor before a group.
+    auto nameless = makeRef<GraphicDesign>();
+    nameless->FSclosed = {square(0, 0, 1, Color {})};
+    nameless->elements = entries({"curve 0"});
+    d->insert(9, nameless, 0, 0, 0);
+    d->insert(0, nameless, 0, 0, 0);
+    EXPECT_EQ(d->elements, grouped);
+    EXPECT_EQ(d->tags, tags);
+    EXPECT_EQ(d->FSclosed.size(), 2u);
 }
 
 TEST(GraphicDesign, SpitPictureDrawsScaledAndPlacedWithSilhouette)
