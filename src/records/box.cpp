@@ -59,6 +59,13 @@ const Ref<Package> &prototypeAt(const std::vector<Ref<Package>> &prototypes, int
     return prototypes[static_cast<size_t>(k)];
 }
 
+// PP already holds count packages or more. In 64 bits, so that count - 1 cannot overflow for the
+// smallest count a report can give.
+bool holdsAllPackages(const Box &box)
+{
+    return int64_t {lastIndex(box.PP)} >= int64_t {box.count} - 1;
+}
+
 } // namespace
 
 Ref<Box> Box::clone() const
@@ -323,7 +330,7 @@ Ref<Package> Box::expandPP(const std::string &entry,
 void Box::CheckPacks(const std::vector<Ref<Package>> &prototypes)
 {
     try {
-        if (lastIndex(PP) >= count - 1)
+        if (holdsAllPackages(*this))
             return;
         // PP(k) is prototype k placed at the first entry that names k, for k = next index, ...
         // while that prototype exists and some entry names it: PP stays aligned with the
@@ -346,7 +353,7 @@ void Box::CheckPacks(const std::vector<Ref<Package>> &prototypes)
 void Box::CheckPacks2(const std::vector<Ref<Package>> &prototypes)
 {
     try {
-        if (lastIndex(PP) >= count - 1)
+        if (holdsAllPackages(*this))
             return;
         PP.clear();
         for (size_t i = 0; i < slimPacks.size(); ++i) {

@@ -135,6 +135,8 @@ public:
 
     // Equal within the unit accuracy of this box's unit.
     bool compareBox(const Ref<Box> &other, bool checkAmount) const;
+    // Converts the box's own measured values between unit codes; its packages and slim pack
+    // entries keep theirs.
     void ConvertWithFactor(int32_t from, int32_t to);
 
     // The package of one slim pack entry: a placed clone of the prototype it names.

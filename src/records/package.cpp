@@ -92,7 +92,7 @@ void Package::initDrawings()
 
 void Package::refreshBorders()
 {
-    // A border that someone shortened is grown back, so that the extent can always be written.
+    // A shortened border is grown back: createObject relies on this to rebuild one.
     if (border.size() < 6)
         border.resize(6, 0.0);
     border[0] = x;

@@ -399,6 +399,21 @@ TEST(Box, CloneOfSelfContainingBoxGivesDefaultBox)
     a->cajas.clear(); // break the cycles so the test frees them
     inner->cajas.clear();
 
+    // A package that names its own box: the copy ends, the package inside gives way.
+    auto holder = sizedBox(7, 7, 7);
+    holder->count = 1;
+    holder->PP.push_back(pack(100));
+    holder->PP[0]->boxPack = holder;
+    auto h = holder->clone();
+    EXPECT_EQ(h->extlength, 7);
+    ASSERT_EQ(h->PP.size(), 1u);
+    EXPECT_EQ(h->PP[0]->length, 0);
+    EXPECT_TRUE(h->PP[0]->boxPack.isNil());
+    auto hp = holder->PP[0]->clone();
+    ASSERT_FALSE(hp->boxPack.isNil());
+    EXPECT_EQ(hp->boxPack->PP.at(0)->length, 0);
+    holder->PP[0]->boxPack = Ref<Box>();
+
     // The guard holds no state across copies.
     auto plain = sizedBox(5, 5, 5);
     plain->cajas.push_back(sizedBox(6, 6, 6));

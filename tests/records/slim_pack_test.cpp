@@ -3,6 +3,7 @@
 #include "records/package.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -158,6 +159,11 @@ TEST(SlimPacks, NothingToDoWhenPPIsFull)
         auto none = boxWith(0, {"0 0 0 0 3"});
         (none.get()->*op)(prototypes(1));
         EXPECT_TRUE(none->PP.empty());
+
+        // The smallest count a report can give ("-1e20" saturates) is no package either.
+        auto lowest = boxWith(std::numeric_limits<int32_t>::min(), {"0 0 0 0 3"});
+        (lowest.get()->*op)(prototypes(1));
+        EXPECT_TRUE(lowest->PP.empty());
 
         auto full = boxWith(1, {"0 0 0 0 3"});
         auto own = makeRef<Package>();
