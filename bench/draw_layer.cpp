@@ -4,6 +4,7 @@
 
 #include "platform/object2d.h"
 #include "platform/picture.h"
+#include "summary_reporter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,69 +180,36 @@ void BM_Alternating(benchmark::State &state)
     state.counters["ratio"] = bestLayer / bestRaw;
 }
 
-// The machine is shared: the fastest of several repetitions is the least disturbed figure.
-double fastest(const std::vector<double> &v)
+// The fastest of eight repetitions of at least 0.3 s each counts.
+void fastestOfEight(benchmark::internal::Benchmark *b)
 {
-    return *std::min_element(v.begin(), v.end());
+    b->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(8)
+        ->ComputeStatistics("min", bench::fastest)
+        ->ReportAggregatesOnly(true);
 }
-
-BENCHMARK(BM_Layer)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawQPainter)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.3)
-    ->Repetitions(8)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Layer)->Apply(fastestOfEight);
+BENCHMARK(BM_RawQPainter)->Apply(fastestOfEight);
 BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->Iterations(200);
-
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    { }
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.aggregate_name == "min")
-                times[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            if (r.run_name.function_name == "BM_Alternating" && r.counters.count("ratio")) {
-                alternating = {r.counters.at("layer_ms"), r.counters.at("raw_ms"),
-                               r.counters.at("ratio")};
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::vector<double> alternating;
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto layer = reporter.times.find("BM_Layer");
-    const auto raw = reporter.times.find("BM_RawQPainter");
-    if (layer != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf(
-            "%zu faces: layer %.3f ms, raw QPainter %.3f ms (fastest CPU time), ratio %.3f\n",
-            faces().size(), layer->second, raw->second, layer->second / raw->second);
-    if (reporter.alternating.size() == 3)
-        std::printf("%zu faces, alternating frames: layer %.3f ms, raw QPainter %.3f ms (fastest "
-                    "frame CPU time), ratio %.3f\n",
-                    faces().size(), reporter.alternating[0], reporter.alternating[1],
-                    reporter.alternating[2]);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, [](const bench::SummaryReporter &r) {
+        const auto *layer = r.times("BM_Layer");
+        const auto *raw = r.times("BM_RawQPainter");
+        if (layer && raw && raw->cpu > 0)
+            std::printf(
+                "%zu faces: layer %.3f ms, raw QPainter %.3f ms (fastest CPU time), ratio %.3f\n",
+                faces().size(), layer->cpu, raw->cpu, layer->cpu / raw->cpu);
+        const double *layerMs = r.counter("BM_Alternating", "layer_ms");
+        const double *rawMs = r.counter("BM_Alternating", "raw_ms");
+        const double *ratio = r.counter("BM_Alternating", "ratio");
+        if (layerMs && rawMs && ratio)
+            std::printf("%zu faces, alternating frames: layer %.3f ms, raw QPainter %.3f ms "
+                        "(fastest frame CPU time), ratio %.3f\n",
+                        faces().size(), *layerMs, *rawMs, *ratio);
+    });
 }

@@ -12,11 +12,11 @@
 #include "platform/recording_movie.h"
 #include "records/box.h"
 #include "records/pallet.h"
+#include "summary_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -111,54 +111,30 @@ void BM_EncodeOnly(benchmark::State &state)
     state.counters["frames"] = double(s.frames.size());
 }
 
-const auto fastest = [](const std::vector<double> &v) {
-    return *std::min_element(v.begin(), v.end());
-};
-
-BENCHMARK(BM_Export)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncodeOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
-
-class RatioReporter : public benchmark::ConsoleReporter
+// Two timed runs a repetition; the fastest of three repetitions counts.
+void twoRunsFastestOfThree(benchmark::internal::Benchmark *b)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.aggregate_name == "min")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2)
+        ->Repetitions(3)
+        ->ComputeStatistics("min", bench::fastest)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_Export)->Apply(twoRunsFastestOfThree);
+BENCHMARK(BM_EncodeOnly)->Apply(twoRunsFastestOfThree);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto whole = reporter.times.find("BM_Export");
-    const auto encode = reporter.times.find("BM_EncodeOnly");
-    if (whole != reporter.times.end() && encode != reporter.times.end() && encode->second > 0)
-        std::printf("%zu boxes, %zu frames at %dx%d: export %.1f ms, encoding alone %.1f ms "
-                    "(fastest), ratio %.3f\n",
-                    setup().pallet->caixa.size(), setup().frames.size(), kWidth, kHeight,
-                    whole->second, encode->second, whole->second / encode->second);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, [](const bench::SummaryReporter &r) {
+        const auto *whole = r.times("BM_Export");
+        const auto *encode = r.times("BM_EncodeOnly");
+        if (whole && encode && encode->real > 0)
+            std::printf("%zu boxes, %zu frames at %dx%d: export %.1f ms, encoding alone %.1f ms "
+                        "(fastest), ratio %.3f\n",
+                        setup().pallet->caixa.size(), setup().frames.size(), kWidth, kHeight,
+                        whole->real, encode->real, whole->real / encode->real);
+    });
 }

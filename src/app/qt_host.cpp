@@ -46,7 +46,7 @@ void QtHost::scheduleFlush()
     if (flushScheduled_ || flushing_)
         return;
     flushScheduled_ = true;
-    QTimer::singleShot(0, [this] { flushPending(); });
+    QTimer::singleShot(0, &flushContext_, [this] { flushPending(); });
 }
 
 void QtHost::flushPending()

@@ -66,6 +66,8 @@ private:
     void scheduleFlush();
 
     QPointer<QWidget> parent_;
+    // Owns the deferred flush: a host that goes away takes its pending flush with it.
+    QObject flushContext_;
     int paintDepth_ = 0;
     bool exporting_ = false;
     bool flushScheduled_ = false;

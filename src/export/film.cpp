@@ -45,23 +45,24 @@ Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extent
     const std::vector<std::string> &elements = design->elements;
     for (size_t i = 0; i < elements.size(); ++i) {
         const ElementEntry entry = GraphicDesign::readEntry(elements[i]);
+        // The shape itself, not a copy, goes into the frame, renumbered for the frame's list.
+        const auto carry = [&](auto &into, const auto &from) {
+            into.push_back(from.at(entry.index));
+            frame->appendEntry(entry.kind, lastIndex(into));
+        };
         switch (entry.kind) {
         case EntryKind::Shape:
-            frame->FSclosed.push_back(design->FSclosed.at(entry.index));
-            frame->appendEntry(EntryKind::Shape, lastIndex(frame->FSclosed));
+            carry(frame->FSclosed, design->FSclosed);
             break;
         case EntryKind::Oval:
             // Circles are carried too, so the last frame shows what the window shows.
-            frame->CSclosed.push_back(design->CSclosed.at(entry.index));
-            frame->appendEntry(EntryKind::Oval, lastIndex(frame->CSclosed));
+            carry(frame->CSclosed, design->CSclosed);
             break;
         case EntryKind::Line:
-            frame->theLines.push_back(design->theLines.at(entry.index));
-            frame->appendEntry(EntryKind::Line, lastIndex(frame->theLines));
+            carry(frame->theLines, design->theLines);
             break;
         case EntryKind::Text:
-            frame->texto.push_back(design->texto.at(entry.index));
-            frame->appendEntry(EntryKind::Text, lastIndex(frame->texto));
+            carry(frame->texto, design->texto);
             break;
         case EntryKind::Other:
             break;

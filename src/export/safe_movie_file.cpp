@@ -11,15 +11,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The target's name, cut short enough that the temporary name stays within the 255 bytes a
+// file name may have, at a whole UTF-8 character.
+std::string shortStem(std::string name)
+{
+    constexpr size_t kept = 200;
+    if (name.size() <= kept)
+        return name;
+    size_t end = kept;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    name.resize(end);
+    return name;
+}
+
 // A name in the target's folder that nothing uses yet.
 fs::path temporaryBeside(const fs::path &target)
 {
     static std::mt19937_64 random {std::random_device {}()};
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string stem = shortStem(target.filename().string());
     for (;;) {
-        const fs::path candidate = folder
-            / ("." + target.filename().string() + "." + std::to_string(random() % 1000000000)
-               + ".part");
+        const fs::path candidate =
+            folder / ("." + stem + "." + std::to_string(random() % 1000000000) + ".part");
         std::error_code ec;
         if (!fs::exists(candidate, ec))
             return candidate;

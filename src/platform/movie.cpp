@@ -131,6 +131,8 @@ public:
 
     bool selectSettings()
     {
+        if (headerWritten_)
+            throw PlatformException("The compression settings are already chosen.");
         const auto offered = availableMovieEncoders();
         if (offered.empty())
             throw PlatformException("No movie encoder is available.");
@@ -362,11 +364,13 @@ public:
         (void)quiet;
         if (file.path().empty())
             return nullptr;
+        // Named as a file: a relative name like "take:2.mov" must not be read as a protocol.
+        const std::string url = "file:" + file.path();
         AVFormatContext *raw = nullptr;
-        if (avformat_alloc_output_context2(&raw, nullptr, "mov", file.path().c_str()) < 0 || !raw)
+        if (avformat_alloc_output_context2(&raw, nullptr, "mov", url.c_str()) < 0 || !raw)
             return nullptr;
         FormatPtr format(raw);
-        if (avio_open(&format->pb, file.path().c_str(), AVIO_FLAG_WRITE) < 0)
+        if (avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE) < 0)
             return nullptr;
         return makeRef<FfmpegMovie>(std::make_shared<MovieWriter>(std::move(format), file.path()));
     }

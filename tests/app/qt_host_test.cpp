@@ -75,3 +75,15 @@ TEST(QtHost, CanvasPaintFailureIsShownAfterThePaint)
     QCoreApplication::processEvents();
     EXPECT_EQ(host.shown, std::vector<std::string> {"Drafting.drawNewPallet"});
 }
+
+TEST(QtHost, HostThatGoesAwayTakesItsDeferredMessagesWithIt)
+{
+    ensureGuiContext();
+    {
+        ShownHost host;
+        QtHost::PaintScope paint(host);
+        host.msgBox("never shown");
+    }
+    QCoreApplication::processEvents(); // the flush it had asked for must not run on a dead host
+    SUCCEED();
+}

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -67,6 +69,15 @@ double meanError(const QImage &decoded, const QImage &expected)
                 + std::abs(qBlue(a) - qBlue(b));
         }
     return sum / (3.0 * expected.width() * expected.height());
+}
+
+// The files this process holds open.
+size_t openFiles()
+{
+    const std::filesystem::path fds("/proc/self/fd");
+    if (!std::filesystem::exists(fds))
+        return 0;
+    return size_t(std::distance(std::filesystem::directory_iterator(fds), {}));
 }
 
 struct MovieFolder : ::testing::Test
@@ -205,4 +216,74 @@ TEST_F(MovieFolder, PictureOfAnotherSizeIsAPlatformFailure)
     track->AppendImage(framePicture(20, 20, 0));
     movie->Finish();
     EXPECT_EQ(probeMovie(path("size.mov")).frames, 1);
+}
+
+TEST_F(MovieFolder, RelativeNameWithAColonIsAFileAndSettingsAreChosenOnce)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Ref<EditableMovie> movie = CreateMovie(FolderItem("take:2.mov"));
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(movie);
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(8, 8, 32.0);
+    ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+    EXPECT_THROW(track->SelectCompressionSettings(nullptr), PlatformException);
+    track->AppendImage(framePicture(8, 8, 0));
+    movie->Finish();
+    EXPECT_EQ(probeMovie(path("take:2.mov")).frames, 1);
+}
+
+TEST(MovieWriter, FullDiskIsAPlatformFailureAndTheMovieCanStillBeLetGo)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const size_t filesBefore = openFiles();
+    Ref<EditableMovie> movie = CreateMovie(FolderItem("/dev/full"));
+    ASSERT_TRUE(movie);
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(64, 48, 32.0);
+    const auto writeAll = [&] {
+        track->SelectCompressionSettings(nullptr);
+        for (int k = 0; k < 200; ++k)
+            track->AppendImage(framePicture(64, 48, k % 9));
+        movie->Finish();
+    };
+    EXPECT_THROW(writeAll(), PlatformException);
+    EXPECT_NO_THROW({
+        track.reset();
+        movie.reset();
+    });
+    EXPECT_EQ(openFiles(), filesBefore);
+}
+
+TEST_F(MovieFolder, FailureAfterTheHeaderIsAPlatformFailureAndEverythingIsLetGo)
+{
+    // Files of this process may grow to 16 KiB: the header fits, the frames do not.
+    rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 16 * 1024;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const size_t filesBefore = openFiles();
+    bool headerWritten = false;
+    std::string reason;
+    try {
+        Ref<EditableMovie> movie = CreateMovie(FolderItem(path("big.mov")));
+        Ref<QTVideoTrack> track = movie->NewVideoTrack(320, 240, 32.0);
+        FixedChoice png("png");
+        ScopedCompressionDialog scope(&png);
+        headerWritten = track->SelectCompressionSettings(nullptr);
+        for (int k = 0; k < 100; ++k)
+            track->AppendImage(framePicture(320, 240, k % 40));
+        movie->Finish();
+    } catch (const PlatformException &e) {
+        reason = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_TRUE(headerWritten);
+    EXPECT_NE(reason.find("File too large"), std::string::npos) << reason;
+    EXPECT_EQ(openFiles(), filesBefore);
 }

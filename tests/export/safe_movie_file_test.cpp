@@ -83,3 +83,22 @@ TEST_F(SafeMovieFile, TargetThatCannotBeReplacedIsToldAndNothingIsLeft)
     EXPECT_GT(host.messages()[0].size(), std::string("Could not write the movie file.\n").size());
     EXPECT_EQ(entries(folder), 2u); // the old file and the folder, no temporary file
 }
+
+TEST_F(SafeMovieFile, LongestFileNameStillGetsATemporaryBesideIt)
+{
+    // 255 bytes, the longest name a folder takes, with a two-byte character across the cut.
+    std::string name(199, 'm');
+    name += "\xC3\xA9"; // é
+    name += std::string(255 - name.size() - 4, 'n') + ".mov";
+    ASSERT_EQ(name.size(), 255u);
+    const std::string longTarget = folder + "/" + name;
+    std::string temporary;
+    EXPECT_TRUE(writeMovieFile(FolderItem(longTarget), [&](const FolderItem &file) {
+        temporary = fs::path(file.path()).filename().string();
+        return bool(std::ofstream(file.path()) << "new");
+    }));
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_EQ(temporary.find("\xC3."), std::string::npos); // cut at a whole character
+    EXPECT_EQ(contents(longTarget), "new");
+    EXPECT_TRUE(host.messages().empty());
+}

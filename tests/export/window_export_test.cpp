@@ -222,3 +222,50 @@ TEST_F(Export, CommandIsDisabledWhileNoReportIsOpen)
     EXPECT_EQ(desktop.movieDialogs, 0);
     EXPECT_TRUE(host.events.empty());
 }
+
+TEST_F(Export, WriteFailureIsToldAndKeepsTheOldTarget)
+{
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    desktop.movieFiles.push_back(target);
+    RecordingMovieFacility failing;
+    failing.failAppendAt = 2;
+    ScopedMovieFacility facilityScope(&failing);
+
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string> {"Could not write the movie file.\nRecorded write failure"});
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's old movie");
+    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
+}
+
+TEST_F(Export, FailureEscapingTheExportIsReportedAndLeavesNoFile)
+{
+    // The settings dialog fails after the movie file was created; the menu command catches it.
+    struct Throwing : CompressionDialog
+    {
+        bool choose(const std::vector<MovieEncoder> &, CompressionSettings &) override
+        {
+            throw std::runtime_error("dialog lost");
+        }
+    } throwing;
+    ScopedCompressionDialog dialogScope(&throwing);
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    desktop.movieFiles.push_back(target);
+
+    window.ExportPalletMovie()->trigger();
+
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string> {
+                  "An exception of class RuntimeException was not handled.\ndialog lost"});
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+    EXPECT_TRUE(window.FileOpen()->isEnabled());
+    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
+    EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+}
