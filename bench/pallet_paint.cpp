@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "records/box.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
@@ -241,6 +242,35 @@ long peakKiB()
     return -1;
 }
 
+// The three steps of a first paint timed apart (best of 3 each), so that a step that grows
+// faster than the report shows on its own.
+struct Steps
+{
+    double read = 1e300, compose = 1e300, paint = 1e300;
+};
+
+Steps stepSeconds(int cases, bool slim)
+{
+    Steps best;
+    for (int r = 0; r < 3; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases, slim).string()), 0);
+        const auto t1 = std::chrono::steady_clock::now();
+        // What the first paint does before it draws: every box visible, then the composition.
+        for (const Ref<Box> &box : pallet->caixa)
+            box->visible = pallet->boxperheight != 1 || box->layer == 1;
+        pallet->fullPallet(0, true);
+        const auto t2 = std::chrono::steady_clock::now();
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+        const auto t3 = std::chrono::steady_clock::now();
+        best.read = std::min(best.read, std::chrono::duration<double>(t1 - t0).count());
+        best.compose = std::min(best.compose, std::chrono::duration<double>(t2 - t1).count());
+        best.paint = std::min(best.paint, std::chrono::duration<double>(t3 - t2).count());
+    }
+    return best;
+}
+
 void summary(const char *self)
 {
     std::printf("\n== read + compose + paint into 600x400 (best of 3) ==\n");
@@ -253,6 +283,26 @@ void summary(const char *self)
                         t * 1e3);
             if (previous > 0)
                 std::printf("   x%.2f over half the size", t / previous);
+            std::printf("\n");
+            previous = t;
+        }
+    }
+
+    std::printf("\n== the same, step by step (best of 3 each; ratio over half the size) ==\n");
+    for (bool slim : {true, false}) {
+        Steps previous;
+        for (int cases : sizes) {
+            const Steps t = stepSeconds(cases, slim);
+            std::printf("%-14s %5d cases: read %8.2f ms", slim ? "slimBoxes" : "case elements",
+                        cases, t.read * 1e3);
+            if (cases != sizes[0])
+                std::printf(" x%.2f", t.read / previous.read);
+            std::printf(", compose %7.2f ms", t.compose * 1e3);
+            if (cases != sizes[0])
+                std::printf(" x%.2f", t.compose / previous.compose);
+            std::printf(", paint %7.2f ms", t.paint * 1e3);
+            if (cases != sizes[0])
+                std::printf(" x%.2f", t.paint / previous.paint);
             std::printf("\n");
             previous = t;
         }

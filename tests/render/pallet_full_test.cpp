@@ -6,11 +6,15 @@
 #include "input/colour_table.h"
 #include "pallet_test_support.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace pallet_test;
 
@@ -159,15 +163,75 @@ TEST(FullPallet, ViewOneExchangesAxesAndBoxViews)
 {
     auto p = plainPallet();
     p->caixa = {boxWithViews(2, 1, 100, 0, 0)};
+    p->caixa.at(0)->hasTape = true;
+    p->caixa.at(0)->cintas.at(3) = fakeView(7);
     p->fullPallet(1, false);
     const auto &d = *p->disenho.at(1);
-    // The box is drawn in view 2 XOR 1 = 3 (5 figures), at x from its y and y from its x.
-    ASSERT_EQ(d.elements.size(), 3u + 5u);
+    // The box and its tape are drawn in view 2 XOR 1 = 3 (5 and 7 figures), at x from its y and
+    // y from its x.
+    ASSERT_EQ(d.elements.size(), 3u + 5u + 7u);
     const auto &box = d.FSclosed.at(3)->segments().at(0);
     // Its x (100) runs along the drawing's y, plus half the 200 the pallet is longer.
     EXPECT_NEAR(box.x1, 200 * c, 1e-3);
     EXPECT_NEAR(box.y1, 200 * 0.5 - 144, 1e-3);
     EXPECT_TRUE(p->disenho.at(0).isNil());
+
+    // A borrowed view is taken at the exchanged code too: view 3 (H along x), not view 2.
+    auto q = plainPallet();
+    auto placed = [](int32_t orientation) {
+        auto b = makeRef<Box>();
+        b->extlength = 400;
+        b->extwidth = 300;
+        b->extheight = 200;
+        b->orientation = orientation;
+        b->layer = 1;
+        b->visible = true;
+        return b;
+    };
+    auto lender = placed(0);
+    auto borrower = placed(2);
+    q->caixa = {lender, borrower};
+    q->fullPallet(1, false);
+    ASSERT_FALSE(lender->disenho.at(3).isNil());
+    EXPECT_TRUE(borrower->disenho.at(3).isNil());
+    const auto &e = *q->disenho.at(1);
+    const auto &view3 = *lender->disenho.at(3);
+    const size_t first = 3 + lender->disenho.at(1)->elements.size();
+    ASSERT_EQ(e.elements.size(), first + view3.elements.size());
+    const auto drawn = GraphicDesign::readEntry(e.elements.at(first));
+    const auto own = GraphicDesign::readEntry(view3.elements.at(0));
+    ASSERT_EQ(drawn.kind, EntryKind::Shape);
+    // Borrower at x 0: drawn 100 along the view's y (half of what the pallet is longer), on the
+    // deck.
+    const auto &got = e.FSclosed.at(drawn.index)->segments();
+    const auto &want = view3.FSclosed.at(own.index)->segments();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got.at(k).x2, want.at(k).x2 + 100 * c, 1e-3);
+        EXPECT_NEAR(got.at(k).y2, want.at(k).y2 + 50 - 144, 1e-3);
+    }
+}
+
+TEST(FullPallet, SheetsUnderEveryLayerAndTheTopCapLevelWithTheLast)
+{
+    auto p = plainPallet();
+    p->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(0, 2, 0, 0, 300),
+                boxWithViews(0, 3, 0, 0, 600)};
+    p->divider = {false, true, true, true};
+    p->hasTopCap = true;
+    p->fullPallet(0, false);
+    const auto &d = *p->disenho.at(0);
+    // Base 3, then per layer box 2 and sheet 3, then the cap 3.
+    ASSERT_EQ(d.elements.size(), 3u + 3 * 5u + 3u);
+    const double dy = -144 + ((0 - 200) * 0.5) / 2;
+    // Each sheet's top face lies on its layer's drawn top: layer n raised by n - 1 sheets.
+    for (int32_t layer = 1; layer <= 3; ++layer) {
+        const double top = 300.0 * layer + 10 * (layer - 1);
+        EXPECT_EQ(firstY(d.FSclosed.at(3 + 5 * layer - 3)), toSingle(dy - (top + 10)))
+            << "layer " << layer;
+    }
+    // The load top leaves the last sheet out, so the cap lies level with it.
+    EXPECT_EQ(firstY(d.FSclosed.at(18)), firstY(d.FSclosed.at(15)));
 }
 
 TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)
@@ -193,6 +257,21 @@ TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)
     r->fullPallet(0, true);
     EXPECT_EQ(r->disenho.at(0)->elements.size(), 3u + 2u + 2u);
     EXPECT_EQ(r->divider.size(), 1u);
+
+    // An accessory that gives no design adds nothing.
+    struct NoWrap : Pallet
+    {
+        Ref<GraphicDesign> wrapPallet(int32_t, double, double) override { return nullptr; }
+    };
+    auto w = makeRef<NoWrap>();
+    w->palletlength = 1200;
+    w->palletwidth = 800;
+    w->palletheight = 144;
+    w->dwgType = 1;
+    w->hasWrap = true;
+    w->fullPallet(0, true);
+    ASSERT_FALSE(w->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(w->disenho.at(0)->elements.size(), 3u);
 
     // An out-of-range view index ends the composition quietly: no group is stored.
     auto s = plainPallet();
@@ -269,4 +348,40 @@ TEST(FullPallet, BoxWithoutViewsBorrowsFromAnEqualBoxBuiltEarlier)
     ASSERT_GT(v0, 0u);
     EXPECT_EQ(p->disenho.at(0)->elements.size(), 3 + v1 + v0 + 2 + v0);
     EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vis "}));
+}
+
+TEST(FullPallet, OddSizesComposeAndPaintWithoutFailure)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::nan(""), inf, -inf, -1200.0, 0.0, 1e30}) {
+        for (int32_t dwgType : {0, 1}) {
+            SCOPED_TRACE(std::to_string(v) + " type " + std::to_string(dwgType));
+            auto p = plainPallet();
+            p->dwgType = dwgType;
+            p->palletlength = p->loadwidth = p->palletheight = v;
+            p->slipthickness = v;
+            p->hasTopCap = p->hasWrap = true;
+            p->caixa = {boxWithViews(0, 1, v, 0, v), boxWithViews(1, 2, 0, v, 300)};
+            p->divider = {false, true, true};
+            for (int32_t view : {0, 1}) {
+                p->fullPallet(view, true);
+                ASSERT_FALSE(p->fullPalletDWG.at(view).isNil());
+                EXPECT_EQ(p->fullPalletDWG.at(view)->Count(),
+                          (dwgType == 0 ? 45 : 3) + 2 + 3 + 3 + 3 + 3 + 3);
+            }
+            p->fullPalletDWG = {nullptr, nullptr};
+            Picture picture(600, 400);
+            Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+
+            // Boxes far outside a pallet of ordinary size.
+            auto q = plainPallet();
+            q->dwgType = dwgType;
+            q->caixa = {boxWithViews(0, 1, v, v, v), boxWithViews(1, 2, -v, 0, 300)};
+            Drafting::drawNewPallet(picture.graphics(), q, 0, 0);
+            EXPECT_FALSE(q->fullPalletDWG.at(0).isNil());
+        }
+    }
+    EXPECT_TRUE(host.messages().empty());
 }

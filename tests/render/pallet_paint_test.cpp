@@ -103,37 +103,41 @@ TEST(DrawNewPallet, FitsWideAndTallPalletsIntoTheArea)
     {
         double L, W, H;
     };
-    for (Case cs : {Case {2400, 400, 100}, Case {300, 300, 3000}}) {
-        SCOPED_TRACE(std::to_string(cs.L) + " x " + std::to_string(cs.W) + " x "
-                     + std::to_string(cs.H));
-        auto p = makeRef<Pallet>();
-        p->palletlength = cs.L;
-        p->palletwidth = cs.W;
-        p->palletheight = cs.H;
-        p->dwgType = 1;
-        p->palletcolor = RGB(128, 84, 57);
-        Picture picture(600, 400);
-        Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    // Both views: view 1 lies the width along x, so its fit takes the extents exchanged.
+    for (Case cs : {Case {2400, 400, 100}, Case {300, 300, 3000}, Case {400, 2400, 100}}) {
+        for (int32_t view : {0, 1}) {
+            SCOPED_TRACE(std::to_string(cs.L) + " x " + std::to_string(cs.W) + " x "
+                         + std::to_string(cs.H) + " view " + std::to_string(view));
+            auto p = makeRef<Pallet>();
+            p->palletlength = cs.L;
+            p->palletwidth = cs.W;
+            p->palletheight = cs.H;
+            p->dwgType = 1;
+            p->palletcolor = RGB(128, 84, 57);
+            Picture picture(600, 400);
+            Drafting::drawNewPallet(picture.graphics(), p, 0, view);
 
-        const std::string fit = Drafting::getDWGMargins(600, 400, cs.L, cs.W, cs.H);
-        const double s = Val(NthField(fit, " ", 1));
-        const double x0 = Val(NthField(fit, " ", 2));
-        const double lift = Val(NthField(fit, " ", 3));
-        const double left = x0, right = x0 + s * (cs.L + cs.W) * 0.866025403;
-        const double originY = 400 - lift;
-        const double bottom = originY + s * cs.W * 0.5;
-        const double top = originY - s * (cs.H + cs.L * 0.5);
-        const Bounds b = inked(picture.image());
-        ASSERT_FALSE(b.empty());
-        // Whole-pixel offsets and anti-aliased edges: within two pixels.
-        EXPECT_NEAR(b.left, left, 2);
-        EXPECT_NEAR(b.right + 1, right, 2);
-        EXPECT_NEAR(b.top, top, 2);
-        EXPECT_NEAR(b.bottom + 1, bottom, 2);
-        // One side touches the 5-pixel margin, the other is centred.
-        EXPECT_TRUE(std::abs(b.left - 5) <= 1 || std::abs(b.top - 5) <= 1);
-        EXPECT_NEAR(b.left, 599 - b.right, 2);
-        EXPECT_NEAR(b.top, 399 - b.bottom, 2);
+            const double X = view == 0 ? cs.L : cs.W, Y = view == 0 ? cs.W : cs.L;
+            const std::string fit = Drafting::getDWGMargins(600, 400, X, Y, cs.H);
+            const double s = Val(NthField(fit, " ", 1));
+            const double x0 = Val(NthField(fit, " ", 2));
+            const double lift = Val(NthField(fit, " ", 3));
+            const double left = x0, right = x0 + s * (X + Y) * 0.866025403;
+            const double originY = 400 - lift;
+            const double bottom = originY + s * Y * 0.5;
+            const double top = originY - s * (cs.H + X * 0.5);
+            const Bounds b = inked(picture.image());
+            ASSERT_FALSE(b.empty());
+            // Whole-pixel offsets and anti-aliased edges: within two pixels.
+            EXPECT_NEAR(b.left, left, 2);
+            EXPECT_NEAR(b.right + 1, right, 2);
+            EXPECT_NEAR(b.top, top, 2);
+            EXPECT_NEAR(b.bottom + 1, bottom, 2);
+            // One side touches the 5-pixel margin, the other is centred.
+            EXPECT_TRUE(std::abs(b.left - 5) <= 1 || std::abs(b.top - 5) <= 1);
+            EXPECT_NEAR(b.left, 599 - b.right, 2);
+            EXPECT_NEAR(b.top, 399 - b.bottom, 2);
+        }
     }
 }
 
