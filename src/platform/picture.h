@@ -113,6 +113,9 @@ class MemoryBlock
 {
 public:
     explicit MemoryBlock(int32_t size);
+    // Declared so that a move copies too: no block is ever left without its bytes.
+    MemoryBlock(const MemoryBlock &) = default;
+    MemoryBlock &operator=(const MemoryBlock &) = default;
     int32_t Size() const { return static_cast<int32_t>(bytes_->size()); }
     // Red, green, blue at the byte offset; out of range throws std::out_of_range.
     void setColor(int32_t offset, Color c);

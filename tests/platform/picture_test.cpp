@@ -386,4 +386,7 @@ TEST(MemoryBlock, CopyKeepsItsOwnBytesWhenEitherIsWritten)
     EXPECT_EQ(c.colorAt(0), RGB(1, 2, 3));
     EXPECT_EQ(b.colorAt(0), RGB(1, 2, 3));
     EXPECT_EQ(a.colorAt(0), RGB(7, 8, 9));
+    MemoryBlock moved(std::move(a));
+    EXPECT_EQ(a.Size(), 6); // NOLINT(bugprone-use-after-move): a moved block keeps its bytes
+    EXPECT_EQ(moved.colorAt(0), RGB(7, 8, 9));
 }
