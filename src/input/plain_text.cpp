@@ -1,6 +1,7 @@
 #include "input/plain_text.h"
 
 #include "input/report_checks.h"
+#include "platform/folder_item.h"
 #include "platform/host.h"
 #include "records/box.h"
 #include "records/package.h"
@@ -177,17 +178,33 @@ Ref<Package> loadonepp(const std::vector<std::string> &lines)
     }
 }
 
-Ref<Pallet> readPlainTextReport(const std::vector<std::string> &lines, const std::string &path,
-                                int32_t unit, bool &shown)
+Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &path, int32_t unit,
+                                bool &shown)
 {
     shown = false;
-    if (lines.empty() || !textEquals(lines[0], plainTextHeader))
+
+    // Lines are read as the blocks ask for them, so a large file that is no report costs nothing
+    // beyond its first line. Takes the next n lines; false when the file ends first.
+    TextInputStream stream(bytes);
+    auto take = [&stream](size_t n, std::vector<std::string> &out) {
+        out.clear();
+        for (size_t i = 0; i < n; ++i) {
+            if (stream.EndOfFile())
+                return false;
+            out.push_back(stream.ReadLine());
+        }
+        return true;
+    };
+
+    std::vector<std::string> palletLines, block, dropped;
+    const bool wholePalletBlock = take(29, palletLines);
+    if (palletLines.empty() || !textEquals(palletLines[0], plainTextHeader))
         return nullptr;
-    if (lines.size() < 25)
+    if (palletLines.size() < 25)
         return nullptr;
 
     // The unit is checked as the pallet loader stores it.
-    const int32_t reportUnit = whole(field(lines[24]));
+    const int32_t reportUnit = whole(field(palletLines[24]));
     if (reportUnit != unit) {
         const char *name = reportUnit == 0 ? "mm"
             : reportUnit == 1              ? "cm"
@@ -201,23 +218,11 @@ Ref<Pallet> readPlainTextReport(const std::vector<std::string> &lines, const std
         return nullptr;
     }
 
-    // Takes the next n lines; false when the file ends first.
-    size_t next = 0;
-    auto take = [&](size_t n, std::vector<std::string> &out) {
-        if (lines.size() - next < n)
-            return false;
-        out.assign(lines.begin() + static_cast<std::ptrdiff_t>(next),
-                   lines.begin() + static_cast<std::ptrdiff_t>(next + n));
-        next += n;
-        return true;
-    };
-
-    std::vector<std::string> palletLines, block, dropped;
-    if (!take(29, palletLines) || !take(10, dropped))
+    if (!wholePalletBlock || !take(10, dropped))
         return nullptr;
 
     const double boxCount = CDbl(field(palletLines[6]));
-    if (!validCount(boxCount))
+    if (!validCount(boxCount) || boxCount > double(maxReportBoxes))
         return nullptr;
 
     std::vector<Ref<Box>> boxes;

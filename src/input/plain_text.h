@@ -26,10 +26,10 @@ Ref<Box> loadonebox(const std::vector<std::string> &lines);
 // One package block of 17 lines, with its volume and no designs. Nil when it cannot be read.
 Ref<Package> loadonepp(const std::vector<std::string> &lines);
 
-// The plain-text path of the report reading, over the lines of the file. Nil when the text is not
+// The plain-text path of the report reading, over the bytes of the file. Nil when the text is not
 // a plain-text report, is in another unit than the requested one, or cannot be read; `shown` tells
 // whether a message was shown.
-Ref<Pallet> readPlainTextReport(const std::vector<std::string> &lines, const std::string &path,
-                                int32_t unit, bool &shown);
+Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &path, int32_t unit,
+                                bool &shown);
 
 } // namespace Globals

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace Globals {
 
@@ -31,15 +30,6 @@ std::string documentText(const std::string &bytes)
         text += line;
     }
     return text;
-}
-
-std::vector<std::string> fileLines(const std::string &bytes)
-{
-    TextInputStream stream(bytes);
-    std::vector<std::string> lines;
-    while (!stream.EndOfFile())
-        lines.push_back(stream.ReadLine());
-    return lines;
 }
 
 std::string absolutePath(const std::string &path)
@@ -65,7 +55,7 @@ Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
         if (!first.isNil() && textEquals(first.Name(), "pallet"))
             return NodeToPallet(first, unit);
     }
-    return readPlainTextReport(fileLines(bytes), absolutePath(file.path()), unit, shown);
+    return readPlainTextReport(bytes, absolutePath(file.path()), unit, shown);
 }
 
 } // namespace

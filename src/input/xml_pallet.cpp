@@ -70,6 +70,13 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     auto whole = [](const std::string &text) { return toInt32(Val(text)); };
 
     const std::vector<XmlNode> children = node.children();
+    size_t boxElements = 0;
+    for (const XmlNode &child : children)
+        if (textEquals(child.Name(), "box"))
+            ++boxElements;
+    if (boxElements > maxReportBoxes)
+        throw InvalidReport("too many box elements");
+
     bool placements = false;
     for (const XmlNode &child : children) {
         const std::string name = child.Name();

@@ -58,7 +58,7 @@ std::string toUnicode(const std::string &text)
         if (readReference(text, amp, code, next)) {
             out += Chr(code);
             p = next;
-        } else if (text.compare(amp, 5, "&amp;") == 0) {
+        } else if (textEquals(std::string_view(text).substr(amp, 5), "&amp;")) {
             out += '&';
             p = amp + 5;
         } else {
@@ -115,8 +115,7 @@ std::string convertSlimPack(const std::string &entry, int32_t target, int32_t so
     const double factor = slimPackFactor(target, source);
 
     // Cut the first five blank-separated fields; the rest of the entry (its separating blank and
-    // the
-    // "||" list included) is carried over as it stands.
+    // the "||" list included) is carried over as it stands.
     std::string fields[5];
     size_t pos = 0;
     for (int k = 0; k < 5; ++k) {

@@ -335,8 +335,16 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
     EXPECT_EQ(refuse(PALLET_FIXTURES), (std::vector<std::string> {invalidFile}));
 }
 
-TEST_F(ReadPallet, PlacementsBeyondTheSizeLimitsAreRefused)
+TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
 {
+    auto refuseText = [this](const std::string &name, const std::string &text) {
+        const std::string path = testing::TempDir() + name;
+        std::ofstream(path) << text;
+        const std::vector<std::string> messages = refuse(path);
+        std::filesystem::remove(path);
+        return messages;
+    };
+
     // One box of 1,000 packages placed 251 times would hold 251,000 packages.
     std::string xml = "<pallet><box><box_count>1000</box_count>";
     for (int i = 0; i < 1000; ++i)
@@ -345,11 +353,23 @@ TEST_F(ReadPallet, PlacementsBeyondTheSizeLimitsAreRefused)
     for (int i = 0; i < 251; ++i)
         xml += "<slimBoxes/>";
     xml += "</pallet>";
-    const std::string path = testing::TempDir() + "too_many_packages.xml";
-    {
-        std::ofstream out(path);
-        out << xml;
-    }
-    EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
-    std::filesystem::remove(path);
+    EXPECT_EQ(refuseText("too_many_packages.xml", xml), (std::vector<std::string> {invalidFile}));
+
+    // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
+    // built.
+    xml = "<pallet>";
+    for (int i = 0; i < 10001; ++i)
+        xml += "<box/>";
+    xml += "</pallet>";
+    EXPECT_EQ(refuseText("too_many_boxes.xml", xml), (std::vector<std::string> {invalidFile}));
+
+    // The same in a plain-text report that holds every block it counts.
+    std::string text = "VEK3 Report File\n";
+    for (int line = 1; line <= 38; ++line)
+        text += line == 6 ? "boxperpallet = 10001\n" : "value = 0\n";
+    for (int box = 0; box < 10001; ++box)
+        for (int line = 0; line < 38; ++line)
+            text += "value = 0\n";
+    text += "\ncomment\n";
+    EXPECT_EQ(refuseText("too_many_boxes.txt", text), (std::vector<std::string> {invalidFile}));
 }

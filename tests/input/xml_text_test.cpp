@@ -50,6 +50,7 @@ TEST(XmlText, ToUnicodeDecodesValidReferencesOnly)
         {"&#233;", "\xC3\xA9"},
         {"&#128512;", "\xF0\x9F\x98\x80"},
         {"a&amp;b", "a&b"},
+        {"a&AMP;b", "a&b"}, // the letter case of the entity name is ignored, as everywhere
         {"&amp;#65;", "&#65;"}, // one pass, no double decoding
         {"a&lt;b", "a&lt;b"},
         {"&", "&"},
