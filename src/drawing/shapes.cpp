@@ -20,15 +20,12 @@ Ref<StraightShape> StraightShape::clone() const
         copy->Rotation = Rotation;
         copy->Scale = Scale;
         // Segments at the coordinates they report, so the copy covers the same place at X = Y = 0.
-        for (int32_t i = 0; i <= Count() - 1; ++i) {
-            Ref<CurveShape> segment = Item(i);
-            if (segment->Order > 0)
-                copy->AddQuad(toSingle(segment->X()), toSingle(segment->Y()), toSingle(segment->X2),
-                              toSingle(segment->Y2), toSingle(segment->ControlX(0)),
-                              toSingle(segment->ControlY(0)));
+        for (const Segment &s : segments()) {
+            if (s.order > 0)
+                copy->AddQuad(toSingle(s.x1), toSingle(s.y1), toSingle(s.x2), toSingle(s.y2),
+                              toSingle(s.cx), toSingle(s.cy));
             else
-                copy->AddLine(toSingle(segment->X()), toSingle(segment->Y()), toSingle(segment->X2),
-                              toSingle(segment->Y2));
+                copy->AddLine(toSingle(s.x1), toSingle(s.y1), toSingle(s.x2), toSingle(s.y2));
         }
         return copy;
     } catch (...) {

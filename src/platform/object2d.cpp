@@ -108,6 +108,7 @@ bool applyPenAndBrush(QPainter &painter, const Object2D &o)
 
 void FigureShape::AddLine(double x1, double y1, double x2, double y2)
 {
+    reserveFirst();
     Segment s;
     s.x1 = toSingle(x1);
     s.y1 = toSingle(y1);
@@ -118,6 +119,7 @@ void FigureShape::AddLine(double x1, double y1, double x2, double y2)
 
 void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx, double cy)
 {
+    reserveFirst();
     Segment s;
     s.x1 = toSingle(x1);
     s.y1 = toSingle(y1);
@@ -127,6 +129,13 @@ void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx,
     s.cx = toSingle(cx);
     s.cy = toSingle(cy);
     segments_.push_back(s);
+}
+
+void FigureShape::reserveFirst()
+{
+    // A closed face takes at least two segments.
+    if (segments_.capacity() == 0)
+        segments_.reserve(2);
 }
 
 Ref<CurveShape> FigureShape::Item(int32_t i) const

@@ -78,6 +78,8 @@ public:
     void paint(QPainter &painter) const override;
 
 private:
+    void reserveFirst();
+
     std::vector<Segment> segments_;
 };
 

@@ -171,7 +171,7 @@ MemoryBlock::MemoryBlock(int32_t size)
 {
     if (size < 0)
         throw std::out_of_range("MemoryBlock size " + std::to_string(size));
-    bytes_.assign(static_cast<size_t>(size), 0);
+    bytes_ = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size), uint8_t(0));
 }
 
 namespace {
@@ -184,16 +184,20 @@ void checkColorOffset(int32_t offset, size_t size)
 
 void MemoryBlock::setColor(int32_t offset, Color c)
 {
-    checkColorOffset(offset, bytes_.size());
+    checkColorOffset(offset, bytes_->size());
+    if (bytes_.use_count() > 1)
+        bytes_ = std::make_shared<std::vector<uint8_t>>(*bytes_);
+    std::vector<uint8_t> &b = *bytes_;
     const size_t i = static_cast<size_t>(offset);
-    bytes_[i] = static_cast<uint8_t>(c.Red());
-    bytes_[i + 1] = static_cast<uint8_t>(c.Green());
-    bytes_[i + 2] = static_cast<uint8_t>(c.Blue());
+    b[i] = static_cast<uint8_t>(c.Red());
+    b[i + 1] = static_cast<uint8_t>(c.Green());
+    b[i + 2] = static_cast<uint8_t>(c.Blue());
 }
 
 Color MemoryBlock::colorAt(int32_t offset) const
 {
-    checkColorOffset(offset, bytes_.size());
+    checkColorOffset(offset, bytes_->size());
+    const std::vector<uint8_t> &b = *bytes_;
     const size_t i = static_cast<size_t>(offset);
-    return Color {(uint32_t(bytes_[i]) << 16) | (uint32_t(bytes_[i + 1]) << 8) | bytes_[i + 2]};
+    return Color {(uint32_t(b[i]) << 16) | (uint32_t(b[i + 1]) << 8) | b[i + 2]};
 }

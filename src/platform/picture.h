@@ -107,17 +107,18 @@ private:
     Ref<Picture> mask_;
 };
 
-// A byte buffer; stores 24-bit colours (three bytes, no alpha).
+// A byte buffer; stores 24-bit colours (three bytes, no alpha). A copy is a block of its own
+// whose bytes are shared with the original until either of them is written.
 class MemoryBlock
 {
 public:
     explicit MemoryBlock(int32_t size);
-    int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
+    int32_t Size() const { return static_cast<int32_t>(bytes_->size()); }
     // Red, green, blue at the byte offset; out of range throws std::out_of_range.
     void setColor(int32_t offset, Color c);
     Color colorAt(int32_t offset) const;
-    const std::vector<uint8_t> &bytes() const { return bytes_; }
+    const std::vector<uint8_t> &bytes() const { return *bytes_; }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::shared_ptr<std::vector<uint8_t>> bytes_;
 };

@@ -333,3 +333,19 @@ TEST(MemoryBlock, StoresRedGreenBlueBytesWithinBounds)
     EXPECT_THROW(MemoryBlock(-1), std::out_of_range);
     EXPECT_EQ(MemoryBlock(0).Size(), 0);
 }
+
+TEST(MemoryBlock, CopyKeepsItsOwnBytesWhenEitherIsWritten)
+{
+    MemoryBlock a(6);
+    a.setColor(0, RGB(1, 2, 3));
+    MemoryBlock b(a);
+    EXPECT_EQ(b.bytes(), a.bytes());
+    b.setColor(3, RGB(4, 5, 6));
+    EXPECT_EQ(a.colorAt(3), RGB(0, 0, 0));
+    EXPECT_EQ(b.colorAt(3), RGB(4, 5, 6));
+    MemoryBlock c(a);
+    a.setColor(0, RGB(7, 8, 9));
+    EXPECT_EQ(c.colorAt(0), RGB(1, 2, 3));
+    EXPECT_EQ(b.colorAt(0), RGB(1, 2, 3));
+    EXPECT_EQ(a.colorAt(0), RGB(7, 8, 9));
+}

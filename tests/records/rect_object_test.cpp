@@ -219,3 +219,48 @@ TEST(Crow, DefaultsAndClone)
     EXPECT_EQ(Val(NthField(row->info[3], " ", 2)), -0.75);
     EXPECT_EQ(NthField(row->info[3], " ", 3), "");
 }
+
+namespace {
+
+// clang-format off
+// Every property of a load item, in registration order.
+#define RECT_OBJECT_FIELDS(X) \
+    X(amount) X(border) X(cantStack) X(colour) X(diamallowed) X(diameter) X(fitHeight) \
+    X(fitLength) X(fitWidth) X(height) X(heightallowed) X(ID) X(ID2) X(index) X(layer) X(length) \
+    X(lengthAllowed) X(lengthlength) X(occ) X(orientation) X(props) X(sequence) X(type) X(unit) \
+    X(visible) X(volume) X(weight) X(width) X(widthAllowed) X(widthlength) X(x) X(x1) X(x2) \
+    X(y) X(y1) X(y2) X(z)
+
+// Moves a value away from its default.
+void bump(double &v) { v += 1.5; }
+void bump(int32_t &v) { v += 1; }
+void bump(bool &v) { v = !v; }
+void bump(std::string &v) { v += "x"; }
+void bump(Color &v) { v = RGB(1, 2, 3); }
+template<class T> void bump(std::vector<T> &v) { v.push_back(T {}); }
+
+// The first property in which two load items differ; "" when they agree.
+std::string firstDifference(const RectObject &a, const RectObject &b)
+{
+#define SAME(f) if (!(a.f == b.f)) return #f;
+    RECT_OBJECT_FIELDS(SAME)
+#undef SAME
+    return "";
+}
+// clang-format on
+
+} // namespace
+
+TEST(RectObject, CloneCopiesEveryProperty)
+{
+#define BUMP(f)                                                                                    \
+    std::pair<std::string, void (*)(RectObject &)>(#f, [](RectObject &r) { bump(r.f); }),
+    const std::pair<std::string, void (*)(RectObject &)> fields[] = {RECT_OBJECT_FIELDS(BUMP)};
+#undef BUMP
+    for (const auto &[name, change] : fields) {
+        auto source = makeRef<RectObject>();
+        change(*source);
+        EXPECT_EQ(firstDifference(*source, RectObject()), name);
+        EXPECT_EQ(firstDifference(*source->clone(), *source), "") << name;
+    }
+}

@@ -80,6 +80,45 @@ TEST(BoxTextures, WidthTextureCarriesTheBracketLabelAndIsMadeOnce)
     EXPECT_EQ(texel(*box->heightMB, 5, 5), RGB(1, 2, 3));
 }
 
+TEST(BoxTextures, EachBoxGetsTheTexturesOfItsOwnColourAndLabel)
+{
+    // Boxes in turn with repeated and changing colours and labels.
+    const Color red = RGB(200, 0, 0);
+    const Color blue = RGB(0, 0, 200);
+    const std::vector<std::pair<Color, std::string>> looks = {
+        {red, "[A]"}, {blue, "[A]"}, {red, "[A]"}, {red, "[B]"}, {red, "[A]"}, {blue, ""}};
+    std::vector<Ref<Box>> boxes;
+    for (const auto &[colour, code] : looks) {
+        boxes.push_back(makeBox(0, 400, 300, 200, colour, code));
+        boxes.back()->updateFaces();
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Box &b = *boxes[i];
+        for (const auto &mb : {b.heightMB, b.lengthMB, b.widthMB}) {
+            EXPECT_EQ(texel(*mb, 0, 0), Color {0});
+            EXPECT_EQ(texel(*mb, 2, 62), looks[i].first);
+        }
+    }
+    EXPECT_TRUE(sameBytes(boxes[0]->widthMB, boxes[2]->widthMB));
+    EXPECT_TRUE(sameBytes(boxes[0]->widthMB, boxes[4]->widthMB));
+    EXPECT_FALSE(sameBytes(boxes[0]->widthMB, boxes[3]->widthMB));
+    EXPECT_FALSE(sameBytes(boxes[0]->widthMB, boxes[1]->widthMB));
+    EXPECT_FALSE(sameBytes(boxes[0]->widthMB, boxes[0]->heightMB));
+    EXPECT_TRUE(sameBytes(boxes[5]->widthMB, boxes[5]->heightMB));
+
+    // Writing into one box's texture changes no other texture.
+    boxes[0]->widthMB->setColor(0, RGB(1, 1, 1));
+    boxes[0]->heightMB->setColor(0, RGB(2, 2, 2));
+    EXPECT_EQ(texel(*boxes[2]->widthMB, 0, 0), Color {0});
+    EXPECT_EQ(texel(*boxes[0]->lengthMB, 0, 0), Color {0});
+    EXPECT_EQ(texel(*boxes[2]->heightMB, 0, 0), Color {0});
+    auto again = makeBox(0, 400, 300, 200, red, "[A]");
+    again->updateFaces();
+    EXPECT_EQ(texel(*again->widthMB, 0, 0), Color {0});
+    EXPECT_EQ(texel(*again->heightMB, 0, 0), Color {0});
+}
+
 TEST(BoxTextures, SourcePicturesFeedHeightAndLength)
 {
     auto box = makeBox(0, 400, 300, 200, RGB(10, 20, 30));

@@ -8,6 +8,7 @@
 #include "render/box/box_geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,48 @@ Ref<Picture> plainSquare(Color colour)
     g.ForeColor = RGB(0, 0, 0);
     g.DrawRect(0, 0, g.Width(), g.Height());
     return square;
+}
+
+// The generated squares depend on nothing but the colour and the label, and the boxes of a report
+// mostly repeat both: the last texture of each kind is kept, and every box gets a block of its own
+// that shares those bytes until it is written.
+struct LastTextures
+{
+    Ref<MemoryBlock> plain;
+    Color plainColour;
+    Ref<MemoryBlock> labelled;
+    Color labelledColour;
+    std::string label;
+};
+
+thread_local LastTextures lastTextures;
+
+Ref<MemoryBlock> plainTexture(Color colour)
+{
+    LastTextures &last = lastTextures;
+    if (last.plain.isNil() || last.plainColour != colour) {
+        last.plain = Drafting::getMBFromPicture(plainSquare(colour));
+        last.plainColour = colour;
+    }
+    return makeRef<MemoryBlock>(*last.plain);
+}
+
+// The plain square with the label drawn across it, 60 pixels of text size shared by its characters.
+Ref<MemoryBlock> labelledTexture(Color colour, const std::string &label)
+{
+    LastTextures &last = lastTextures;
+    if (last.labelled.isNil() || last.labelledColour != colour || last.label != label) {
+        Ref<Picture> square = plainSquare(colour);
+        StringShape text;
+        text.TextFont = "courier";
+        text.Text = label;
+        text.TextSize = double(square->Width() - 4) / Len(label);
+        square->graphics().DrawObject(text, 32, 20);
+        last.labelled = Drafting::getMBFromPicture(square);
+        last.labelledColour = colour;
+        last.label = label;
+    }
+    return makeRef<MemoryBlock>(*last.labelled);
 }
 
 } // namespace
@@ -71,24 +114,10 @@ Ref<MemoryBlock> getMBFromPicture(const Ref<Picture> &pic)
 
 void Box::updateFaces()
 {
-    Ref<StringShape> label = makeRef<StringShape>();
-    label->TextFont = "courier";
-
-    Ref<Picture> square = plainSquare(colour);
-    heightMB = Drafting::getMBFromPicture(heightPicture ? heightPicture : square);
-
     const std::string bracket = BoxGeometry::bracketLabel(code);
-    if (!bracket.empty()) {
-        label->Text = bracket;
-        label->TextSize = double(square->Width() - 4) / Len(bracket);
-    }
-    lengthMB = Drafting::getMBFromPicture(lengthPicture ? lengthPicture : square);
-
-    if (!bracket.empty()) {
-        square = plainSquare(colour);
-        square->graphics().DrawObject(*label, 32, 20);
-    }
+    heightMB = heightPicture ? Drafting::getMBFromPicture(heightPicture) : plainTexture(colour);
+    lengthMB = lengthPicture ? Drafting::getMBFromPicture(lengthPicture) : plainTexture(colour);
     // Made once: later calls keep the first width texture.
     if (widthMB.isNil())
-        widthMB = Drafting::getMBFromPicture(square);
+        widthMB = bracket.empty() ? plainTexture(colour) : labelledTexture(colour, bracket);
 }

@@ -12,11 +12,11 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
 {
     const double c = Drafting::isoCos;
 
-    Ref<TextShape> templ = makeRef<TextShape>();
-    templ->Text = text;
-    templ->TextFont = "Courier New";
-    templ->FillColor = Color {0};
-    templ->BorderColor = Color {0};
+    TextShape templ;
+    templ.Text = text;
+    templ.TextFont = "Courier New";
+    templ.FillColor = Color {0};
+    templ.BorderColor = Color {0};
 
     // D along x, E along y, F up; view 1 has the end face on the right, so the faces trade.
     double D = 0, E = 0, F = 0;
@@ -46,17 +46,17 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
     } else {
         return;
     }
-    templ->TextSize = S;
-    templ->setX(X0);
-    templ->setY(Y0);
+    templ.TextSize = S;
+    templ.setX(X0);
+    templ.setY(Y0);
 
     for (int32_t i = 1; i <= n; ++i) {
-        Ref<TextShape> character = templ->clone();
+        Ref<TextShape> character = templ.clone();
         character->Text = Mid(text, i, 1);
         character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);
         const double rise = ((((i - 1.5) - 0.5 * n) * 0.5) * S) / 1.5;
         character->setY(face == 1 ? Y0 + rise : Y0 - rise);
-        design->texto.push_back(character->clone());
+        design->texto.push_back(character);
         design->appendEntry(EntryKind::Text, firstIndex + i - 1);
     }
 }
