@@ -25,8 +25,9 @@ bool FolderItem::Delete() const
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const
 {
+    // Only regular files: a folder cannot be read, and a pipe or device would block or never end.
     std::error_code ec;
-    if (path_.empty() || fs::is_directory(fs::path(path_), ec))
+    if (path_.empty() || !fs::is_regular_file(fs::path(path_), ec))
         throw PlatformException("Cannot read the file \"" + path_ + "\"");
     std::ifstream in(path_, std::ios::binary);
     if (!in)

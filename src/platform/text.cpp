@@ -97,6 +97,12 @@ double toSingle(double x)
         return std::numeric_limits<double>::infinity();
     if (x <= -overflow)
         return -std::numeric_limits<double>::infinity();
+    // Below the halfway point the nearest float is FLT_MAX; a cast from beyond it is undefined.
+    constexpr double fltMax = std::numeric_limits<float>::max();
+    if (x > fltMax)
+        return fltMax;
+    if (x < -fltMax)
+        return -fltMax;
     return static_cast<double>(static_cast<float>(x));
 }
 
@@ -537,34 +543,6 @@ std::string Chr(int32_t code)
         out += char(0x80 | ((u >> 6) & 0x3F));
         out += char(0x80 | (u & 0x3F));
     }
-    return out;
-}
-
-std::string Trim(std::string_view s)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = s.find_last_not_of(blanks);
-    return std::string(s.substr(first, last - first + 1));
-}
-
-std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with)
-{
-    if (find.empty())
-        return std::string(s);
-    std::string out;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = s.find(find, from);
-        if (at == std::string_view::npos)
-            break;
-        out.append(s.substr(from, at - from));
-        out.append(with);
-        from = at + find.size();
-    }
-    out.append(s.substr(from));
     return out;
 }
 

@@ -65,8 +65,6 @@ int32_t InStr(std::string_view s, std::string_view find);
 int32_t InStr(int32_t start, std::string_view s, std::string_view find);
 // The UTF-8 text of a code point ("" for an invalid one).
 std::string Chr(int32_t code);
-std::string Trim(std::string_view s);
-std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with);
 
 // Equality of texts: ASCII letter case ignored. Every text comparison the system makes uses it.
 bool textEquals(std::string_view a, std::string_view b);

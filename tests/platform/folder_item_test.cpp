@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,10 @@ TEST_F(FolderItemTest, UnreadableFileIsAPlatformException)
 {
     EXPECT_THROW(FolderItem((dir / "missing.txt").string()).OpenAsTextFile(), PlatformException);
     EXPECT_THROW(FolderItem(dir.string()).OpenAsTextFile(), PlatformException);
+    // A pipe without a writer would block the open for ever.
+    const std::string fifo = (dir / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(FolderItem(fifo).OpenAsTextFile(), PlatformException);
     EXPECT_THROW(FolderItem().OpenAsTextFile(), PlatformException);
     EXPECT_FALSE(FolderItem().Exists());
 }

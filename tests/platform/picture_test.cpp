@@ -334,6 +334,44 @@ TEST(MemoryBlock, StoresRedGreenBlueBytesWithinBounds)
     EXPECT_EQ(MemoryBlock(0).Size(), 0);
 }
 
+TEST(Graphics, NonFiniteAndHugeValuesDrawWithoutFailing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Picture p(40, 40);
+    Group2D g;
+    for (double bad : {nan, inf, -inf, 1e30, -1e30}) {
+        auto f = makeRef<FigureShape>();
+        f->AddLine(0, 0, bad, 10);
+        f->AddQuad(10, bad, 0, 10, bad, 5);
+        f->BorderWidth = 2;
+        g.Append(f);
+        auto c = makeRef<CurveShape>();
+        c->X2 = bad;
+        c->Y2 = 3;
+        c->BorderWidth = bad;
+        g.Append(c);
+        auto o = makeRef<OvalShape>();
+        o->Width = bad;
+        o->Height = 4;
+        o->Fill = bad;
+        g.Append(o);
+        auto s = makeRef<StringShape>();
+        s->Text = "W";
+        s->TextSize = bad;
+        s->setX(bad);
+        g.Append(s);
+    }
+    g.Append(Ref<Object2D>()); // a Nil item is skipped
+    p.graphics().DrawObject(g, 20, 20);
+    p.graphics().DrawObject(g, std::numeric_limits<int32_t>::max(),
+                            std::numeric_limits<int32_t>::min());
+    p.graphics().FillRect(std::numeric_limits<int32_t>::max(), 0, 100, 100);
+    p.graphics().DrawRect(-5, std::numeric_limits<int32_t>::min(), 100,
+                          std::numeric_limits<int32_t>::max());
+    SUCCEED();
+}
+
 TEST(MemoryBlock, CopyKeepsItsOwnBytesWhenEitherIsWritten)
 {
     MemoryBlock a(6);

@@ -84,6 +84,7 @@ TEST(Text, ToSingleRoundsToFloatAndOverflowsToInfinity)
     EXPECT_EQ(toSingle(fltMax), fltMax);
     // Just above FLT_MAX still rounds down to it; from the halfway point on it is infinite.
     EXPECT_EQ(toSingle(0x1.fffffefp127), fltMax);
+    EXPECT_EQ(toSingle(-0x1.fffffefp127), -fltMax);
     EXPECT_EQ(toSingle(0x1.ffffffp127), kInf);
 }
 
@@ -213,18 +214,12 @@ TEST(Text, CharacterRoutinesCountCodePoints)
     EXPECT_EQ(Chr(-1), "");
 }
 
-TEST(Text, HexTrimReplaceAll)
+TEST(Text, HexHasUpperCaseDigitsWithoutLeadingZeros)
 {
     EXPECT_EQ(Hex(0), "0");
     EXPECT_EQ(Hex(255), "FF");
     EXPECT_EQ(Hex(0x10AB0C), "10AB0C");
     EXPECT_EQ(Hex(-1), "FFFFFFFF");
-    EXPECT_EQ(Trim(" \t\r\nab c\r\n "), "ab c");
-    EXPECT_EQ(Trim(" \t "), "");
-    EXPECT_EQ(ReplaceAll("a.b.c", ".", "||"), "a||b||c");
-    EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
-    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
-    EXPECT_EQ(ReplaceAll("abc", "B", "x"), "abc");
 }
 
 TEST(Text, TextEqualsIgnoresAsciiCaseOnly)
