@@ -308,7 +308,8 @@ void summary(const char *self)
         }
     }
 
-    std::printf("\n== repaint of the cached group against direct QPainter (best of 5 x 20) ==\n");
+    std::printf(
+        "\n== repaint of the cached group against direct QPainter (best of 15 turns x 20) ==\n");
     for (int cases : {250, 2000}) {
         Ref<Pallet> pallet = readComposePaint(cases, true);
         Picture picture(600, 400);
@@ -324,14 +325,18 @@ void summary(const char *self)
         QPainter painter(&image);
         const QPoint at = origin(*pallet);
         figures.Scale = group.Scale;
-        const double cachedFigures = bestSeconds(5, [&] {
-            for (int k = 0; k < 20; ++k)
-                picture.graphics().DrawObject(figures, at.x(), at.y());
-        });
-        const double direct = bestSeconds(5, [&] {
-            for (int k = 0; k < 20; ++k)
-                paintDirect(painter, polygons, group.Scale, at);
-        });
+        // Taken in turns, so that both see the same state of a shared machine.
+        double cachedFigures = 1e300, direct = 1e300;
+        for (int r = 0; r < 15; ++r) {
+            cachedFigures = std::min(cachedFigures, bestSeconds(1, [&] {
+                                         for (int k = 0; k < 20; ++k)
+                                             picture.graphics().DrawObject(figures, at.x(), at.y());
+                                     }));
+            direct = std::min(direct, bestSeconds(1, [&] {
+                                  for (int k = 0; k < 20; ++k)
+                                      paintDirect(painter, polygons, group.Scale, at);
+                              }));
+        }
         const double cachedAll = bestSeconds(5, [&] {
             for (int k = 0; k < 20; ++k)
                 Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);

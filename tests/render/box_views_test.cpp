@@ -5,6 +5,7 @@
 #include "render/box/box_geometry.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace boxtest;
 
@@ -267,6 +268,29 @@ TEST(BoxViews, ZeroSizedCaseDrawsFlatFigures)
         EXPECT_EQ(box->disenho[k]->FSclosed.size(), k < 2 ? 3u : 4u);
     EXPECT_EQ(box->tape_w, 0);
     EXPECT_EQ(box->cintas.size(), 6u);
+}
+
+TEST(BoxViews, OddSizesStillGiveEveryViewItsShapes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::array<double, 3> sizes[] = {
+        {-400, -300, -200}, {nan, 300, 200}, {400, inf, 200}, {1e300, 1e300, 1e300}};
+    // Figures per view for the slotted case, solid block and lined case.
+    const std::pair<int32_t, std::array<size_t, 6>> types[] = {
+        {0, {3, 3, 4, 4, 4, 4}}, {3, {3, 3, 3, 3, 3, 3}}, {4, {3, 3, 3, 3, 3, 3}}};
+    for (const auto &[L, W, H] : sizes)
+        for (const auto &[type, figures] : types) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << " sizes " << L << " " << W << " " << H);
+            auto box = makeBox(type, L, W, H, colour, "[AB](CDE)");
+            box->initBoxSketches();
+            ASSERT_EQ(box->disenho.size(), 6u);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(box->disenho[k]->FSclosed.size(), figures[k]) << "view " << k;
+            EXPECT_EQ(box->disenho[0]->texto.size(), 5u);
+            EXPECT_EQ(box->cintas.size(), type == 0 ? 6u : 0u);
+        }
 }
 
 TEST(BoxViews, OutlineWidthFollowsTheUnit)

@@ -385,3 +385,68 @@ TEST(FullPallet, OddSizesComposeAndPaintWithoutFailure)
     }
     EXPECT_TRUE(host.messages().empty());
 }
+
+// The slab of a slip sheet (top, left, right face) and the wrap (left, right, top face), from the
+// load origin, in both views and a view that has no footprint.
+TEST(Accessories, SlabAndWrapFacesFromTheLoadOrigin)
+{
+    struct V
+    {
+        double x, y, h;
+    };
+    const double dx = 12.5, dy = -144.25, z = 300, T = 12, H = 600;
+    for (int32_t view : {0, 1, 2}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        auto p = plainPallet();
+        p->loadlength = 1180;
+        p->loadwidth = 820.5;
+        p->loadheight = H;
+        p->slipthickness = T;
+        p->unit = view == 2 ? 7 : 1; // an unknown unit draws no outline
+        const double A = view == 0 ? 1180 : view == 1 ? 820.5 : 0;
+        const double B = view == 0 ? 820.5 : view == 1 ? 1180 : 0;
+        const double t = z + T;
+        const std::vector<std::array<V, 4>> slab = {
+            {V {0, 0, t}, V {A, 0, t}, V {A, B, t}, V {0, B, t}},
+            {V {0, 0, z}, V {0, 0, t}, V {0, B, t}, V {0, B, z}},
+            {V {0, B, z}, V {0, B, t}, V {A, B, t}, V {A, B, z}}};
+        const std::vector<std::array<V, 4>> wrap = {
+            {V {0, 0, 0}, V {0, 0, H}, V {0, B, H}, V {0, B, 0}},
+            {V {0, B, 0}, V {0, B, H}, V {A, B, H}, V {A, B, 0}},
+            {V {0, 0, H}, V {A, 0, H}, V {A, B, H}, V {0, B, H}}};
+        struct Part
+        {
+            Ref<GraphicDesign> design;
+            std::vector<std::array<V, 4>> faces;
+            Color border, fill;
+            double opacity;
+        };
+        for (const Part &part :
+             {Part {p->makeDivider(view, dx, dy, z), slab, RGB(0, 0, 0), RGB(128, 84, 57), 100},
+              Part {p->wrapPallet(view, dx, dy), wrap, RGB(255, 255, 255), RGB(255, 255, 255),
+                    40}}) {
+            const GraphicDesign &d = *part.design;
+            ASSERT_EQ(d.FSclosed.size(), 3u);
+            EXPECT_EQ(d.elements, (std::vector<std::string> {"shape 0", "shape 1", "shape 2"}));
+            for (size_t f = 0; f < 3; ++f) {
+                const auto &shape = *d.FSclosed.at(f);
+                EXPECT_EQ(shape.BorderColor, part.border);
+                EXPECT_EQ(shape.FillColor, part.fill);
+                EXPECT_EQ(shape.Fill, part.opacity);
+                EXPECT_EQ(shape.Border, 100);
+                EXPECT_EQ(shape.BorderWidth, view == 2 ? 0 : 0.1);
+                const auto &s = shape.segments();
+                ASSERT_EQ(s.size(), 2u);
+                const double got[4][2] = {{s.at(0).x1, s.at(0).y1},
+                                          {s.at(0).x2, s.at(0).y2},
+                                          {s.at(1).x1, s.at(1).y1},
+                                          {s.at(1).x2, s.at(1).y2}};
+                for (int k = 0; k < 4; ++k) {
+                    const V &v = part.faces.at(f)[k];
+                    EXPECT_EQ(got[k][0], toSingle(dx + (v.x + v.y) * c)) << "face " << f;
+                    EXPECT_EQ(got[k][1], toSingle(dy + (v.y - v.x) * 0.5 - v.h)) << "face " << f;
+                }
+            }
+        }
+    }
+}

@@ -70,19 +70,19 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         // centred on it.
         const double overL = Max(0, loadlength - palletlength) * 0.5;
         const double overW = Max(0, loadwidth - palletwidth) * 0.5;
-        const double a = Max(0, palletlength - loadlength);
-        const double cw = Max(0, palletwidth - loadwidth);
+        const double spareL = Max(0, palletlength - loadlength);
+        const double spareW = Max(0, palletwidth - loadwidth);
         double px, py, dx, dy;
         if (view == 0) {
             px = overL;
             py = overW;
-            dx = ((a + cw) * 0.5) * c;
-            dy = -palletheight + ((cw - a) * 0.5) / 2;
+            dx = ((spareL + spareW) * 0.5) * c;
+            dy = -palletheight + ((spareW - spareL) * 0.5) / 2;
         } else {
             px = overW;
             py = overL;
-            dx = ((cw + a) * 0.5) * c;
-            dy = -palletheight + ((a - cw) * 0.5) / 2;
+            dx = ((spareW + spareL) * 0.5) * c;
+            dy = -palletheight + ((spareL - spareW) * 0.5) / 2;
         }
         design->add(disenho.at(view + 2), static_cast<float>(px), static_cast<float>(py), 0);
 
@@ -109,11 +109,11 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
             if (B->visible) {
                 double bx, by;
                 if (view == 0) {
-                    bx = B->x + Max(0, palletlength - loadlength) * 0.5;
-                    by = B->y + Max(0, palletwidth - loadwidth) * 0.5;
+                    bx = B->x + spareL * 0.5;
+                    by = B->y + spareW * 0.5;
                 } else {
-                    bx = B->y + Max(0, palletwidth - loadwidth) * 0.5;
-                    by = B->x + Max(0, palletlength - loadlength) * 0.5;
+                    bx = B->y + spareW * 0.5;
+                    by = B->x + spareL * 0.5;
                 }
                 const double bz = B->z + palletheight + lift;
                 if (B->border.size() < 6)
