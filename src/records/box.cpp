@@ -133,6 +133,7 @@ Ref<Box> Box::clone() const
         b->order = order;
         b->orientation = orientation;
         b->origin = origin;
+        // count tells the box contents what PP holds; without it the copy carries no packages.
         if (count > 0) {
             for (const auto &p : PP)
                 b->PP.push_back(p->clone());
@@ -332,9 +333,8 @@ void Box::CheckPacks(const std::vector<Ref<Package>> &prototypes)
     try {
         if (holdsAllPackages(*this))
             return;
-        // PP(k) is prototype k placed at the first entry that names k, for k = next index, ...
-        // while that prototype exists and some entry names it: PP stays aligned with the
-        // prototype indices even when the entries name them out of order.
+        // Index by index rather than entry by entry, so that PP(k) is prototype k even when the
+        // entries name the prototypes out of order.
         std::vector<int32_t> firstEntry(prototypes.size(), -1);
         for (size_t i = 0; i < slimPacks.size(); ++i) {
             const int32_t k = packageIndex(slimPacks[i]);

@@ -142,9 +142,12 @@ public:
     // The package of one slim pack entry: a placed clone of the prototype it names.
     Ref<Package> expandPP(const std::string &entry,
                           const std::vector<Ref<Package>> &prototypes) const;
-    // Appends one placed prototype per package index named by the slim pack entries.
+    // When PP holds fewer than count packages: appends prototype k placed at the first entry that
+    // names k, for k from the end of PP on, while prototype k exists and an entry names it. Ends
+    // quietly at any failure.
     void CheckPacks(const std::vector<Ref<Package>> &prototypes);
-    // Replaces PP with one placed package per slim pack entry.
+    // When PP holds fewer than count packages: replaces PP with one placed package per slim pack
+    // entry that names a prototype. Ends quietly at any failure.
     void CheckPacks2(const std::vector<Ref<Package>> &prototypes);
 
     // --- Board area, load item, divider names, report values and lines (records) ---

@@ -103,14 +103,9 @@ double Pallet::getGap(int32_t o, int32_t index)
         return o == 0 ? y - pw : o == 1 ? y - pl : 0;
     case 2:
         return (z - palletheight) - loadheight;
-    case 3:
-        return o == 0 ? x + pl : o == 1 ? x + pw : 0;
-    case 4:
-        return o == 0 ? y + pw : o == 1 ? y + pl : 0;
-    case 5:
-        return (z + palletheight) + loadheight;
     default:
-        return 0;
+        // Entries 3 to 5, and any index outside the table, are those of getBorder.
+        return getBorder(o, index);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/package.h"
+#include "records/pallet.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,63 @@ TEST(Elements, UnknownUnitsAndNumbersOutOfRangeAreRefused)
                  Globals::InvalidReport);
     EXPECT_THROW(pack("<package unit=\"2\"><x>1e308</x></package>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box><package unit=\"7\"/></box>"), Globals::InvalidReport);
+}
+
+TEST(PalletElement, MissingConstraintsTakeTheRequestedUnitsDefaults)
+{
+    struct Row
+    {
+        const char *xml;
+        int32_t unit;
+        double length, height, weight;
+    };
+    const Row rows[] = {
+        {"<pallet unit=\"1\"><palletlength>120</palletlength></pallet>", 1, 120, 134.5, 3000},
+        {"<pallet unit=\"2\"><palletlength>48</palletlength></pallet>", 2, 48, 53, 1500},
+        // 0.5 is below the millimetre accuracy but not below the centimetre one.
+        {"<pallet unit=\"1\"><lengthconstraint>0.5</lengthconstraint></pallet>", 1, 0.5, 134.5,
+         3000},
+        {"<pallet><lengthconstraint>0.5</lengthconstraint><palletlength>1200</palletlength>"
+         "</pallet>",
+         0, 1200, 1345, 3000},
+        // An inch report read in millimetres: converted, with the millimetre defaults.
+        {"<pallet unit=\"2\"><palletlength>10</palletlength><weightconstraint>1000"
+         "</weightconstraint></pallet>",
+         0, 254, 1345, 453.5147392290249},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.xml);
+        Element e(r.xml);
+        const Ref<Pallet> p = Globals::NodeToPallet(e.node(), r.unit);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->unit, r.unit);
+        EXPECT_EQ(p->lengthconstraint, r.length);
+        EXPECT_EQ(p->heightconstraint, r.height);
+        EXPECT_EQ(p->weightconstraint, r.weight);
+    }
+}
+
+TEST(PalletElement, SlipSheetFlags)
+{
+    struct Row
+    {
+        const char *children;
+        std::vector<bool> divider;
+    };
+    const Row rows[] = {
+        {"<pallet_dividers>1 0 1</pallet_dividers>", {true, false, true}},
+        {"<pallet_dividers>1  0</pallet_dividers><boxperheight>2</boxperheight>",
+         {true, false, false}}, // two blanks end the list; padded to boxperheight + 1
+        {"<pallet_dividers>1 1</pallet_dividers><pallet_dividers>0</pallet_dividers>", {false}},
+        {"<boxperheight>3</boxperheight>", {false, false, false, false}},
+        {"<pallet_dividers>1 1 1</pallet_dividers><boxperheight>1</boxperheight>",
+         {true, true, true}}, // never shortened
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.children);
+        Element e(std::string("<pallet>") + r.children + "</pallet>");
+        const Ref<Pallet> p = Globals::NodeToPallet(e.node(), 0);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->divider, r.divider);
+    }
 }
