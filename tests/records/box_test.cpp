@@ -166,11 +166,17 @@ TEST(Box, CompareBoxToleranceIsStrict)
         bool equal;
     };
     const Case cases[] = {
-        {0, 40, 40.9, true},     {0, 40, 41, false}, // a difference equal to the accuracy is a
-                                                     // difference
-        {0, 41, 40, false},      {1, 0, 0.1, false},   {2, 0, 0.03937007874015748, false},
-        {1, 4, 4.0625, true},    {1, 4, 4.125, false}, {2, 10, 10.04, false},
-        {2, 10, 10.03125, true}, {7, 40, 40, false}, // no accuracy: no two values are equal
+        {0, 40, 40.9, true},
+        {0, 40, 41, false}, // a difference equal to the accuracy is a
+                            // difference
+        {0, 41, 40, false},
+        {1, 0, 0.1, false},
+        {2, 0, 0.03937007874015748, false},
+        {1, 4, 4.0625, true},
+        {1, 4, 4.125, false},
+        {2, 10, 10.04, false},
+        {2, 10, 10.03125, true},
+        {7, 40, 40, false}, // no accuracy: no two values are equal
     };
     for (const auto &c : cases) {
         auto a = sizedBox(c.a, 300, 250);
