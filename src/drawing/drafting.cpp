@@ -21,18 +21,11 @@ void setStyle(Object2D &shape, int32_t unit, double width, Color borderColor, do
 
 } // namespace
 
+// Widths are given in millimetres: the factor is one millimetre in the unit, the same table as the
+// unit accuracy.
 double lineWidthFactor(int32_t unit)
 {
-    switch (unit) {
-    case 0:
-        return 1.0;
-    case 1:
-        return 0.1;
-    case 2:
-        return 0.03937007874015748;
-    default:
-        return 0.0;
-    }
+    return Globals::getAccuracyFromUnit(unit);
 }
 
 Ref<StraightShape> newPen(int32_t unit, double width, Color borderColor, double borderOpacity,
