@@ -2,8 +2,21 @@
 
 #include "drawing/graphic_design.h"
 #include "records/box.h"
+#include "records/orientation.h"
 #include "records/rect_object.h"
 #include "records/units.h"
+
+namespace {
+
+// The rectangular package codes 1 to 6 name the same poses as the block orientation codes
+// 4, 5, 0, 1, 3, 2; -1 for any other code.
+int32_t blockCode(int32_t packageCode)
+{
+    static const int32_t codes[6] = {4, 5, 0, 1, 3, 2};
+    return packageCode >= 1 && packageCode <= 6 ? codes[packageCode - 1] : -1;
+}
+
+} // namespace
 
 Package::Package()
     : border(6, 0.0)
@@ -102,28 +115,10 @@ void Package::refreshBorders()
     const double L = length, W = width, H = height, D = diameter;
     double ax = 0, ay = 0, az = 0;
     if (type == 0) {
-        switch (orientation) {
-        case 1:
-            ax = W, ay = H, az = L;
-            break;
-        case 2:
-            ax = H, ay = W, az = L;
-            break;
-        case 3:
-            ax = L, ay = W, az = H;
-            break;
-        case 4:
-            ax = W, ay = L, az = H;
-            break;
-        case 5:
-            ax = H, ay = L, az = W;
-            break;
-        case 6:
-            ax = L, ay = H, az = W;
-            break;
-        default:
+        OrientedSizes s;
+        if (!orientedSizes(blockCode(orientation), L, W, H, s))
             return;
-        }
+        ax = s.x, ay = s.y, az = s.z;
     } else {
         switch (orientation) {
         case 3:
@@ -158,22 +153,8 @@ void Package::altOrientation(int32_t o)
 int32_t Package::objectOrientation() const
 {
     if (type == 0) {
-        switch (orientation) {
-        case 3:
-            return 0;
-        case 4:
-            return 1;
-        case 6:
-            return 2;
-        case 5:
-            return 3;
-        case 1:
-            return 4;
-        case 2:
-            return 5;
-        default:
-            return 0;
-        }
+        const int32_t o = blockCode(orientation);
+        return o < 0 ? 0 : o;
     }
     switch (orientation) {
     case 5:
