@@ -144,6 +144,22 @@ public:
     virtual Ref<GraphicDesign> makeDivider(int32_t view, double dx, double dy, double z);
     // The stretch wrap: the visible faces of the load's block, translucent white.
     virtual Ref<GraphicDesign> wrapPallet(int32_t view, double dx, double dy);
+    // The corner boards on the load's four vertical edges: part 0 the pieces behind the load,
+    // part 1 those in front (nine figures each), any other part none. A comment "incomplete n"
+    // lowers them by n. Nil on any failure.
+    virtual Ref<GraphicDesign> makeCorner(int32_t view, int32_t part, double dx, double dy);
+    // The top edge boards and the four straps over the load, whose top is loadTop above the
+    // deck; with a pallet at least as large as the load also the straps' pieces down its sides.
+    // Failures pass on.
+    virtual Ref<GraphicDesign> createStraps(int32_t view, double originX, double originY,
+                                            double loadTop);
+    // Appends (without entries) the four pieces of the straps down the pallet's visible sides,
+    // from deckHeight down to 3/4 (straps along x) or 7/8 (along y) of it.
+    virtual void createStrapDetails(const Ref<GraphicDesign> &design, double strapWidth,
+                                    double extentX, double extentY, double deckHeight);
+    // The centre-of-gravity marker: a bar out of each visible face of the load's block towards
+    // gravity_xyz, a dot at both ends. Nil on any failure.
+    virtual Ref<GraphicDesign> createGravityArrows(int32_t view, double originX, double originY);
 
     // Movie and pictures (export)
     // The movie of the pallet being built from disenho(view): one frame per element group, width by

@@ -86,7 +86,8 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         }
         design->add(disenho.at(view + 2), static_cast<float>(px), static_cast<float>(py), 0);
 
-        // Back corner boards: not drawn yet.
+        if (hasCorners)
+            addAccessory(*design, makeCorner(view, 0, dx, dy));
 
         // Orientation codes are read once; the last box of each layer is found in the same pass.
         std::vector<int32_t> orientations;
@@ -173,10 +174,14 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
 
         if (hasTopCap)
             addAccessory(*design, makeDivider(view, dx, dy, loadTop));
-        // Front corner boards: not drawn yet.
+        if (hasCorners)
+            addAccessory(*design, makeCorner(view, 1, dx, dy));
         if (hasWrap)
             addAccessory(*design, wrapPallet(view, dx, dy));
-        // Straps and the gravity marker: not drawn yet.
+        if (hasStraps)
+            addAccessory(*design, createStraps(view, dx, dy, loadTop));
+        if (!gravity_xyz.empty())
+            addAccessory(*design, createGravityArrows(view, dx, dy));
 
         markGroupEnd(*design);
         if (makeGroup)
