@@ -294,9 +294,9 @@ TEST(Straps, BoardsStrapsAndPiecesDownThePallet)
     EXPECT_EQ(over->elements, entries("shape", 22));
 }
 
-// Board thickness T, leg G and strap width S by unit code, the extents by view, from the boards'
-// top faces (rectangles G wide over 7/9 of their edge) and a strap's top band.
-TEST(Straps, SizesByUnitAndExtentsByView)
+// Every figure by unit code (board thickness T, leg G, strap width S) and pallet view (the load's
+// extents Lx, Wy and the footprint's Mx, My), fractions included.
+TEST(Straps, EveryFigureByUnitAndView)
 {
     struct Case
     {
@@ -313,41 +313,72 @@ TEST(Straps, SizesByUnitAndExtentsByView)
         p->unit = k.unit;
         p->loadlength = 1180.5;
         p->loadwidth = 790.3;
-        const double ox = 12.3, oy = -153.1, D = 1000.7;
+        p->palletheight = 150.7;
+        const double ox = 12.3, oy = -153.1, D = 1000.7, H = 150.7;
         const double Lx = k.view == 0 ? 1180.5 : 790.3, Wy = k.view == 0 ? 790.3 : 1180.5;
         const double Mx = k.view == 0 ? 1200 : 800, My = k.view == 0 ? 800 : 1200;
+        const double T = k.T, G = k.G, S = k.S;
+        auto L = [&](double x, double y, double z) { return from(ox, oy, x, y, z); };
+        auto F = [&](double x, double y, double z) { return from(0, 0, x, y, z); };
+        const std::vector<std::vector<XY>> figures = {
+            {L(Lx / 9, -T, D + T), L(8 * Lx / 9, -T, D + T), L(8 * Lx / 9, G - T, D + T),
+             L(Lx / 9, G - T, D + T)},
+            {L(Lx / 9, 0, D), L(Lx / 9, -T, D + T), L(Lx / 9, G - T, D + T), L(Lx / 9, G - T, D)},
+            {L(Lx / 9, G - T, D), L(Lx / 9, G - T, D + T), L(8 * Lx / 9, G - T, D + T),
+             L(8 * Lx / 9, G - T, D)},
+            {L(Lx - G + T, Wy / 9, D + T), L(Lx + T, Wy / 9, D + T), L(Lx + T, 8 * Wy / 9, D + T),
+             L(Lx - G + T, 8 * Wy / 9, D + T)},
+            {L(Lx - G + T, Wy / 9, D), L(Lx - G + T, Wy / 9, D + T),
+             L(Lx - G + T, 8 * Wy / 9, D + T), L(Lx - G + T, 8 * Wy / 9, D)},
+            {L(Lx - G + T, 8 * Wy / 9, D), L(Lx - G + T, 8 * Wy / 9, D + T),
+             L(Lx + T, 8 * Wy / 9, D + T), L(Lx, 8 * Wy / 9, D)},
+            {L(Lx / 9, Wy - G + T, D + T), L(8 * Lx / 9, Wy - G + T, D + T),
+             L(8 * Lx / 9, Wy + T, D + T), L(Lx / 9, Wy + T, D + T)},
+            {L(Lx / 9, Wy - G + T, D), L(Lx / 9, Wy - G + T, D + T), L(Lx / 9, Wy + T, D + T),
+             L(Lx / 9, Wy, D)},
+            {L(Lx / 9, Wy, D), L(Lx / 9, Wy + T, D + T), L(Lx / 9, Wy + T, D + T - G),
+             L(Lx / 9, Wy, D + T - G)},
+            {L(Lx / 9, Wy + T, D + T - G), L(Lx / 9, Wy + T, D + T), L(8 * Lx / 9, Wy + T, D + T),
+             L(8 * Lx / 9, Wy + T, D + T - G)},
+            {L(-T, Wy / 9, D + T), L(G - T, Wy / 9, D + T), L(G - T, 8 * Wy / 9, D + T),
+             L(-T, 8 * Wy / 9, D + T)},
+            {L(-T, 8 * Wy / 9, D + T), L(0, 8 * Wy / 9, D), L(G - T, 8 * Wy / 9, D),
+             L(G - T, 8 * Wy / 9, D + T)},
+            {L(-T, 8 * Wy / 9, D + T), L(0, 8 * Wy / 9, D), L(0, 8 * Wy / 9, D + T - G),
+             L(-T, 8 * Wy / 9, D + T - G)},
+            {L(-T, 8 * Wy / 9, D + T), L(-T, 8 * Wy / 9, D + T - G), L(-T, Wy / 9, D + T - G),
+             L(-T, Wy / 9, D + T)},
+            {L(2.5 * Lx / 9 - S / 2, -T, D + T), L(2.5 * Lx / 9 - S / 2, Wy + T, D + T),
+             L(2.5 * Lx / 9 + S / 2, Wy + T, D + T), L(2.5 * Lx / 9 + S / 2, -T, D + T)},
+            {L(6.5 * Lx / 9 - S / 2, -T, D + T), L(6.5 * Lx / 9 - S / 2, Wy + T, D + T),
+             L(6.5 * Lx / 9 + S / 2, Wy + T, D + T), L(6.5 * Lx / 9 + S / 2, -T, D + T)},
+            {L(-T, 2.5 * Wy / 9 - S / 2, D + T), L(Lx + T, 2.5 * Wy / 9 - S / 2, D + T),
+             L(Lx + T, 2.5 * Wy / 9 + S / 2, D + T), L(-T, 2.5 * Wy / 9 + S / 2, D + T)},
+            {L(-T, 6.5 * Wy / 9 - S / 2, D + T), L(Lx + T, 6.5 * Wy / 9 - S / 2, D + T),
+             L(Lx + T, 6.5 * Wy / 9 + S / 2, D + T), L(-T, 6.5 * Wy / 9 + S / 2, D + T)},
+            {F(0, 2.5 * My / 9 - S / 2, H), L(-T, 2.5 * Wy / 9 - S / 2, D + T),
+             L(-T, 2.5 * Wy / 9 + S / 2, D + T), F(0, 2.5 * My / 9 + S / 2, H)},
+            {F(0, 6.5 * My / 9 - S / 2, H), L(-T, 6.5 * Wy / 9 - S / 2, D + T),
+             L(-T, 6.5 * Wy / 9 + S / 2, D + T), F(0, 6.5 * My / 9 + S / 2, H)},
+            {F(2.5 * Mx / 9 - S / 2, My, H), L(2.5 * Lx / 9 - S / 2, Wy + T, D + T),
+             L(2.5 * Lx / 9 + S / 2, Wy + T, D + T), F(2.5 * Mx / 9 + S / 2, My, H)},
+            {F(6.5 * Mx / 9 - S / 2, My, H), L(6.5 * Lx / 9 - S / 2, Wy + T, D + T),
+             L(6.5 * Lx / 9 + S / 2, Wy + T, D + T), F(6.5 * Mx / 9 + S / 2, My, H)},
+            {F(0, 2.5 * My / 9 - S / 2, 0.75 * H), F(0, 2.5 * My / 9 - S / 2, H),
+             F(0, 2.5 * My / 9 + S / 2, H), F(0, 2.5 * My / 9 + S / 2, 0.75 * H)},
+            {F(0, 6.5 * My / 9 - S / 2, 0.75 * H), F(0, 6.5 * My / 9 - S / 2, H),
+             F(0, 6.5 * My / 9 + S / 2, H), F(0, 6.5 * My / 9 + S / 2, 0.75 * H)},
+            {F(2.5 * Mx / 9 - S / 2, My, 0.875 * H), F(2.5 * Mx / 9 - S / 2, My, H),
+             F(2.5 * Mx / 9 + S / 2, My, H), F(2.5 * Mx / 9 + S / 2, My, 0.875 * H)},
+            {F(6.5 * Mx / 9 - S / 2, My, 0.875 * H), F(6.5 * Mx / 9 - S / 2, My, H),
+             F(6.5 * Mx / 9 + S / 2, My, H), F(6.5 * Mx / 9 + S / 2, My, 0.875 * H)},
+        };
         Ref<GraphicDesign> d = p->createStraps(k.view, ox, oy, D);
-        ASSERT_EQ(d->FSclosed.size(), 26u);
-        const double T = k.T, G = k.G, S = k.S, top = D + T;
-        auto load = [&](double x, double y, double z) { return from(ox, oy, x, y, z); };
-        // Back, far, right and left boards' tops.
-        EXPECT_EQ(vertices(d->FSclosed[0]),
-                  (std::vector<XY> {load(Lx / 9, -T, top), load(8 * Lx / 9, -T, top),
-                                    load(8 * Lx / 9, G - T, top), load(Lx / 9, G - T, top)}));
-        EXPECT_EQ(
-            vertices(d->FSclosed[3]),
-            (std::vector<XY> {load(Lx - G + T, Wy / 9, top), load(Lx + T, Wy / 9, top),
-                              load(Lx + T, 8 * Wy / 9, top), load(Lx - G + T, 8 * Wy / 9, top)}));
-        EXPECT_EQ(
-            vertices(d->FSclosed[6]),
-            (std::vector<XY> {load(Lx / 9, Wy - G + T, top), load(8 * Lx / 9, Wy - G + T, top),
-                              load(8 * Lx / 9, Wy + T, top), load(Lx / 9, Wy + T, top)}));
-        EXPECT_EQ(vertices(d->FSclosed[10]),
-                  (std::vector<XY> {load(-T, Wy / 9, top), load(G - T, Wy / 9, top),
-                                    load(G - T, 8 * Wy / 9, top), load(-T, 8 * Wy / 9, top)}));
-        // The right board's hanging leg reaches G below the board's top.
-        EXPECT_EQ(vertices(d->FSclosed[9]).at(0), load(Lx / 9, Wy + T, top - G));
-        // The band across x at 6.5/9 and its side band down to the footprint's left edge.
-        EXPECT_EQ(vertices(d->FSclosed[17]),
-                  (std::vector<XY> {load(-T, 6.5 * Wy / 9 - S / 2, top),
-                                    load(Lx + T, 6.5 * Wy / 9 - S / 2, top),
-                                    load(Lx + T, 6.5 * Wy / 9 + S / 2, top),
-                                    load(-T, 6.5 * Wy / 9 + S / 2, top)}));
-        EXPECT_EQ(vertices(d->FSclosed[19]).at(3), from(0, 0, 0, 6.5 * My / 9 + S / 2, 150));
-        EXPECT_EQ(vertices(d->FSclosed[21]).at(0), from(0, 0, 6.5 * Mx / 9 - S / 2, My, 150));
-        EXPECT_EQ(vertices(d->FSclosed[21]).at(1), load(6.5 * Lx / 9 - S / 2, Wy + T, top));
-        for (const auto &f : d->FSclosed)
-            EXPECT_EQ(f->BorderWidth, k.border);
+        ASSERT_EQ(d->FSclosed.size(), figures.size());
+        for (size_t f = 0; f < figures.size(); ++f) {
+            EXPECT_EQ(vertices(d->FSclosed[f]), figures[f]) << "figure " << f + 1;
+            EXPECT_EQ(d->FSclosed[f]->BorderWidth, k.border);
+        }
     }
 
     // No box drawn: the boards lie on the pallet's top.
@@ -414,22 +445,43 @@ TEST(CornerBoards, PartsBehindAndInFrontOfTheLoad)
                 EXPECT_EQ(fig.BorderWidth, k.border);
             }
         }
-        auto load = [&](double x, double y, double h) { return from(dx, dy, x, y, h); };
-        // Behind: the back board's L-shaped top and the right board's leg against the load.
-        EXPECT_EQ(
-            vertices(p->makeCorner(0, 0, dx, dy)->FSclosed[3]),
-            (std::vector<XY> {load(A - a + t, -t, H), load(A + t, -t, H), load(A + t, a - t, H),
-                              load(A, a - t, H), load(A, 0, H), load(A - a + t, 0, H)}));
-        EXPECT_EQ(vertices(p->makeCorner(0, 0, dx, dy)->FSclosed[8]),
-                  (std::vector<XY> {load(A, B - a + t, 0), load(A, B - a + t, H), load(A, B, H),
-                                    load(A, B, 0)}));
+        auto V = [&](double x, double y, double h) { return from(dx, dy, x, y, h); };
+        const std::vector<std::vector<XY>> parts[2] = {
+            {
+                {V(-t, -t, H), V(a - t, -t, H), V(a - t, 0, H), V(0, 0, H)},
+                {V(0, 0, H), V(a - t, 0, H), V(a - t, 0, 0), V(0, 0, 0)},
+                {V(A - a + t, -t, H), V(A - a + t, 0, H), V(A - a + t, 0, 0), V(A - a + t, -t, 0)},
+                {V(A - a + t, -t, H), V(A + t, -t, H), V(A + t, a - t, H), V(A, a - t, H),
+                 V(A, 0, H), V(A - a + t, 0, H)},
+                {V(A, 0, H), V(A - a + t, 0, H), V(A - a + t, 0, 0), V(A, 0, 0)},
+                {V(A, a - t, H), V(A, 0, H), V(A, 0, 0), V(A, a - t, 0)},
+                {V(A + t, a - t, H), V(A, a - t, H), V(A, a - t, 0), V(A + t, a - t, 0)},
+                {V(A, B - a + t, H), V(A + t, B - a + t, H), V(A + t, B + t, H), V(A, B, H)},
+                {V(A, B - a + t, 0), V(A, B - a + t, H), V(A, B, H), V(A, B, 0)},
+            },
+            {
+                {V(-t, -t, H), V(0, 0, H), V(0, a - t, H), V(-t, a - t, H)},
+                {V(-t, -t, 0), V(-t, -t, H), V(-t, a - t, H), V(-t, a - t, 0)},
+                {V(-t, a - t, 0), V(0, a - t, 0), V(0, a - t, H), V(-t, a - t, H)},
+                {V(-t, B - a + t, H), V(0, B - a + t, H), V(0, B, H), V(a - t, B, H),
+                 V(a - t, B + t, H), V(-t, B + t, H)},
+                {V(-t, B - a + t, H), V(-t, B + t, H), V(-t, B + t, 0), V(-t, B - a + t, 0)},
+                {V(-t, B + t, 0), V(a - t, B + t, 0), V(a - t, B + t, H), V(-t, B + t, H)},
+                {V(A, B, H), V(A + t, B + t, H), V(A - a + t, B + t, H), V(A - a + t, B, H)},
+                {V(A + t, B + t, 0), V(A - a + t, B + t, 0), V(A - a + t, B + t, H),
+                 V(A + t, B + t, H)},
+                {V(A - a + t, B, 0), V(A - a + t, B + t, 0), V(A - a + t, B + t, H),
+                 V(A - a + t, B, H)},
+            }};
+        for (int32_t part : {0, 1}) {
+            Ref<GraphicDesign> d = p->makeCorner(0, part, dx, dy);
+            for (size_t f = 0; f < 9; ++f)
+                EXPECT_EQ(vertices(d->FSclosed[f]), parts[part][f]) << "part " << part << " " << f;
+        }
         // In front: the front board's top runs from (B - a, B - a + 2t) to (B, B + 2t) across.
         const auto front = vertices(p->makeCorner(0, 1, dx, dy)->FSclosed[3]);
         EXPECT_EQ(front.front(), single(dx + c * (B - a), dy + 0.5 * (B - a + 2 * t) - H));
         EXPECT_EQ(front.back(), single(dx + c * B, dy + 0.5 * (B + 2 * t) - H));
-        EXPECT_EQ(vertices(p->makeCorner(0, 1, dx, dy)->FSclosed[7]),
-                  (std::vector<XY> {load(A + t, B + t, 0), load(A - a + t, B + t, 0),
-                                    load(A - a + t, B + t, H), load(A + t, B + t, H)}));
 
         // Turned, the same boards for the load's width along x.
         auto turned = makeRef<Pallet>();
