@@ -9,8 +9,9 @@
 bool Pallet::createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
                          const Ref<ProgressBar> &bar)
 {
+    // Fitted as the window fits view 0, the lift of the slip sheets included.
     const Film::Extents fit {Max(loadlength, palletlength), Max(loadwidth, palletwidth),
-                             palletheight + loadheight};
+                             palletheight + loadheight + slipLift()};
     Film::Result result;
     try {
         result = Film::shoot(

@@ -142,6 +142,9 @@ public:
     // A slab of slipthickness over the load footprint, its underside z above the pallet deck,
     // drawn from the load origin's screen point (dx, dy): a slip sheet or the top cap.
     virtual Ref<GraphicDesign> makeDivider(int32_t view, double dx, double dy, double z);
+    // How far the slip sheets raise the top of the load in fullPallet: slipthickness once for
+    // each layer that ends in a sheet. The fits of the window and the movie make room for it.
+    virtual double slipLift();
     // The stretch wrap: the visible faces of the load's block, translucent white.
     virtual Ref<GraphicDesign> wrapPallet(int32_t view, double dx, double dy);
     // The corner boards on the load's four vertical edges: part 0 the pieces behind the load,

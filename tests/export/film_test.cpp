@@ -197,6 +197,46 @@ TEST_F(Film, PalletMovieLetsOtherFailuresPassToTheCaller)
     EXPECT_EQ(movies.calls.back(), "ReleaseMovie"); // the movie was let go of on the way out
 }
 
+TEST_F(Film, PalletMovieFitsTheLargerBlockUnswappedWithTheLiftOfTheSheets)
+{
+    // One square as large as the load, so a change of the fit moves its edges by many pixels.
+    auto design = makeRef<GraphicDesign>();
+    design->FSclosed.push_back(square(100, -1300, 1000, RGB(30, 90, 200)));
+    design->elements = {"shape 0 ~"};
+    struct Case
+    {
+        const char *name;
+        int32_t view;
+        std::vector<bool> divider;
+        double H;
+    };
+    // Every view is fitted with the length along x; sheets on layers 1 and 2 lift by 2 x 12.5.
+    for (const Case &cs : {Case {"view 0", 0, {}, 1144}, Case {"view 1", 1, {}, 1144},
+                           Case {"slip sheets", 0, {false, true, true}, 1144 + 25}}) {
+        SCOPED_TRACE(cs.name);
+        movies.frames.clear();
+        auto pallet = makeRef<Pallet>();
+        pallet->palletlength = 1200;
+        pallet->palletwidth = 800;
+        pallet->palletheight = 144;
+        pallet->loadlength = 1180;
+        pallet->loadwidth = 820;
+        pallet->loadheight = 1000;
+        pallet->slipthickness = 12.5;
+        pallet->divider = cs.divider;
+        for (int32_t layer : {1, 2, 2}) {
+            pallet->caixa.push_back(makeRef<Box>());
+            pallet->caixa.back()->layer = layer;
+        }
+        pallet->disenho.at(cs.view) = design;
+        EXPECT_TRUE(
+            pallet->createMovie(FolderItem("m.mov"), 300, 200, cs.view, makeRef<ProgressBar>()));
+        ASSERT_EQ(movies.frames.size(), 1u);
+        EXPECT_EQ(movies.frames.back().convertToFormat(QImage::Format_RGB32),
+                  drawnWhole(design, 300, 200, 1200, 820, cs.H));
+    }
+}
+
 TEST_F(Film, BoxMovieFilmsOneViewFittedToTheBoxAndNeverShowsAMessage)
 {
     auto box = makeRef<Box>();
@@ -204,7 +244,7 @@ TEST_F(Film, BoxMovieFilmsOneViewFittedToTheBoxAndNeverShowsAMessage)
     box->extwidth = 40;
     box->extheight = 30;
     box->disenho.assign(6, nullptr);
-    box->disenho.at(0) = designOf({"shape 0 ~", "shape 1", "shape 2 ~"});
+    box->disenho.at(0) = designOf({"shape 0 ~", "oval 0", "shape 2 ~"}); // circles are filmed
     box->disenho.at(1) = designOf({"shape 0", "shape 1"});
 
     auto bar = makeRef<ProgressBar>();
@@ -212,7 +252,7 @@ TEST_F(Film, BoxMovieFilmsOneViewFittedToTheBoxAndNeverShowsAMessage)
     EXPECT_EQ(movies.frames.size(), 2u);
     EXPECT_EQ(bar->Value(), 3);
     EXPECT_EQ(movies.frames.back().convertToFormat(QImage::Format_RGB32),
-              drawnWhole(designOf({"shape 0", "shape 1", "shape 2"}), 90, 70, 60, 40, 30));
+              drawnWhole(designOf({"shape 0", "oval 0", "shape 2"}), 90, 70, 60, 40, 30));
 
     movies.frames.clear();
     EXPECT_TRUE(box->createMovie(FolderItem("b.mov"), 90, 70, 1, bar)); // no marks, no frame

@@ -8,6 +8,7 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pallet_test;
@@ -138,6 +139,94 @@ TEST(DrawNewPallet, FitsWideAndTallPalletsIntoTheArea)
             EXPECT_NEAR(b.left, 599 - b.right, 2);
             EXPECT_NEAR(b.top, 399 - b.bottom, 2);
         }
+    }
+}
+
+TEST(DrawNewPallet, FitsTheLargerOfPalletAndLoadAndTheLiftOfTheSheets)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    struct Case
+    {
+        const char *name;
+        std::function<void(Pallet &)> setUp;
+        int32_t view;
+        double X, Y, H; // what the fit must be given
+    };
+    const auto largerLoad = [](Pallet &p) {
+        p.loadlength = 1180;
+        p.loadwidth = 820;
+        p.loadheight = 1000;
+    };
+    // A tenth that single precision cannot hold changes the scale here.
+    const auto tenth = [](Pallet &p) {
+        p.palletlength = 607.1;
+        p.palletwidth = 400;
+        p.loadlength = 500;
+        p.loadwidth = 300;
+        p.loadheight = 0;
+    };
+    // Every layer flagged, boxes in layers 2 and 4: two sheets of 10.5; layers 1 and 3 hold no
+    // box and lift nothing.
+    const auto sheets = [](Pallet &p) {
+        p.slipthickness = 10.5;
+        p.divider = {false, true, true, true, true};
+        p.caixa.at(0)->layer = 4;
+    };
+    const std::vector<Case> cases = {
+        {"load larger than the pallet", largerLoad, 0, 1200, 820, 1144},
+        {"load larger, view 1", largerLoad, 1, 820, 1200, 1144},
+        {"single extents", tenth, 0, toSingle(607.1), 400, 144},
+        {"single extents, view 1", tenth, 1, 400, toSingle(607.1), 144},
+        {"slip sheets", sheets, 0, 1200, 800, 744 + 21},
+        {"slip sheets, view 1", sheets, 1, 800, 1200, 744 + 21},
+    };
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(std::string(cs.name));
+        auto p = layeredPallet();
+        cs.setUp(*p);
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), p, 0, cs.view);
+        const auto group = p->fullPalletDWG.at(cs.view);
+        ASSERT_FALSE(group.isNil());
+
+        // The same group drawn at the fit of the expected extents gives the very same picture.
+        const std::string fit = Drafting::getDWGMargins(600, 400, cs.X, cs.Y, cs.H);
+        EXPECT_EQ(group->Scale, Val(NthField(fit, " ", 1)));
+        Picture expected(600, 400);
+        expected.graphics().DrawObject(*group, toInt32(Val(NthField(fit, " ", 2))),
+                                       toInt32(400 - Val(NthField(fit, " ", 3))));
+        EXPECT_TRUE(picture.image() == expected.image());
+        EXPECT_FALSE(inked(picture.image()).empty());
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(SlipLift, OneSheetForEachFlaggedLayerThatHoldsABox)
+{
+    struct Case
+    {
+        std::vector<bool> divider;
+        std::vector<int32_t> layers;
+        double lift;
+    };
+    const std::vector<Case> cases = {
+        {{}, {1, 2}, 0},
+        {{false, true}, {1, 1, 2}, 0.1},
+        {{false, true, true}, {2, 1, 2, 1}, 0.1 + 0.1},
+        {{false, true, false, true}, {1, 2, 3}, 0.1 + 0.1},
+        {{true, false, true}, {0, -1, 5}, 0.1}, // layer 0 counts; a negative or unflagged one not
+        {{false, true, true, true}, {1, 3}, 0.1 + 0.1}, // layer 2 holds no box
+        {std::vector<bool>(20001, true), {10000, 10001, 20000}, 0.1}, // no sheet above 10,000
+    };
+    for (const Case &cs : cases) {
+        auto p = plainPallet();
+        p->slipthickness = 0.1;
+        p->divider = cs.divider;
+        for (int32_t layer : cs.layers)
+            p->caixa.push_back(boxWithViews(0, layer, 0, 0, 0));
+        p->caixa.push_back(nullptr); // composition fails on it; the lift does not
+        EXPECT_EQ(p->slipLift(), cs.lift) << ::testing::PrintToString(cs.layers);
     }
 }
 

@@ -22,12 +22,12 @@ const std::filesystem::path examples = std::filesystem::path(PALLET_TEST_DATA) /
 const std::filesystem::path references =
     std::filesystem::path(PALLET_TEST_DATA) / "render" / "reference";
 
-QImage paintExample(const std::string &name)
+QImage paintExample(const std::string &name, int width = 600, int height = 400)
 {
     Globals::setStandardColours();
     Ref<Pallet> pallet = Globals::readPallet(FolderItem((examples / name).string()), 0);
     EXPECT_FALSE(pallet.isNil()) << name;
-    Picture picture(600, 400);
+    Picture picture(width, height);
     if (pallet)
         Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     return picture.image().convertToFormat(QImage::Format_RGB32);
@@ -76,3 +76,34 @@ INSTANTIATE_TEST_SUITE_P(Examples, PalletRender,
                          [](const testing::TestParamInfo<std::string> &info) {
                              return std::filesystem::path(info.param).stem().string();
                          });
+
+TEST(PalletRender, EveryExampleKeepsItsMarginsAtAnySize)
+{
+    // The fit leaves 5 pixels on each side; a drawing that reaches past them is cut off (the
+    // slip sheets lift the load above its own height).
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    for (const char *report :
+         {"block_pallet_orientations.xml", "plain_block_slip_sheets.xml", "one_layer.xml"}) {
+        for (QSize size : {QSize(600, 400), QSize(1100, 800), QSize(300, 500)}) {
+            SCOPED_TRACE(std::string(report) + " at " + std::to_string(size.width()) + " x "
+                         + std::to_string(size.height()));
+            const QImage image = paintExample(report, size.width(), size.height());
+            int top = image.height(), bottom = -1, left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            // Outlines and anti-aliased edges may reach two pixels into the margin.
+            EXPECT_GE(top, 3);
+            EXPECT_LE(bottom, image.height() - 4);
+            EXPECT_GE(left, 3);
+            EXPECT_LE(right, image.width() - 4);
+        }
+    }
+    EXPECT_TRUE(host.messages().empty());
+}

@@ -66,8 +66,10 @@ void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
             xExtent = toSingle(Max(pallet->palletwidth, pallet->loadwidth));
             yExtent = toSingle(Max(pallet->palletlength, pallet->loadlength));
         }
-        const std::string fit = getDWGMargins(g.Width(), g.Height(), xExtent, yExtent,
-                                              pallet->palletheight + pallet->loadheight);
+        // Room above the load for what the slip sheets lift it by, so its top is never cut off.
+        const std::string fit =
+            getDWGMargins(g.Width(), g.Height(), xExtent, yExtent,
+                          pallet->palletheight + pallet->loadheight + pallet->slipLift());
         double scale = 0, xOffset = 0, yOffset = 0;
         // A degenerate fit (zero extents, a tiny area) has nothing sensible to draw.
         if (!fitField(fit, 1, scale) || !fitField(fit, 2, xOffset) || !fitField(fit, 3, yOffset)

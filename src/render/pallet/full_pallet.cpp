@@ -190,3 +190,24 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         // Ends the composition quietly; the design built so far stays, the group is not stored.
     }
 }
+
+double Pallet::slipLift()
+{
+    // The layers that fullPallet closes with a sheet: each flagged layer that holds a box, as
+    // far as a layer can have a sheet at all.
+    std::vector<bool> sheet;
+    for (const Ref<Box> &b : caixa) {
+        const int32_t L = b ? b->layer : -1;
+        if (L >= 0 && L <= maxLayer && L <= lastIndex(divider) && divider.at(L)) {
+            if (lastIndex(sheet) < L)
+                sheet.resize(L + 1);
+            sheet.at(L) = true;
+        }
+    }
+    // Added one sheet at a time, as the composition stacks them.
+    double lift = 0;
+    for (bool s : sheet)
+        if (s)
+            lift += slipthickness;
+    return lift;
+}
