@@ -13,6 +13,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -22,30 +23,25 @@ const std::filesystem::path examples = std::filesystem::path(PALLET_TEST_DATA) /
 const std::filesystem::path references =
     std::filesystem::path(PALLET_TEST_DATA) / "render" / "reference";
 
-QImage paintExample(const std::string &name, int width = 600, int height = 400)
+// setUp may change the pallet as read before it is painted.
+QImage paintExample(const std::string &name, int width = 600, int height = 400,
+                    const std::function<void(Pallet &)> &setUp = {})
 {
     Globals::setStandardColours();
     Ref<Pallet> pallet = Globals::readPallet(FolderItem((examples / name).string()), 0);
     EXPECT_FALSE(pallet.isNil()) << name;
     Picture picture(width, height);
+    if (pallet && setUp)
+        setUp(*pallet);
     if (pallet)
         Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     return picture.image().convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace
-
-class PalletRender : public testing::TestWithParam<std::string>
-{ };
-
-TEST_P(PalletRender, MatchesReferencePicture)
+// Compares the picture with reference/<name>.png, or writes it there when asked to.
+void expectReference(const QImage &image, const std::string &name)
 {
-    RecordingHost host;
-    ScopedHost scoped(&host);
-    const std::string report = GetParam();
-    const QImage image = paintExample(report);
-    EXPECT_TRUE(host.messages().empty());
-    const auto reference = references / (std::filesystem::path(report).stem().string() + ".png");
+    const auto reference = references / (name + ".png");
     const char *write = std::getenv("PALLET_WRITE_REFERENCES");
     if (write && std::string(write) == "1") {
         std::filesystem::create_directories(references);
@@ -67,7 +63,22 @@ TEST_P(PalletRender, MatchesReferencePicture)
             if (d > 48)
                 ++differing;
         }
-    EXPECT_LE(differing, 600) << report << ": " << differing << " pixels differ";
+    EXPECT_LE(differing, 600) << name << ": " << differing << " pixels differ";
+}
+
+} // namespace
+
+class PalletRender : public testing::TestWithParam<std::string>
+{ };
+
+TEST_P(PalletRender, MatchesReferencePicture)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const std::string report = GetParam();
+    const QImage image = paintExample(report);
+    EXPECT_TRUE(host.messages().empty());
+    expectReference(image, std::filesystem::path(report).stem().string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PalletRender,
@@ -106,4 +117,18 @@ TEST(PalletRender, EveryExampleKeepsItsMarginsAtAnySize)
         }
     }
     EXPECT_TRUE(host.messages().empty());
+}
+
+// Every accessory on an example with slip sheets: corner boards, top cap, stretch wrap, straps and
+// the gravity marker (whose outer ends may run past the fitted pallet and load).
+TEST(PalletRender, AccessoriesOverTheSlipSheets)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const QImage image = paintExample("plain_block_slip_sheets.xml", 600, 400, [](Pallet &p) {
+        p.hasCorners = p.hasTopCap = p.hasWrap = p.hasStraps = true;
+        p.gravity_xyz = "600 400 450";
+    });
+    EXPECT_TRUE(host.messages().empty());
+    expectReference(image, "plain_block_accessories");
 }
