@@ -83,7 +83,7 @@ void Pallet::flipBoxes()
             if (box.orientation >= 0 && box.orientation <= 5)
                 box.orientation = box.orientation ^ 1;
         } else {
-            const std::string &saved = oldCoords[i];
+            const std::string &saved = oldCoords.at(i);
             box.x = Val(NthField(saved, " ", 1));
             box.y = Val(NthField(saved, " ", 2));
             box.z = Val(NthField(saved, " ", 3));
