@@ -16,6 +16,7 @@ class MemoryBlock;
 class Package;
 class Picture;
 class ProgressBar;
+class RectObject;
 class StraightShape;
 class XmlNode;
 
@@ -151,6 +152,26 @@ public:
     void CheckPacks2(const std::vector<Ref<Package>> &prototypes);
 
     // --- Board area, load item, divider names, report values and lines (records) ---
+
+    // Sets board to the board area of the case's blank (square metres, square feet for inches)
+    // for box types 0 to 2; other box types and unit codes leave it.
+    void getBoardArea();
+    // A new load item for the box, with the ID "Box a b c": a cylinder when the box holds one
+    // package that is not a rectangular pack, else a block.
+    Ref<RectObject> createObject(int32_t a, int32_t b, int32_t c) const;
+    // Sets divider to the name of divider index 0 to 12; any other index leaves it.
+    void dividerFromIndex(int32_t index);
+    // One field as text, asked for by its report element name; "" for any other key. Measures,
+    // weights (and compression) and costs are written with the caller's Format masks.
+    std::string valor(const std::string &key, const std::string &measureFormat,
+                      const std::string &weightFormat, const std::string &costFormat) const;
+    // Thirteen fields joined by the separator; fields are never quoted.
+    std::string reportLine(const std::string &separator) const;
+    // Stores the box fingerprint (23 fields joined by "&") in boxstring. A Nil first package
+    // throws NilObjectException and keeps the old boxstring.
+    void makeBoxString();
+    // Board, colour and outer size, one labelled value per line.
+    std::string createDebugString() const;
 
     // --- Box drawings (render/box) ---
 

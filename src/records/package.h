@@ -6,14 +6,18 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Box;
 class GraphicDesign;
 class RectObject;
+class SQLiteDatabase;
+class XmlNode;
 
-class Package
+// Shares its own ownership so that wrapInBox can put the very package into a box.
+class Package : public std::enable_shared_from_this<Package>
 {
 public:
     Package();
@@ -77,6 +81,21 @@ public:
     void checkPacked(const std::vector<Ref<Package>> &packages);
 
     // --- Report values, lines, database row, one-package box (records) ---
+
+    // Fills the package from a package element of the report vocabulary, its lengths and weight
+    // converted into unit code `unit` and held in single precision. Makes no drawings.
+    void loadFromNode(const XmlNode &node, int32_t unit);
+    // One field as text, asked for by its report element name; "" for any other key.
+    std::string valor(const std::string &key, const std::string &measureFormat,
+                      const std::string &weightFormat, const std::string &costFormat) const;
+    // Thirteen fields joined by the separator; fields are never quoted.
+    std::string reportLine(const std::string &separator) const;
+    // Writes the package as a new row of the table pack_list, its values bound as parameters.
+    // The row's id; 0 when nothing was written or no id came back. Nil throws.
+    int32_t dumpToDatabase(const Ref<SQLiteDatabase> &db) const;
+    // A new box around this very package (which must be held by a Ref), sized to it, with its
+    // fingerprint and one slim pack entry at the origin. Turns a rectangular pack to code 3 or 4.
+    Ref<Box> wrapInBox();
 
     // --- Package drawings (render/package) ---
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class SQLiteDatabase;
+
 class RectObject
 {
 public:
@@ -65,4 +67,12 @@ public:
     void refreshBorders();
 
     // --- Listing and statements (records) ---
+
+    // The main fields on one line: "amount:0 borders:0 0 0 0 0 0 diamallowed:False ... z:0".
+    std::string dumpProperties() const;
+    // Mode "INSERT": the INSERT statement of the item's row of `table` as text, the database
+    // untouched. Mode "UPDATE": one UPDATE of the row whose id is ID per column, on the database;
+    // the result is "". Any other mode does nothing. Ends quietly at any failure with "".
+    std::string editAxleSQLRecord(const std::string &parent, const std::string &table,
+                                  const Ref<SQLiteDatabase> &database, const std::string &mode);
 };
