@@ -233,8 +233,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         placed->y = length(child.GetAttribute("y"));
         placed->z = length(child.GetAttribute("z"));
         placed->orientation = whole(child.GetAttribute("o"));
-        pallet->oldCoords.push_back(Str(placed->x) + " " + Str(placed->y) + " " + Str(placed->z)
-                                    + " " + Str(placed->orientation));
+        pallet->oldCoords.push_back(Pallet::savedPlacement(*placed));
         placed->layer = whole(child.GetAttribute("l"));
     }
 

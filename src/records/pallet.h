@@ -126,6 +126,51 @@ public:
     // Load sizes, load weight, border and the three efficiencies from the boxes in caixa.
     virtual void refreshBorders();
 
+    // Moves, copies, comparison, conversion, layout, mirroring, totals, report texts (records)
+    // Moves the boxes by one common offset so that the smallest x, y and z over their extents
+    // become 0.
+    virtual void zeroBoxes();
+    // The same in the plan only; returns "length width" of the load, "0 0" without boxes.
+    virtual std::string setLengthWidthFromBorders();
+    // A full copy: boxes and designs copied, Pic3D and subPics shared, drawing caches and the
+    // "show" flags left at their defaults. Never fails: a default pallet instead.
+    virtual Ref<Pallet> clone() const;
+    // A copy whose load is one see-through case over the pallet base, as high as the load,
+    // holding one rectangular pack of its own size.
+    virtual Ref<Pallet> cloneSimple() const;
+    // Equal field by field and box by box, measures within this pallet's unit accuracy.
+    virtual bool comparePallet(const Ref<Pallet> &other) const;
+    // Rescales the pallet, its extent and its boxes from one unit code to another.
+    virtual void convertFromUnit(int32_t from, int32_t to);
+    // Replaces the load by copies of the first box placed by a one-layer layout
+    // "n x x1 x y1 x l1 x w1 ..." (optionally a blank and a type code), repeated in layers.
+    virtual void editWithLayout(const std::string &layout);
+    // Mirrors the boxes across the load footprint, saving their placements in oldCoords; when
+    // placements are saved, puts the boxes back instead.
+    virtual void flipBoxes();
+    // loadvolume from the box volumes, in cubic metres or cubic feet.
+    virtual void makeVolumes();
+    // The centre of gravity of load and pallet base into gravity_xyz.
+    virtual void markGravity();
+    // Spreads a new total load weight over the boxes.
+    virtual void updateBoxWeights(double newLoadWeight);
+    // One value by its report key, formatted; "" for an unknown key.
+    virtual std::string valor(const std::string &key, const std::string &lengthMask,
+                              const std::string &weightMask, const std::string &costMask) const;
+    // Code, description, shipping cost, load sizes and weight, cube volume, colour, position and
+    // orientation joined by the delimiter.
+    virtual std::string reportLine(const std::string &delimiter) const;
+    // Has no effect.
+    virtual void showBoxes() const;
+    // Fills the pallet's own values from a pallet element of the older vocabulary (the document's
+    // first child unless an element is given), converted into the unit code asked for.
+    virtual void initFromXML(const class XmlDocument &doc, int32_t unit, const class XmlNode &node);
+    // Drops the pallet's designs, vector groups and picture cache, and redraws every package and
+    // box view (render/pallet).
+    virtual void eraseDrawings();
+    // The saved placement of a box: "x y z orientation".
+    static std::string savedPlacement(const Box &box);
+
     // A pen as the drawing model makes it; reads nothing of the pallet.
     virtual Ref<StraightShape> newPen(int32_t unit, double width, Color borderColor,
                                       double borderOpacity, Color fillColor, double fillOpacity);

@@ -1,4 +1,5 @@
 #include "drawing/shapes.h"
+#include "pallet_test_support.h"
 #include "records/box.h"
 #include "records/pallet.h"
 
@@ -6,42 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
-
-Ref<Box> makeBox(double l, double w, double h, int32_t o, double x, double y, double z,
-                 double weight)
-{
-    Ref<Box> b = makeRef<Box>();
-    b->extlength = l;
-    b->extwidth = w;
-    b->extheight = h;
-    b->orientation = o;
-    b->x = x;
-    b->y = y;
-    b->z = z;
-    b->weight = weight;
-    return b;
-}
-
-// The pallet of the worked example: 120 x 80 x 14, two boxes of 60 x 40 x 30 side by side.
-Ref<Pallet> workedExample(int32_t orientation)
-{
-    Ref<Pallet> p = makeRef<Pallet>();
-    p->orientation = orientation;
-    p->palletlength = 120;
-    p->palletwidth = 80;
-    p->palletheight = 14;
-    p->palletweight = 25;
-    p->lengthconstraint = 120;
-    p->widthconstraint = 80;
-    p->heightconstraint = 150;
-    p->weightconstraint = 300;
-    p->caixa.push_back(makeBox(60, 40, 30, 0, 0, 0, 14, 12.5));
-    p->caixa.push_back(makeBox(60, 40, 30, 1, 60, 0, 14, 12.5));
-    return p;
-}
-
-} // namespace
+using pallet_records::makeBox;
+using pallet_records::workedExample;
 
 TEST(PalletRecord, NewPalletHasItsArrayShapesAndDefaults)
 {
