@@ -6,6 +6,9 @@
 #include "records/units.h"
 
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 void Box::getBoardArea()
 {

@@ -118,6 +118,14 @@ TEST(RectObjectReport, UpdateRunsOneStatementPerColumn)
     EXPECT_EQ(rs->IdxField(5).DoubleValue(), 3);
     EXPECT_EQ(rs->IdxField(6).DoubleValue(), 4);
     EXPECT_EQ(rs->IdxField(7).StringValue(), "#FF0010");
+
+    // An identifier with a quote finds its own row and keeps its quote.
+    t.exec("INSERT INTO t VALUES ('', 'Pack ''1''', 0, 0, 0, 0, '')");
+    r->ID = "Pack '1'";
+    EXPECT_EQ(r->editAxleSQLRecord("q", "t", t.db, "UPDATE"), "");
+    EXPECT_EQ(t.single("SELECT parent FROM t WHERE id = 'Pack ''1'''").StringValue(), "q");
+    EXPECT_EQ(t.single("SELECT parent FROM t WHERE id = 'Pack 0 0 0'").StringValue(), "it's mine");
+    EXPECT_EQ(t.updates(), 14);
 }
 
 TEST(RectObjectReport, UpdateGoesOnAfterARejectedStatement)
