@@ -2,7 +2,6 @@
 // poses drawn where the projection puts them.
 
 #include "package_test_support.h"
-#include "records/crow.h"
 
 #include <array>
 #include <cmath>
@@ -27,12 +26,6 @@ Ref<Package> cylinder(double d, double h, int32_t code)
     return p;
 }
 
-std::pair<double, double> point(const Crow &ring, int k)
-{
-    const std::string &s = ring.info.at(k);
-    return {Val(NthField(s, " ", 1)), Val(NthField(s, " ", 2))};
-}
-
 Color shaded(double f)
 {
     return RGB(int(c4.Red() * f), int(c4.Green() * f), int(c4.Blue() * f));
@@ -44,15 +37,15 @@ TEST(PackageCylinder, RingsCarryTheTableDoubles)
 {
     Package p;
     auto r0 = p.getCylinderPoints(100, 0);
-    EXPECT_EQ(point(*r0, 13).first, 30.026704427851282);
-    EXPECT_EQ(point(*r0, 15).first, 30.02670442785128);
-    EXPECT_EQ(point(*r0, 1).second, -32.66407409999999);
+    EXPECT_EQ(ringPoint(*r0, 13).first, 30.026704427851282);
+    EXPECT_EQ(ringPoint(*r0, 15).first, 30.02670442785128);
+    EXPECT_EQ(ringPoint(*r0, 1).second, -32.66407409999999);
     auto r2 = p.getCylinderPoints(100, 2);
     using P = std::pair<double, double>;
-    EXPECT_EQ(point(*r2, 0), (P {43.30127015, -125}));
-    EXPECT_EQ(point(*r2, 4), (P {86.6025403, -100}));
-    EXPECT_EQ(point(*r2, 8), (P {43.30127015, -25}));
-    EXPECT_EQ(point(*r2, 12), (P {0, -50}));
+    EXPECT_EQ(ringPoint(*r2, 0), (P {43.30127015, -125}));
+    EXPECT_EQ(ringPoint(*r2, 4), (P {86.6025403, -100}));
+    EXPECT_EQ(ringPoint(*r2, 8), (P {43.30127015, -25}));
+    EXPECT_EQ(ringPoint(*r2, 12), (P {0, -50}));
     EXPECT_TRUE(p.getCylinderPoints(100, 3)->info.empty());
     EXPECT_TRUE(p.getCylinderPoints(100, -1)->info.empty());
 }
@@ -79,7 +72,7 @@ TEST(PackageCylinder, RingsLieOnTheirCircles)
                     const double side = r + r * std::sin(t), up = r + r * std::cos(t);
                     x = plane == 1 ? 0 : side, y = plane == 1 ? side : 0, z = up;
                 }
-                const auto [X, Y] = point(*ring, k);
+                const auto [X, Y] = ringPoint(*ring, k);
                 EXPECT_NEAR(X, (x + y) * c, 2e-8 * std::abs(d)) << k;
                 EXPECT_NEAR(Y, (y - x) * 0.5 - z, 2e-8 * std::abs(d)) << k;
             }
@@ -96,8 +89,8 @@ TEST(PackageCylinder, RingsLieOnTheirCircles)
         }
         auto plus = p.getCylinderPoints(37.7, plane), minus = p.getCylinderPoints(-37.7, plane);
         for (int k = 0; k < 16; ++k) {
-            const auto [X, Y] = point(*plus, k);
-            const auto [mX, mY] = point(*minus, k);
+            const auto [X, Y] = ringPoint(*plus, k);
+            const auto [mX, mY] = ringPoint(*minus, k);
             EXPECT_EQ(mX, -X);
             EXPECT_EQ(mY, -Y);
         }
@@ -215,8 +208,8 @@ TEST(PackageCylinder, ShiftedSegmentsExact)
                           {2, 0, 2, 10, 9, h * c, 0.5 * h}};
     for (const auto &k : cases) {
         auto ring = q.getCylinderPoints(d, k.plane);
-        const auto [x1, y1] = point(*ring, k.from);
-        const auto [x2, y2] = point(*ring, k.to);
+        const auto [x1, y1] = ringPoint(*ring, k.from);
+        const auto [x2, y2] = ringPoint(*ring, k.to);
         const Segment s = first(*p->disenho[k.design], k.figure);
         EXPECT_EQ(s.x1, toSingle(x1 + k.dx)) << k.design;
         EXPECT_EQ(s.y1, toSingle(y1 + k.dy)) << k.design;
@@ -271,7 +264,7 @@ TEST(PackageCylinder, OutlinesThroughTheRingPoints)
             std::vector<std::pair<double, double>> want;
             for (const Run &run : expected[e][f]) {
                 for (int k : run.points) {
-                    auto [x, y] = point(*ring, k);
+                    auto [x, y] = ringPoint(*ring, k);
                     if (run.at == L)
                         y -= h;
                     if (run.at == F)
@@ -279,12 +272,7 @@ TEST(PackageCylinder, OutlinesThroughTheRingPoints)
                     want.emplace_back(x, y);
                 }
             }
-            std::vector<std::pair<double, double>> got;
-            for (const auto &pt : outline(*p->disenho[e]->FSclosed[f])) {
-                if (got.empty() || std::abs(got.back().first - pt.first) > 1e-9
-                    || std::abs(got.back().second - pt.second) > 1e-9)
-                    got.push_back(pt);
-            }
+            const auto got = corners(*p->disenho[e]->FSclosed[f]);
             ASSERT_EQ(got.size(), want.size());
             for (size_t i = 0; i < want.size(); ++i) {
                 EXPECT_NEAR(got[i].first, want[i].first, 1e-4) << i;

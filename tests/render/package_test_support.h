@@ -6,6 +6,7 @@
 #include "drawing/graphic_design.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "records/crow.h"
 #include "records/package.h"
 
 #include <cmath>
@@ -58,6 +59,25 @@ inline std::vector<std::pair<double, double>> outline(const StraightShape &figur
         points.emplace_back(s.x2, s.y2);
     }
     return points;
+}
+
+// The outline's corners: consecutive end points that meet are one corner.
+inline std::vector<std::pair<double, double>> corners(const StraightShape &figure)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const auto &pt : outline(figure)) {
+        if (points.empty() || std::abs(points.back().first - pt.first) > 1e-9
+            || std::abs(points.back().second - pt.second) > 1e-9)
+            points.push_back(pt);
+    }
+    return points;
+}
+
+// Ring point k read back from its string.
+inline std::pair<double, double> ringPoint(const Crow &ring, int k)
+{
+    const std::string &s = ring.info.at(k);
+    return {Val(NthField(s, " ", 1)), Val(NthField(s, " ", 2))};
 }
 
 } // namespace packtest
