@@ -179,6 +179,16 @@ public:
     // The three face textures (heightMB, lengthMB, and widthMB while it is Nil).
     void updateFaces();
 
+    // --- Open box, drawing modes, sketches (render/box) ---
+
+    // Appends six quick sketches to boxSketch3D, one per orientation code: the bare block as three
+    // flat faces in the box colour.
+    void createBoxSketches();
+    // Renders box view `view` at `scale` pixels per length unit into Pic3D(view) and keeps the
+    // group it drew in boxSketch3D(view). Builds the views first when they are missing. A view
+    // outside 0 to 5 throws std::out_of_range.
+    void quickPic(double scale, int32_t view);
+
     // --- Box contents and trays (render/box) ---
 
     // --- Package orientation and painting order (render/order) ---
