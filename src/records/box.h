@@ -179,7 +179,7 @@ public:
     // The three face textures (heightMB, lengthMB, and widthMB while it is Nil).
     void updateFaces();
 
-    // --- Open box, drawing modes, sketches (render/box) ---
+    // --- Open box, drawing modes, sketches (render/box); slim pack rewrites (render/order) ---
 
     // Appends six quick sketches to boxSketch3D, one per orientation code: the bare block as three
     // flat faces in the box colour.
@@ -188,6 +188,14 @@ public:
     // group it drew in boxSketch3D(view). Builds the views first when they are missing. A view
     // outside 0 to 5 throws std::out_of_range.
     void quickPic(double scale, int32_t view);
+    // One slim pack entry with the package orientation code it gets when the box is shown in
+    // box view boxOrientation (kind 0: rectangular packages, any other: round ones). Fields 1 to 4
+    // are copied as written, fields after 5 are dropped; code 0 changes nothing and a code without
+    // a pair is kept. Any failure shows "box.flipSlimPack" and gives "".
+    std::string flipSlimPack(const std::string &entry, int32_t boxOrientation, int32_t kind) const;
+    // Appends a clone of every package to the shared list and moves the entries' package indices
+    // onto those clones; an entry that names no package stays as it is. Failures pass on.
+    void nudgeSlimPacks(std::vector<Ref<Package>> &shared);
 
     // --- Box contents and trays (render/box) ---
 
