@@ -199,7 +199,27 @@ public:
 
     // --- Box contents and trays (render/box) ---
 
+    // Merges the package designs into the box views: view 0 from the slim pack entries or the
+    // placed packages (one element group per package), views 1 to 5 of a tray or see-through case
+    // from a turned copy each; a box without packages gets translucent covers in the view of its
+    // own orientation. Any failure shows "Error in adding package drawings." and ends it.
+    void addPackDrawings();
+    // Tray walls in every view: part 0 the floor and far walls, part 1 the near walls. An unset
+    // trayHeight (0 or below) becomes 0.5 first. Ends quietly at any failure.
+    void AddTrays(int32_t part);
+
     // --- Package orientation and painting order (render/order) ---
+
+    // Replaces PP with copies of its packages in the frame of the box turned to `orientation`,
+    // in back-to-front painting order (those that cannot be ordered last, by index). Nothing
+    // happens while PP holds fewer than count packages.
+    void reorderBox3D();
+    // reorderBox3D, then each package orientation code remapped for `orientation` (code 0 turns
+    // nothing). Ends quietly at any failure.
+    void flipPP();
+    // The package orientation code after the turn of `orientation`; codes without a table entry
+    // stay.
+    int32_t flipOnePP(int32_t type, int32_t code) const;
 
     // --- Movie and pictures (export) ---
 

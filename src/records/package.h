@@ -10,6 +10,7 @@
 #include <vector>
 
 class Box;
+class Crow;
 class GraphicDesign;
 class RectObject;
 
@@ -84,7 +85,11 @@ public:
     void drawRectangle();
     // Rectangular bottle: seven designs, entries 2 and 3 drawn.
     void drawRectBottle();
-    // Cylinder: the one design of the pose that the current package orientation code names.
+    // The sixteen points "X Y" of the isometric image of a circle of diameter d: plane 0 the base
+    // (z = 0), 1 the end x = 0, 2 the end y = 0; empty for another plane.
+    Ref<Crow> getCylinderPoints(double d, int32_t plane) const;
+    // Cylinder: the one design of the pose that the current package orientation code names
+    // (0 is stored as 3; 1, 3, 4 upright in entry 0, 5 along x in 1, 6 along y in 2).
     void drawCylinder();
     // Round bottle: the upright design in entry 0.
     void drawBottle();

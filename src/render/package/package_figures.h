@@ -1,0 +1,39 @@
+#pragma once
+
+// Shared pieces of the package designs: shades of a package colour and the point rings read back
+// from their strings. Private to render/package.
+
+#include "drawing/drafting.h"
+#include "platform/text.h"
+#include "records/crow.h"
+
+#include <array>
+
+namespace PackageFigures {
+
+// Each channel times the factor, made whole by colorByNumbers.
+inline Color shade(Color colour, double factor)
+{
+    return Drafting::colorByNumbers(colour.Red() * factor, colour.Green() * factor,
+                                    colour.Blue() * factor);
+}
+
+struct RingPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+// The sixteen points of a ring, read back from the strings with the digits they carry. A ring
+// with fewer points throws std::out_of_range.
+inline std::array<RingPoint, 16> ringPoints(const Crow &ring)
+{
+    std::array<RingPoint, 16> points;
+    for (size_t k = 0; k < points.size(); ++k) {
+        const std::string &text = ring.info.at(k);
+        points[k] = {Val(NthField(text, " ", 1)), Val(NthField(text, " ", 2))};
+    }
+    return points;
+}
+
+} // namespace PackageFigures
