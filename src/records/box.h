@@ -200,9 +200,47 @@ public:
     // The three face textures (heightMB, lengthMB, and widthMB while it is Nil).
     void updateFaces();
 
+    // --- Open box, drawing modes, sketches (render/box); slim pack rewrites (render/order) ---
+
+    // Appends six quick sketches to boxSketch3D, one per orientation code: the bare block as three
+    // flat faces in the box colour.
+    void createBoxSketches();
+    // Renders box view `view` at `scale` pixels per length unit into Pic3D(view) and keeps the
+    // group it drew in boxSketch3D(view). Builds the views first when they are missing. A view
+    // outside 0 to 5 throws std::out_of_range.
+    void quickPic(double scale, int32_t view);
+    // One slim pack entry with the package orientation code it gets when the box is shown in
+    // box view boxOrientation (kind 0: rectangular packages, any other: round ones). Fields 1 to 4
+    // are copied as written, fields after 5 are dropped; code 0 changes nothing and a code without
+    // a pair is kept. Any failure shows "box.flipSlimPack" and gives "".
+    std::string flipSlimPack(const std::string &entry, int32_t boxOrientation, int32_t kind) const;
+    // Appends a clone of every package to the shared list and moves the entries' package indices
+    // onto those clones; an entry that names no package stays as it is. Failures pass on.
+    void nudgeSlimPacks(std::vector<Ref<Package>> &shared);
+
     // --- Box contents and trays (render/box) ---
 
+    // Merges the package designs into the box views: view 0 from the slim pack entries or the
+    // placed packages (one element group per package), views 1 to 5 of a tray or see-through case
+    // from a turned copy each; a box without packages gets translucent covers in the view of its
+    // own orientation. Any failure shows "Error in adding package drawings." and ends it.
+    void addPackDrawings();
+    // Tray walls in every view: part 0 the floor and far walls, part 1 the near walls. An unset
+    // trayHeight (0 or below) becomes 0.5 first. Ends quietly at any failure.
+    void AddTrays(int32_t part);
+
     // --- Package orientation and painting order (render/order) ---
+
+    // Replaces PP with copies of its packages in the frame of the box turned to `orientation`,
+    // in back-to-front painting order (those that cannot be ordered last, by index). Nothing
+    // happens while PP holds fewer than count packages.
+    void reorderBox3D();
+    // reorderBox3D, then each package orientation code remapped for `orientation` (code 0 turns
+    // nothing). Ends quietly at any failure.
+    void flipPP();
+    // The package orientation code after the turn of `orientation`; codes without a table entry
+    // stay.
+    int32_t flipOnePP(int32_t type, int32_t code) const;
 
     // --- Movie and pictures (export) ---
 

@@ -112,4 +112,18 @@ public:
     void drawCylinder();
     // Round bottle: the upright design in entry 0.
     void drawBottle();
+
+    // --- Package outlines on a box face (render/package) ---
+
+    // Appends to FSclosed, without an element entry, the flat outline of a rectangular pack or
+    // bottle on face `face` (0 to 5) of its box in outline view `view` (0 to 2), moved by the
+    // offsets. Other package types append nothing. A face and view whose row lies outside the face
+    // table throw std::out_of_range; failures pass on.
+    void drawPackFace(const Ref<GraphicDesign> &design, const Ref<Box> &box, int32_t face,
+                      double offsetX, double offsetY, int32_t view);
+    // The same for a cylinder or round bottle, snapped to whole length units: a circle, or the side
+    // with shading lines or a bottle's profile, each shape with its element entry. Ends quietly at
+    // any failure, keeping what it appended.
+    void drawCylFace(const Ref<GraphicDesign> &design, const Ref<Box> &box, int32_t face,
+                     int32_t offsetX, int32_t offsetY, int32_t view);
 };

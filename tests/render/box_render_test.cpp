@@ -87,27 +87,37 @@ TEST(BoxRender, LinedCasePlainFacesWithPackoutLines)
     EXPECT_LT(onRight.Red() + onRight.Green() + onRight.Blue(), 300);
 }
 
-TEST(BoxRender, SeeThroughCaseIsTranslucentWhite)
+TEST(BoxRender, EmptySeeThroughCaseIsTranslucent)
 {
     auto box = makeBox(2, L, W, H, colour);
     box->initBoxSketches();
     auto pic = render(*box, Color {0});
     const FacePoints p = sample(*pic);
-    // A quarter of white over black, once on every face.
+    // Without packages: a quarter of the box colour, then a quarter of white, over black.
+    const double r = 0.75 * (0.25 * colour.Red()) + 0.25 * 255;
+    const double g = 0.75 * (0.25 * colour.Green()) + 0.25 * 255;
+    const double b = 0.75 * (0.25 * colour.Blue()) + 0.25 * 255;
     for (Color face : {p.left, p.right, p.top}) {
-        EXPECT_NEAR(face.Red(), 64, 2);
-        EXPECT_EQ(face.Red(), face.Green());
-        EXPECT_EQ(face.Red(), face.Blue());
+        EXPECT_NEAR(face.Red(), r, 3);
+        EXPECT_NEAR(face.Green(), g, 3);
+        EXPECT_NEAR(face.Blue(), b, 3);
     }
     EXPECT_EQ(p.outside, Color {0});
 }
 
-TEST(BoxRender, TrayDrawsNothingYet)
+TEST(BoxRender, EmptyTrayShowsItsWallsInsideTranslucentCovers)
 {
     auto box = makeBox(1, L, W, H, colour);
     box->initBoxSketches();
     auto pic = render(*box);
     const FacePoints p = sample(*pic);
-    EXPECT_EQ(p.left, white);
-    EXPECT_EQ(p.top, white);
+    // Walls half as high as the box, opaque, over the covers of a box without packages.
+    EXPECT_EQ(p.left, colour);
+    EXPECT_EQ(p.right, colour);
+    EXPECT_EQ(at(*pic, L * 0.7, W, H * 0.45), colour);
+    // Above the tray only the covers, a quarter of the box colour over white.
+    EXPECT_NEAR(p.top.Red(), 0.25 * colour.Red() + 0.75 * 255, 3);
+    EXPECT_NEAR(p.top.Blue(), 0.25 * colour.Blue() + 0.75 * 255, 3);
+    // The floor shows between the far walls.
+    EXPECT_EQ(at(*pic, L * 0.5, W * 0.5, 0), colour);
 }

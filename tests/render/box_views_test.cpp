@@ -200,25 +200,32 @@ TEST(BoxViews, ShadesFollowTheFaceOfTheCase)
     }
 }
 
-TEST(BoxViews, SeeThroughCaseIsAnEmptyTranslucentCaseWithOneGroup)
+TEST(BoxViews, EmptySeeThroughCaseIsATranslucentCaseWithOneGroup)
 {
     auto box = makeBox(2, 400, 300, 200, colour, "A[12](345)");
     box->initBoxSketches();
     ASSERT_EQ(box->disenho.size(), 6u);
 
-    auto view0 = shapeEntries(3);
+    // View 0: the box contents' covers of a box without packages, then the white covers.
+    std::vector<std::string> view0 = shapeEntries(3);
     appendTexts(view0, 0, 5);
+    for (int i = 3; i < 6; ++i)
+        view0.push_back("shape " + std::to_string(i));
+    appendTexts(view0, 5, 5);
     view0.back() += " ~";
     EXPECT_EQ(box->disenho[0]->elements, view0);
     for (int k = 2; k < 6; ++k)
         EXPECT_EQ(box->disenho[k]->elements, shapeEntries(3));
-    for (int k = 0; k < 6; ++k)
-        for (const auto &face : box->disenho[k]->FSclosed) {
-            EXPECT_EQ(face->FillColor, RGB(255, 255, 255));
-            EXPECT_EQ(face->BorderColor, RGB(255, 255, 255));
-            EXPECT_EQ(face->Fill, 25);
-            EXPECT_EQ(face->Border, 100);
+    for (int k = 0; k < 6; ++k) {
+        const auto &faces = box->disenho[k]->FSclosed;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const bool own = k == 0 && i < 3;
+            EXPECT_EQ(faces[i]->FillColor, own ? colour : RGB(255, 255, 255));
+            EXPECT_EQ(faces[i]->BorderColor, own ? Color {0} : RGB(255, 255, 255));
+            EXPECT_EQ(faces[i]->Fill, 25);
+            EXPECT_EQ(faces[i]->Border, 100);
         }
+    }
     // No tape for anything but a slotted case.
     EXPECT_TRUE(box->cintas.empty());
 }
@@ -240,9 +247,9 @@ TEST(BoxViews, LinedCaseHasCoversThenTwoPackoutLines)
     }
 }
 
-TEST(BoxViews, TraysAndUnknownTypesGiveSixEmptyViews)
+TEST(BoxViews, UnknownTypesGiveSixEmptyViews)
 {
-    for (int32_t type : {1, 5, -1}) {
+    for (int32_t type : {5, -1}) {
         SCOPED_TRACE("type " + std::to_string(type));
         auto box = makeBox(type, 400, 300, 200, colour, "[1]");
         box->tape_w = 7;

@@ -55,9 +55,16 @@ void Box::initBoxSketches()
             tapeBox();
             break;
         }
-        case 1: // tray: its walls and packages belong to the box contents
+        case 1: // tray: far walls, packages, near walls
+            AddTrays(0);
+            markViewZeroGroupEnd(*this);
+            if (!emptyTrays)
+                addPackDrawings();
+            AddTrays(1);
+            markViewZeroGroupEnd(*this);
             break;
-        case 2: { // see-through case, empty until the box contents are drawn into it
+        case 2: { // see-through case: the packages behind white translucent faces
+            addPackDrawings();
             Ref<StraightShape> pen =
                 Drafting::newPen(unit, 1, RGB(255, 255, 255), 100, RGB(255, 255, 255), 25);
             addRectangularCovers(pen, true, false);

@@ -1,0 +1,236 @@
+// The packages of a tray or see-through case merged into its six box views: view 0 in the box's
+// own frame, views 1 to 5 from a turned copy of the box.
+
+#include "drawing/drafting.h"
+#include "drawing/graphic_design.h"
+#include "platform/host.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/package.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Fields of a slim pack entry: package index, x, y, z, package orientation code.
+struct SlimEntry
+{
+    int32_t index;
+    double x, y, z;
+    int32_t code;
+};
+
+SlimEntry readEntry(const std::string &entry)
+{
+    return {toInt32(Val(NthField(entry, " ", 1))), Val(NthField(entry, " ", 2)),
+            Val(NthField(entry, " ", 3)), Val(NthField(entry, " ", 4)),
+            toInt32(Val(NthField(entry, " ", 5)))};
+}
+
+// The package an index names, or Nil when it names none.
+Ref<Package> packageAt(const std::vector<Ref<Package>> &packages, int32_t index)
+{
+    if (index < 0 || index > lastIndex(packages))
+        return nullptr;
+    return packages[static_cast<size_t>(index)];
+}
+
+bool isRound(const Package &p)
+{
+    return p.type == 1 || p.type == 2;
+}
+
+// The design index of a round package's pose: upright 0, along x 1, along y 2; -1 for a code
+// without a pose.
+int32_t roundDesignIndex(int32_t code)
+{
+    switch (code) {
+    case 1:
+    case 3:
+    case 4:
+        return 0;
+    case 5:
+        return 1;
+    case 6:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// Entry `index` of the package's designs; an index outside the list is a failure.
+const Ref<GraphicDesign> &designAt(const Package &p, int64_t index)
+{
+    if (index < 0 || index > lastIndex(p.disenho))
+        throw std::out_of_range("package design index");
+    return p.disenho[static_cast<size_t>(index)];
+}
+
+// The design of a round package in pose `code`, drawn first when it is missing (index past the
+// end, or an empty entry): the package takes the code, an upright round bottle gets its bottle
+// drawing, every other pose the cylinder of that pose. Nil for a code without a pose.
+Ref<GraphicDesign> roundDesign(Package &p, int32_t code)
+{
+    const int32_t index = roundDesignIndex(code);
+    if (index < 0)
+        return nullptr;
+    if (index > lastIndex(p.disenho) || !p.disenho[static_cast<size_t>(index)]) {
+        p.orientation = code;
+        if (p.type == 2 && index == 0)
+            p.drawBottle();
+        else
+            p.drawCylinder();
+    }
+    return designAt(p, index);
+}
+
+// View 0: a round package with fewer than three designs is drawn for its own code first (a code 0
+// becomes 3).
+void prepareRoundDesigns(Package &p)
+{
+    if (lastIndex(p.disenho) < 2) {
+        if (p.type == 1)
+            p.drawCylinder();
+        else if (p.type == 2)
+            p.drawBottle();
+    }
+}
+
+// View 0, a package that is not rectangular in pose `code`: its design, Nil when the pose merges
+// nothing.
+Ref<GraphicDesign> poseDesign(Package &p, int32_t code)
+{
+    if (isRound(p))
+        return roundDesign(p, code);
+    // Another package type has no drawings of its own: a pose with a design index is a failure.
+    const int32_t index = roundDesignIndex(code);
+    return index < 0 ? nullptr : designAt(p, index);
+}
+
+// Positions reach the merge in single precision.
+void mergeAt(GraphicDesign &view, const Ref<GraphicDesign> &design, double x, double y, double z)
+{
+    view.add(design, float(x), float(y), float(z));
+}
+
+void merge(GraphicDesign &view, const Ref<GraphicDesign> &design, const Package &at)
+{
+    mergeAt(view, design, at.x, at.y, at.z);
+}
+
+void closeGroup(GraphicDesign &view)
+{
+    if (!view.elements.empty())
+        view.markGroupEnd();
+}
+
+// View 0 from the slim pack entries: each entry places a working copy of the prototype it names.
+void viewZeroFromSlimPacks(Box &box)
+{
+    GraphicDesign &view = *box.disenho.at(0);
+    for (const std::string &text : box.slimPacks) {
+        const SlimEntry e = readEntry(text);
+        const Ref<Package> prototype = packageAt(box.PP, e.index);
+        // An entry that names no package, or gives no pose, places nothing.
+        if (e.code == 0 || !prototype) {
+            Yield();
+            continue;
+        }
+        const Ref<Package> copy = prototype->clone();
+        if (int64_t {lastIndex(copy->disenho)} < int64_t {e.code} - 1)
+            copy->initDrawings();
+        if (copy->type == 0 || copy->type == 3) {
+            mergeAt(view, designAt(*copy, int64_t {e.code} - 1), e.x, e.y, e.z);
+        } else if (copy->type >= 1) {
+            prepareRoundDesigns(*copy);
+            if (const Ref<GraphicDesign> design = poseDesign(*copy, e.code))
+                mergeAt(view, design, e.x, e.y, e.z);
+        }
+        closeGroup(view);
+        Yield();
+    }
+}
+
+// View 0 from the box's own placed packages; codes raised and designs drawn stay in the packages.
+void viewZeroFromPlacedPackages(Box &box)
+{
+    GraphicDesign &view = *box.disenho.at(0);
+    for (int32_t i = 0; i <= lastIndex(box.PP); ++i) {
+        Package &p = *box.PP[static_cast<size_t>(i)];
+        if (p.type == 0 || p.type == 3) {
+            // Field 6 opens with the minimum package orientation code.
+            const std::string &entry = box.slimPacks.at(static_cast<size_t>(i));
+            const int32_t minimum = toInt32(Val(NthField(NthField(entry, " ", 6), "||", 1)));
+            if (p.orientation < minimum)
+                p.orientation = minimum;
+            if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
+                p.initDrawings();
+            merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+        } else {
+            prepareRoundDesigns(p);
+            if (const Ref<GraphicDesign> design = poseDesign(p, p.orientation))
+                merge(view, design, p);
+        }
+        closeGroup(view);
+        Yield();
+    }
+}
+
+// Views 1 to 5: for each, a copy of the box turned to the view, its packages placed from the slim
+// pack entries, then turned into the view's frame, ordered back to front and remapped.
+void turnedViews(Box &box)
+{
+    for (int32_t k = 1; k <= 5; ++k) {
+        const Ref<Box> turned = box.clone();
+        turned->orientation = k;
+        const std::vector<Ref<Package>> prototypes = turned->PP;
+        std::vector<Ref<Package>> placed;
+        for (const std::string &entry : turned->slimPacks) {
+            if (packageAt(prototypes, readEntry(entry).index))
+                placed.push_back(turned->expandPP(entry, prototypes));
+            Yield();
+        }
+        turned->PP = std::move(placed);
+        // Every package placed is turned, also when some entry named no package.
+        turned->count = static_cast<int32_t>(turned->PP.size());
+        turned->flipPP();
+
+        GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
+        for (const Ref<Package> &p : turned->PP) {
+            if (p->type == 0 || p->type == 3) {
+                if (p->orientation != 0)
+                    merge(view, designAt(*p, int64_t {p->orientation} - 1), *p);
+            } else if (isRound(*p)) {
+                if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
+                    merge(view, design, *p);
+            }
+            Yield();
+        }
+        Yield();
+    }
+}
+
+} // namespace
+
+void Box::addPackDrawings()
+{
+    try {
+        const int64_t lastPackage = lastIndex(PP);
+        const int64_t lastEntry = lastIndex(slimPacks);
+        const int64_t lastCounted = int64_t {count} - 1;
+        if (lastPackage < lastCounted && lastEntry == lastCounted)
+            viewZeroFromSlimPacks(*this);
+        else if (lastPackage == lastCounted && lastPackage == lastEntry)
+            viewZeroFromPlacedPackages(*this);
+
+        if (type > 0)
+            turnedViews(*this);
+
+        if (PP.empty() && slimPacks.empty()) {
+            Ref<StraightShape> pen = Drafting::newPen(unit, 1.0, Color {0}, 100.0, colour, 25.0);
+            addRectangularCovers(pen, false, false);
+        }
+    } catch (...) {
+        MsgBox("Error in adding package drawings.");
+    }
+}

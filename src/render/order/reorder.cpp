@@ -1,0 +1,229 @@
+// The packages of a turned box in the turned frame, in back-to-front painting order.
+
+#include "platform/host.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/package.h"
+#include "records/rect_object.h"
+#include "render/order/blocking.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What entry j of a rectangular package's box-frame extent takes, by package orientation code
+// 1 to 6: entries 0 to 2 the position, entries 3 to 5 the minimum plus one of the sizes.
+enum Size { L, W, H };
+constexpr std::array<std::array<Size, 3>, 6> rectangularSizes = {{
+    {W, H, L}, // 1
+    {H, W, L}, // 2
+    {L, W, H}, // 3
+    {W, L, H}, // 4
+    {H, L, W}, // 5
+    {L, H, W}, // 6
+}};
+
+// Which box-frame axis lies along x, y and z of the box turned to orientation code 0 to 5; the
+// maximum corner follows the same permutation.
+constexpr std::array<std::array<int, 3>, 6> axisPermutations = {{
+    {0, 1, 2},
+    {1, 0, 2},
+    {0, 2, 1},
+    {2, 0, 1},
+    {1, 2, 0},
+    {2, 1, 0},
+}};
+
+bool isRectangular(const Package &p)
+{
+    return p.type == 0 || p.type == 3;
+}
+
+// The package's extent in the box's own frame. A code without an extent of its own takes the
+// upright (code 3) extent, never another package's.
+std::array<double, 6> boxFrameExtent(const Package &p)
+{
+    double sx, sy, sz;
+    if (isRectangular(p)) {
+        const int32_t code = p.orientation >= 1 && p.orientation <= 6 ? p.orientation : 3;
+        const double sizes[3] = {p.length, p.width, p.height};
+        const auto &s = rectangularSizes[code - 1];
+        sx = sizes[s[0]], sy = sizes[s[1]], sz = sizes[s[2]];
+    } else if (p.orientation == 5) {
+        sx = p.height, sy = p.diameter, sz = p.diameter;
+    } else if (p.orientation == 6) {
+        sx = p.diameter, sy = p.height, sz = p.diameter;
+    } else {
+        sx = p.diameter, sy = p.diameter, sz = p.height;
+    }
+    return {p.x, p.y, p.z, p.x + sx, p.y + sy, p.z + sz};
+}
+
+// A standing round package: the screen extent is one diameter wide and has no depth.
+bool standsRound(const Package &p)
+{
+    return !isRectangular(p) && p.orientation < 5;
+}
+
+// Sort path and blocking test both treat these as upright round packages.
+bool uprightRound(const Package &p)
+{
+    return p.type != 0 && (p.orientation == 1 || p.orientation == 4);
+}
+
+// A copy of the package in the frame of the box turned to orientation code o, with its projected
+// extents.
+Ref<Package> turnedClone(Package &p, int32_t o)
+{
+    p.border.resize(6, 0.0);
+    Ref<Package> t = p.clone();
+    const std::array<double, 6> e = boxFrameExtent(p);
+    // An unknown box orientation code turns nothing.
+    const auto &perm = axisPermutations[o >= 0 && o <= 5 ? o : 0];
+    t->border.assign(6, 0.0);
+    for (int j = 0; j < 3; ++j) {
+        t->border[j] = e[perm[j]];
+        t->border[j + 3] = e[perm[j] + 3];
+    }
+    const auto &b = t->border;
+    t->x = b[0];
+    t->y = b[1];
+    t->z = b[2];
+
+    const double c = 0.866025403;
+    if (standsRound(*t)) {
+        t->x1 = toSingle((b[0] + b[1]) * c + (t->diameter * 0.5) * (Sqrt(3.0) - 1));
+        t->x2 = t->x1 + t->diameter;
+        t->y1 = toSingle((b[1] - b[0]) / 2);
+        t->y2 = t->y1;
+    } else {
+        t->x1 = toSingle((b[0] + b[1]) * c);
+        t->y1 = toSingle((b[1] - b[0]) / 2);
+        t->x2 = toSingle((b[3] + b[4]) * c);
+        t->y2 = toSingle((b[4] - b[3]) / 2);
+    }
+    return t;
+}
+
+// Sort path: 1/x ascending (to six decimals, a package at x = 0 after every other), then y (to
+// a whole number), then z, then the index.
+std::vector<size_t> orderBySortKey(const std::vector<Ref<Package>> &turned)
+{
+    struct Key
+    {
+        bool atLeftFace;
+        double inverseX;
+        double y;
+        double z;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(turned.size());
+    for (size_t i = 0; i < turned.size(); ++i) {
+        const Package &p = *turned[i];
+        const bool atLeftFace = p.x == 0;
+        const double inverseX = atLeftFace ? 0 : Val(Format(1 / p.x, "000000.000000"));
+        keys.push_back({atLeftFace, inverseX, Val(Format(p.y, "00000000")), p.z, i});
+        Yield();
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.atLeftFace != b.atLeftFace)
+            return b.atLeftFace;
+        if (a.inverseX != b.inverseX)
+            return a.inverseX < b.inverseX;
+        if (a.y != b.y)
+            return a.y < b.y;
+        if (a.z != b.z)
+            return a.z < b.z;
+        return a.index < b.index;
+    });
+    std::vector<size_t> order;
+    for (const Key &k : keys)
+        order.push_back(k.index);
+    return order;
+}
+
+// Blocking path: every package after those that block it, in layers (first the packages without
+// blockers, then those whose blockers are all in earlier layers, ...), each layer by index. A
+// package that can never be placed (blockers in a cycle) is left out.
+std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
+{
+    const size_t n = turned.size();
+    std::vector<Ref<RectObject>> objects;
+    objects.reserve(n);
+    for (const auto &t : turned)
+        objects.push_back(t->createObject());
+
+    std::vector<std::vector<size_t>> blockers(n);
+    for (size_t i = 0; i < n; ++i) {
+        const bool upright = uprightRound(*turned[i]);
+        for (size_t k = 0; k < n; ++k) {
+            if (k == i)
+                continue;
+            if (Globals::blockedObject(objects[k], objects[i], "z")
+                || (!upright && Globals::blockedObject(objects[k], objects[i], "iso")))
+                blockers[i].push_back(k);
+        }
+        Yield();
+    }
+
+    std::vector<size_t> order;
+    std::vector<bool> placed(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (blockers[i].empty()) {
+            order.push_back(i);
+            placed[i] = true;
+        }
+    }
+    // A package placed during a pass counts as placed from the next pass on.
+    for (size_t pass = 0; order.size() < n && pass < n; ++pass) {
+        const std::vector<bool> placedBefore = placed;
+        for (size_t i = 0; i < n; ++i) {
+            if (placed[i])
+                continue;
+            const bool ready = std::all_of(blockers[i].begin(), blockers[i].end(),
+                                           [&](size_t k) { return placedBefore[k]; });
+            if (ready) {
+                order.push_back(i);
+                placed[i] = true;
+            }
+        }
+        Yield();
+    }
+    return order;
+}
+
+} // namespace
+
+void Box::reorderBox3D()
+{
+    if (int64_t {lastIndex(PP)} < int64_t {count} - 1)
+        return;
+
+    std::vector<Ref<Package>> turned;
+    turned.reserve(PP.size());
+    for (auto &p : PP)
+        turned.push_back(turnedClone(*p, orientation));
+
+    const bool allUpright = std::all_of(turned.begin(), turned.end(),
+                                        [](const Ref<Package> &t) { return uprightRound(*t); });
+    const std::vector<size_t> order = allUpright ? orderBySortKey(turned) : orderByBlocking(turned);
+
+    // The placed packages in painting order, then any that could not be placed, by index: every
+    // package is shown in the turned frame.
+    std::vector<bool> inOrder(turned.size(), false);
+    std::vector<Ref<Package>> painted;
+    painted.reserve(turned.size());
+    for (size_t i : order) {
+        painted.push_back(turned[i]);
+        inOrder[i] = true;
+    }
+    for (size_t i = 0; i < turned.size(); ++i) {
+        if (!inOrder[i])
+            painted.push_back(turned[i]);
+    }
+    PP = std::move(painted);
+}

@@ -1,0 +1,362 @@
+// Packages of a turned box: their extents in the turned frame, the back-to-front painting order
+// and the remapped package orientation codes.
+
+#include "records/box.h"
+#include "records/package.h"
+#include "records/rect_object.h"
+#include "render/order/blocking.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double c = 0.866025403;
+
+Ref<Package> pack(const std::string &label, int32_t type, int32_t code, double x, double y,
+                  double z, double L = 200, double W = 150, double H = 100, double D = 100)
+{
+    auto p = makeRef<Package>();
+    p->code = label;
+    p->type = type;
+    p->orientation = code;
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    p->length = L;
+    p->width = W;
+    p->height = H;
+    p->diameter = D;
+    return p;
+}
+
+Ref<Box> boxOf(int32_t orientation, std::vector<Ref<Package>> packages)
+{
+    auto b = makeRef<Box>();
+    b->orientation = orientation;
+    b->count = static_cast<int32_t>(packages.size());
+    b->PP = std::move(packages);
+    return b;
+}
+
+std::vector<std::string> labels(const Box &b)
+{
+    std::vector<std::string> v;
+    for (const auto &p : b.PP)
+        v.push_back(p->code);
+    return v;
+}
+
+// An upright can (code 1) of diameter 100.
+Ref<Package> can(const std::string &label, double x, double y, double z = 0)
+{
+    return pack(label, 1, 1, x, y, z, 0, 0, 120, 100);
+}
+
+// The package dimensions along the box's x, y, z for a rectangular package orientation code.
+const std::array<std::array<char, 3>, 6> rectangularPoses = {{
+    {'W', 'H', 'L'},
+    {'H', 'W', 'L'},
+    {'L', 'W', 'H'},
+    {'W', 'L', 'H'},
+    {'H', 'L', 'W'},
+    {'L', 'H', 'W'},
+}};
+
+// Which box axis runs along x, y, z of the box turned to orientation code 0 to 5.
+const std::array<std::array<int, 3>, 6> turnedAxes = {{
+    {0, 1, 2},
+    {1, 0, 2},
+    {0, 2, 1},
+    {2, 0, 1},
+    {1, 2, 0},
+    {2, 1, 0},
+}};
+
+} // namespace
+
+// Two packs side by side along x, the box turned to orientation code 1.
+TEST(OrderReorder, WorkedExampleTurnedAndOrdered)
+{
+    auto box = boxOf(1, {pack("a", 0, 3, 0, 0, 0), pack("b", 0, 3, 200, 0, 0)});
+    const Ref<Package> a = box->PP[0];
+    box->reorderBox3D();
+
+    ASSERT_EQ(labels(*box), (std::vector<std::string> {"a", "b"}));
+    const Package &t0 = *box->PP[0];
+    const Package &t1 = *box->PP[1];
+    EXPECT_NE(&t0, a.get()); // a turned copy, the package itself unchanged
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(t0.border, (std::vector<double> {0, 0, 0, 150, 200, 100}));
+    EXPECT_EQ(t1.border, (std::vector<double> {0, 200, 0, 150, 400, 100}));
+    EXPECT_EQ(t1.x, 0);
+    EXPECT_EQ(t1.y, 200);
+    EXPECT_EQ(t1.z, 0);
+    EXPECT_EQ(t0.x1, 0);
+    EXPECT_EQ(t0.y1, 0);
+    EXPECT_EQ(t0.x2, 303.10888671875);
+    EXPECT_EQ(t0.y2, 25);
+    EXPECT_EQ(t1.x1, 173.205078125);
+    EXPECT_EQ(t1.y1, 100);
+    EXPECT_EQ(t1.x2, 476.31396484375);
+    EXPECT_EQ(t1.y2, 125);
+    EXPECT_EQ(t0.orientation, 3); // remapped only by flipPP
+
+    // Pack a (now in front) is behind b on the screen: it is painted first.
+    const auto o0 = box->PP[0]->createObject();
+    const auto o1 = box->PP[1]->createObject();
+    EXPECT_FALSE(Globals::blockedObject(o0, o1, "z"));
+    EXPECT_FALSE(Globals::blockedObject(o1, o0, "z"));
+    EXPECT_TRUE(Globals::blockedObject(o0, o1, "iso"));
+    EXPECT_FALSE(Globals::blockedObject(o1, o0, "iso"));
+
+    // Listed the other way round, the same painting order.
+    auto swapped = boxOf(1, {pack("b", 0, 3, 200, 0, 0), pack("a", 0, 3, 0, 0, 0)});
+    swapped->reorderBox3D();
+    EXPECT_EQ(labels(*swapped), (std::vector<std::string> {"a", "b"}));
+}
+
+TEST(OrderReorder, ExtentsInTheTurnedFrame)
+{
+    // A standing cylinder keeps its screen rule when the box lies on its side.
+    auto box = boxOf(2, {pack("cyl", 1, 3, 0, 0, 0, 0, 0, 150, 100)});
+    box->reorderBox3D();
+    const Package &t = *box->PP.at(0);
+    EXPECT_EQ(t.border, (std::vector<double> {0, 0, 0, 100, 150, 100}));
+    EXPECT_EQ(t.x1, toSingle(50 * (std::sqrt(3.0) - 1)));
+    EXPECT_EQ(t.x2, t.x1 + 100);
+    EXPECT_EQ(t.y1, 0);
+    EXPECT_EQ(t.y2, 0);
+
+    struct Case
+    {
+        const char *name;
+        Ref<Package> p;
+        int32_t boxCode;
+        std::vector<double> border;
+    } cases[] = {
+        {"identity", pack("", 0, 1, 1, 2, 3), 0, {1, 2, 3, 151, 102, 203}},
+        {"pack code 5 under 3", pack("", 0, 5, 1, 2, 3), 3, {3, 1, 2, 153, 101, 202}},
+        {"pack code 6 under 4", pack("", 0, 6, 1, 2, 3), 4, {2, 3, 1, 102, 153, 201}},
+        {"bottle takes the rectangular rule", pack("", 3, 2, 0, 0, 0), 5, {0, 0, 0, 200, 150, 100}},
+        {"round bottle code 5 under 1",
+         pack("", 2, 5, 0, 0, 0, 0, 0, 300),
+         1,
+         {0, 0, 0, 100, 300, 100}},
+        {"cylinder code 6 under 0",
+         pack("", 1, 6, 0, 0, 0, 0, 0, 300),
+         0,
+         {0, 0, 0, 100, 300, 100}},
+        {"round code 0 stands", pack("", 1, 0, 0, 0, 0, 0, 0, 30), 0, {0, 0, 0, 100, 100, 30}},
+        {"unknown pack code: upright", pack("", 0, 9, 0, 0, 0), 0, {0, 0, 0, 200, 150, 100}},
+        {"unknown box code: not turned", pack("", 0, 3, 0, 0, 0), 7, {0, 0, 0, 200, 150, 100}},
+    };
+    for (auto &cs : cases) {
+        auto b = boxOf(cs.boxCode, {cs.p});
+        b->reorderBox3D();
+        EXPECT_EQ(b->PP.at(0)->border, cs.border) << cs.name;
+    }
+    // A package without an extent of its own never takes the previous package's.
+    auto two = boxOf(0, {pack("a", 0, 1, 0, 0, 0), pack("b", 0, 0, 0, 0, 500)});
+    two->reorderBox3D();
+    for (const auto &p : two->PP)
+        if (p->code == "b")
+            EXPECT_EQ(p->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
+}
+
+TEST(OrderReorder, SortPathForUprightRoundPackages)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<Ref<Package>> packages;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"larger x first", {can("0", 200, 0), can("1", 100, 0)}, {"0", "1"}},
+        {"larger x first, swapped", {can("0", 100, 0), can("1", 200, 0)}, {"1", "0"}},
+        {"then smaller y", {can("0", 100, 50), can("1", 100, 40)}, {"1", "0"}},
+        {"stacked: lower first", {can("0", 100, 0, 120), can("1", 100, 0, 0)}, {"1", "0"}},
+        {"at the left face: last",
+         {can("0", 0, 0), can("1", 100, 0), can("2", 0, 500)},
+         {"1", "0", "2"}},
+        {"quotients equal to six decimals", {can("0", 1e6 + 1, 10), can("1", 1e6, 5)}, {"1", "0"}},
+        {"y to a whole number",
+         {can("0", 100, 5.4), can("1", 100, 4.6), can("2", 100, 4.4)},
+         {"2", "0", "1"}},
+        {"index as a number",
+         {can("0", 100, 0), can("1", 100, 0), can("2", 100, 0), can("3", 100, 0), can("4", 100, 0),
+          can("5", 100, 0), can("6", 100, 0), can("7", 100, 0), can("8", 100, 0), can("9", 100, 0),
+          can("10", 100, 0)},
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    };
+    for (auto &cs : cases) {
+        auto b = boxOf(0, cs.packages);
+        b->reorderBox3D();
+        EXPECT_EQ(labels(*b), cs.order) << cs.name;
+    }
+}
+
+TEST(OrderReorder, PathChoice)
+{
+    // Far apart: nothing blocks, so the blocking path keeps the index order while the sort path
+    // puts the larger x first.
+    auto make = [](int32_t type, int32_t code) {
+        auto first = can("first", 100, 0);
+        first->type = type;
+        first->orientation = code;
+        first->length = 100;
+        first->width = 100;
+        return boxOf(0, {first, can("second", 200, 1000)});
+    };
+    struct Case
+    {
+        int32_t type, code;
+        std::vector<std::string> order;
+    } cases[] = {
+        {1, 1, {"second", "first"}}, {2, 4, {"second", "first"}}, {3, 4, {"second", "first"}},
+        {1, 3, {"first", "second"}}, {0, 4, {"first", "second"}},
+    };
+    for (const auto &cs : cases) {
+        auto b = make(cs.type, cs.code);
+        b->reorderBox3D();
+        EXPECT_EQ(labels(*b), cs.order) << "type " << cs.type << " code " << cs.code;
+    }
+}
+
+TEST(OrderReorder, BlockingPathInLayers)
+{
+    // A slab with two packs on it, far apart, and a third pack on the first of them.
+    auto box = boxOf(
+        0,
+        {pack("0", 0, 3, 0, 0, 0, 100, 1000, 100), pack("1", 0, 3, 0, 0, 100, 100, 100, 100),
+         pack("2", 0, 3, 0, 0, 200, 100, 100, 100), pack("3", 0, 3, 0, 800, 100, 100, 100, 100)});
+    box->reorderBox3D();
+    // 2 waits for the pass after the one that placed 1.
+    EXPECT_EQ(labels(*box), (std::vector<std::string> {"0", "1", "3", "2"}));
+}
+
+TEST(OrderReorder, PackagesThatCannotBeOrderedComeLastByIndex)
+{
+    // Same footprint, one inside the other's height range: each blocks the other.
+    auto box =
+        boxOf(1,
+              {pack("p", 0, 3, 10, 0, 0, 100, 100, 100), pack("q", 0, 3, 10, 0, 50, 100, 100, 30),
+               pack("r", 0, 3, 1000, 1000, 0, 100, 100, 100)});
+    box->reorderBox3D();
+    EXPECT_EQ(labels(*box), (std::vector<std::string> {"r", "p", "q"}));
+    // They are turned all the same.
+    EXPECT_EQ(box->PP[1]->x, 0);
+    EXPECT_EQ(box->PP[1]->y, 10);
+}
+
+TEST(OrderReorder, GuardsAndSinglePackage)
+{
+    // Fewer packages than count: nothing changes.
+    auto shortBox = boxOf(1, {pack("a", 0, 3, 10, 0, 0)});
+    shortBox->count = 2;
+    const Ref<Package> a = shortBox->PP[0];
+    shortBox->flipPP();
+    EXPECT_EQ(shortBox->PP[0], a);
+    EXPECT_EQ(a->orientation, 3);
+    EXPECT_EQ(a->x, 10);
+
+    // One package is turned into the frame and remapped.
+    auto one = boxOf(1, {pack("b", 0, 3, 200, 0, 0)});
+    one->flipPP();
+    EXPECT_EQ(one->PP[0]->x, 0);
+    EXPECT_EQ(one->PP[0]->y, 200);
+    EXPECT_EQ(one->PP[0]->orientation, 4);
+
+    // More packages than count: all are turned.
+    auto more = boxOf(2, {pack("a", 0, 3, 0, 0, 0), pack("b", 0, 3, 0, 0, 100)});
+    more->count = 1;
+    more->flipPP();
+    ASSERT_EQ(more->PP.size(), 2u);
+    for (const auto &p : more->PP)
+        EXPECT_EQ(p->orientation, 6);
+
+    // A Nil package ends quietly.
+    auto nil = boxOf(3, {pack("a", 0, 3, 0, 0, 0), nullptr});
+    EXPECT_NO_THROW(nil->flipPP());
+    EXPECT_THROW(nil->reorderBox3D(), NilObjectException);
+}
+
+// Both remap tables agree with their rule: the package dimension (or a round package's axis) that
+// lay along a box axis lies along the turned axis that runs along it.
+TEST(OrderRemap, TablesFollowTheRule)
+{
+    for (int32_t o = 1; o <= 5; ++o) {
+        const auto &axes = turnedAxes[o];
+        Box b;
+        b.orientation = o;
+        for (int32_t code = 1; code <= 6; ++code) {
+            SCOPED_TRACE("box " + std::to_string(o) + " code " + std::to_string(code));
+            std::array<char, 3> turned;
+            for (int j = 0; j < 3; ++j)
+                turned[j] = rectangularPoses[code - 1][axes[j]];
+            int32_t rectangular = 0;
+            for (int32_t n = 1; n <= 6; ++n)
+                if (rectangularPoses[n - 1] == turned)
+                    rectangular = n;
+            EXPECT_EQ(b.flipOnePP(0, code), rectangular);
+            EXPECT_EQ(b.flipOnePP(3, code), o == 1 ? rectangular : code);
+            EXPECT_EQ(b.flipOnePP(2, code), code);
+
+            int32_t cylinder = code;
+            if (code != 2) {
+                const int axis = code == 5 ? 0 : code == 6 ? 1 : 2;
+                int j = 0;
+                while (axes[j] != axis)
+                    ++j;
+                if (j == 0)
+                    cylinder = 5;
+                else if (j == 1)
+                    cylinder = 6;
+                else if (code == 5 || code == 6)
+                    cylinder = 3;
+            }
+            EXPECT_EQ(b.flipOnePP(1, code), cylinder);
+        }
+    }
+}
+
+TEST(OrderRemap, FlipPPAndFlipOnePP)
+{
+    Box b;
+    for (int32_t o : {0, 6, -1}) {
+        b.orientation = o;
+        for (int32_t type : {0, 1, 3})
+            EXPECT_EQ(b.flipOnePP(type, 3), 3) << o;
+    }
+    b.orientation = 3;
+    for (int32_t code : {0, 7, -2})
+        EXPECT_EQ(b.flipOnePP(0, code), code);
+    EXPECT_EQ(b.flipOnePP(4, 3), 3);
+
+    // flipPP: code 0 of the box turns nothing; others remap each package once.
+    struct Case
+    {
+        int32_t boxCode, type, code, want;
+    } cases[] = {
+        {0, 0, 3, 3}, {0, 1, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5}, {3, 1, 5, 6},
+        {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4},  {2, 3, 3, 3},
+        {4, 2, 5, 5}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
+    };
+    for (const auto &cs : cases) {
+        auto box =
+            boxOf(cs.boxCode,
+                  {pack("", cs.type, cs.code, 0, 0, 0), pack("", cs.type, cs.code, 0, 0, 500)});
+        box->flipPP();
+        for (const auto &p : box->PP)
+            EXPECT_EQ(p->orientation, cs.want)
+                << "box " << cs.boxCode << " type " << cs.type << " code " << cs.code;
+    }
+
+    // A second call turns again.
+    auto twice = boxOf(3, {pack("", 0, 3, 0, 0, 0)});
+    twice->flipPP();
+    EXPECT_EQ(twice->PP[0]->orientation, 5);
+    twice->flipPP();
+    EXPECT_EQ(twice->PP[0]->orientation, 1);
+}
