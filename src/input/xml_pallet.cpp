@@ -4,6 +4,7 @@
 #include "input/xml_text.h"
 #include "platform/xml.h"
 #include "records/box.h"
+#include "records/package.h"
 #include "records/pallet.h"
 #include "records/units.h"
 
@@ -20,6 +21,26 @@ constexpr int32_t maxLayers = 10000;
 // memory holds; a report beyond these sizes is refused.
 constexpr size_t maxPlacedBoxes = 100000;
 constexpr size_t maxPlacedPackages = 250000;
+// The copies carry their box's texts and slim pack entries too, which the counts above do not
+// bound: a long description placed many times would ask for gigabytes. Each entry counts with the
+// text object that holds it, so that many short entries are bounded too.
+constexpr size_t maxPlacedTextBytes = size_t {64} << 20;
+constexpr size_t entryObjectBytes = 32;
+
+// The bytes of text that one copy of the box carries: its texts, its slim pack entries and its
+// packages' texts.
+size_t copiedTextBytes(const Box &box)
+{
+    size_t n = box.bayPreference.size() + box.boxstring.size() + box.code.size()
+        + box.currency.size() + box.description.size() + box.divider.size() + box.filePath.size()
+        + box.ISOClass.size() + box.request.size();
+    for (const std::string &entry : box.slimPacks)
+        n += entry.size() + entryObjectBytes;
+    for (const Ref<Package> &p : box.PP)
+        if (p)
+            n += p->code.size() + p->currency.size() + p->description.size();
+    return n;
+}
 
 // "pallet_dividers": "1" appends True, "0" False, anything else nothing; the list ends at the
 // first empty field (two blanks in a row), and at most 9,999 fields are looked at.
@@ -48,6 +69,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 {
     Ref<Pallet> pallet = makeRef<Pallet>();
     std::vector<Ref<Box>> templates;
+    std::vector<size_t> templateTextBytes;
 
     pallet->unit = knownUnit(toInt32(Val(node.GetAttribute("unit"))));
     const double accuracy = getAccuracyFromUnit(pallet->unit);
@@ -85,6 +107,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
             Ref<Box> box = NodeToBox(child, unit);
             pallet->caixa.push_back(box);
             templates.push_back(box->clone());
+            templateTextBytes.push_back(copiedTextBytes(*templates.back()));
             continue;
         }
         if (is("slimBoxes")) {
@@ -217,6 +240,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     pallet->oldCoords.clear();
 
     size_t placedPackages = 0;
+    size_t placedTextBytes = 0;
     for (const XmlNode &child : children) {
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
@@ -225,8 +249,10 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
             throw InvalidReport("no such box");
         const Ref<Box> &source = templates.at(static_cast<size_t>(id));
         placedPackages += source->PP.size();
-        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages)
-            throw InvalidReport("too many boxes or packages");
+        placedTextBytes += templateTextBytes.at(static_cast<size_t>(id));
+        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages
+            || placedTextBytes > maxPlacedTextBytes)
+            throw InvalidReport("too many boxes, packages or texts");
         Ref<Box> placed = source->clone();
         pallet->caixa.push_back(placed);
         placed->x = length(child.GetAttribute("x"));

@@ -502,6 +502,26 @@ std::string Mid(std::string_view s, int32_t start, int32_t length)
     return std::string(rest.substr(0, byteOfChar(rest, length)));
 }
 
+std::vector<std::string_view> Characters(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    // Bytes before the first character start belong to the first character, as in Mid.
+    size_t begin = 0;
+    bool started = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (isContinuation(s[i]))
+            continue;
+        if (started) {
+            out.push_back(s.substr(begin, i - begin));
+            begin = i;
+        }
+        started = true;
+    }
+    if (started)
+        out.push_back(s.substr(begin));
+    return out;
+}
+
 int32_t InStr(std::string_view s, std::string_view find)
 {
     return InStr(1, s, find);

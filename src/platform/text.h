@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // --- numbers ---
 
@@ -59,6 +60,9 @@ std::string Left(std::string_view s, int32_t n);
 std::string Right(std::string_view s, int32_t n);
 // From character `start` (1-based), `length` characters (the rest when length < 0).
 std::string Mid(std::string_view s, int32_t start, int32_t length = -1);
+// The characters of the text in order, each as Mid(s, i, 1) gives it, found in one pass; views
+// into `s`.
+std::vector<std::string_view> Characters(std::string_view s);
 // Position (1-based) of `find` in `s` from character `start`, 0 when missing. Case-insensitive for
 // ASCII letters, as every text comparison of the system.
 int32_t InStr(std::string_view s, std::string_view find);

@@ -355,6 +355,37 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
     xml += "</pallet>";
     EXPECT_EQ(refuseText("too_many_packages.xml", xml), (std::vector<std::string> {invalidFile}));
 
+    // Placements copy their box's texts: 64 MiB of them in all is the most.
+    auto placedDescription = [](int placements) {
+        std::string xml = "<pallet><box><box_description>" + std::string(size_t {1} << 20, 'd')
+            + "</box_description></box>";
+        for (int i = 0; i < placements; ++i)
+            xml += "<slimBoxes/>";
+        return xml + "</pallet>";
+    };
+    EXPECT_EQ(refuseText("long_description.xml", placedDescription(65)),
+              (std::vector<std::string> {invalidFile}));
+    {
+        const std::string path = testing::TempDir() + "long_description_64.xml";
+        std::ofstream(path) << placedDescription(64);
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->caixa.size(), 64u);
+        EXPECT_TRUE(host.messages().empty());
+    }
+    // Slim pack entries count with the text object each is held in: 40,000 entries of 9
+    // characters, 41 times, pass 64 MiB.
+    xml = "<pallet><box><box_count>1</box_count>";
+    for (int i = 0; i < 40000; ++i)
+        xml += "<slimpack>0 0 0 0 3</slimpack>";
+    xml += "</box>";
+    for (int i = 0; i < 41; ++i)
+        xml += "<slimBoxes/>";
+    xml += "</pallet>";
+    EXPECT_EQ(refuseText("many_entries.xml", xml), (std::vector<std::string> {invalidFile}));
+
     // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
     // built.
     xml = "<pallet>";

@@ -194,6 +194,21 @@ TEST(Text, CharacterRoutinesCountCodePoints)
     EXPECT_EQ(Mid(s, 4, 10), "b");
     EXPECT_EQ(Mid(s, 1, 0), "");
 
+    // Characters splits as Mid does, stray continuation bytes included.
+    for (const std::string &t : {s,
+                                 std::string("\x80\x80"
+                                             "ab\xC3"),
+                                 std::string("\x80"), std::string()}) {
+        const std::vector<std::string_view> chars = Characters(t);
+        ASSERT_EQ(int32_t(chars.size()), Len(t));
+        for (int32_t i = 1; i <= Len(t); ++i)
+            EXPECT_EQ(chars[size_t(i - 1)], Mid(t, i, 1));
+    }
+    EXPECT_EQ(Characters("\x80\x80"
+                         "ab")[0],
+              "\x80\x80"
+              "a");
+
     EXPECT_EQ(InStr(s, "b"), 4);
     EXPECT_EQ(InStr(s, "\xE2\x82\xAC"), 3);
     EXPECT_EQ(InStr("<!DOCTYPE x>", "doctype"), 3);

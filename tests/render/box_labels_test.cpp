@@ -141,6 +141,23 @@ TEST(BoxLabels, SingleCharacterAndMultiByteText)
     EXPECT_EQ(u->texto[1]->Text, "Ö");
 }
 
+TEST(BoxLabels, LongLabelShapesHoldTheirOwnCharacterOnly)
+{
+    // A shape that kept the label's buffer would make memory grow with the square of the label.
+    std::string label;
+    for (int i = 0; i < 3000; ++i)
+        label += i % 3 == 0 ? "\xC3\x84" : std::string(1, char('a' + i % 26));
+    auto box = makeBox(0, 400, 300, 200, RGB(1, 2, 3));
+    auto d = makeRef<GraphicDesign>();
+    box->addText(d, 0, label, 1, 0);
+    ASSERT_EQ(d->texto.size(), 3000u);
+    for (size_t i = 0; i < d->texto.size(); ++i) {
+        const std::string &t = d->texto[i]->Text;
+        ASSERT_EQ(t, Mid(label, int32_t(i) + 1, 1)) << i;
+        ASSERT_LT(t.capacity(), 16u) << i;
+    }
+}
+
 TEST(BoxLabels, NothingAddedOutsideViewsZeroAndOneOrFacesOneAndTwo)
 {
     auto box = makeBox(0, 400, 300, 200, RGB(1, 2, 3));

@@ -7,13 +7,17 @@
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
+#include <string_view>
+#include <vector>
+
 void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::string &text,
                   int32_t face, int32_t firstIndex)
 {
     const double c = Drafting::isoCos;
 
+    // The template carries no text: each character's copy gets its own, so that no shape keeps a
+    // buffer the size of the whole label.
     TextShape templ;
-    templ.Text = text;
     templ.TextFont = "Courier New";
     templ.FillColor = Color {0};
     templ.BorderColor = Color {0};
@@ -33,7 +37,8 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
         return;
     }
 
-    const int32_t n = Len(text);
+    const std::vector<std::string_view> characters = Characters(text);
+    const auto n = static_cast<int32_t>(characters.size());
     double S = 0, X0 = 0, Y0 = 0;
     if (face == 1) {
         S = 1.25 * Min(F, (c * E) / n);
@@ -52,7 +57,7 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
 
     for (int32_t i = 1; i <= n; ++i) {
         Ref<TextShape> character = templ.clone();
-        character->Text = Mid(text, i, 1);
+        character->Text = characters[static_cast<size_t>(i - 1)];
         character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);
         const double rise = ((((i - 1.5) - 0.5 * n) * 0.5) * S) / 1.5;
         character->setY(face == 1 ? Y0 + rise : Y0 - rise);
