@@ -216,4 +216,17 @@ public:
     // the user cancels the compression settings.
     virtual bool createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
                              const Ref<ProgressBar> &bar);
+    // One sub-picture entry per box: at the index of a lead box the indices of the boxes still
+    // ungrouped at its turn that draw like it, each " " and eight digits. Ends quietly at any
+    // failure.
+    virtual void defineSubPics();
+    // Draws the loaded pallet of its own view at `scale` into a new picture filed in Pic3D under
+    // "<view> full <scale> <field 4>", and remembers that key. Failures pass to the caller.
+    virtual void quickPic(double scale);
+    // Every box but a see-through case holding one cylinder gets a plain carton as the view of its
+    // orientation code: three faces in its colour, its labels. Failures pass to the caller.
+    virtual void rectBoxes();
+    // A weight for the drawing work: the base, each box by type, the packages of boxes that show
+    // them.
+    virtual int32_t estimateCount();
 };
