@@ -18,14 +18,6 @@ constexpr int32_t maxLayer = 10000;
 
 constexpr double c = 0.866025403;
 
-void markGroupEnd(GraphicDesign &design)
-{
-    // An empty design (no base for an unknown drawing type) has nothing to close yet; the next
-    // group takes the entries.
-    if (!design.elements.empty())
-        design.elements.back() += " ~";
-}
-
 void addAccessory(GraphicDesign &design, const Ref<GraphicDesign> &part)
 {
     if (part)
@@ -104,7 +96,10 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         for (int32_t i = 0; i <= lastIndex(caixa); ++i) {
             const Ref<Box> B = caixa.at(i);
             const int32_t o = orientations.at(i);
-            markGroupEnd(*design);
+            // An empty design (no base for an unknown drawing type) has nothing to close yet;
+            // the next group takes the entries.
+            if (!design->elements.empty())
+                design->markGroupEnd();
 
             if (B->visible) {
                 double bx, by;
@@ -178,7 +173,8 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
             addAccessory(*design, wrapPallet(view, dx, dy));
         // Straps and the gravity marker: not drawn yet.
 
-        markGroupEnd(*design);
+        if (!design->elements.empty())
+            design->markGroupEnd();
         if (makeGroup)
             fullPalletDWG.at(view) = design->spitGroup2D(nullptr);
     } catch (const std::out_of_range &) {
