@@ -2,6 +2,7 @@
 // cap, and the stretch wrap. Each is a new design of three faces placed from the load origin's
 // screen point (dx, dy).
 
+#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "input/colour_table.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double c = 0.866025403;
+constexpr double c = Drafting::isoCos;
 
 // The load footprint along the view's x and y axes; nothing for a view other than 0 and 1.
 void footprint(const Pallet &p, int32_t view, double &A, double &B)

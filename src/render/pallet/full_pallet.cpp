@@ -2,6 +2,7 @@
 // sheets with the boxes above them raised, and the accessories the pallet's flags ask for. Each
 // box turn closes one element group, so the movie adds one box per frame.
 
+#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "platform/host.h"
 #include "platform/text.h"
@@ -16,7 +17,7 @@ namespace {
 // Layers above this have no slip sheet, so a stray layer number cannot grow divider without end.
 constexpr int32_t maxLayer = 10000;
 
-constexpr double c = 0.866025403;
+constexpr double c = Drafting::isoCos;
 
 void addAccessory(GraphicDesign &design, const Ref<GraphicDesign> &part)
 {
