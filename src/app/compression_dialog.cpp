@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -11,6 +12,10 @@
 bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
                                  CompressionSettings &settings)
 {
+    // The choice made last in this run is offered again (the first encoder when it is gone).
+    if (chosen_)
+        settings = *chosen_;
+
     QDialog dialog(parent_.data());
     dialog.setObjectName("CompressionSettings");
     dialog.setWindowTitle(QStringLiteral("Compression Settings"));
@@ -30,10 +35,18 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
     quality->setRange(1, 100);
     quality->setValue(settings.quality);
     auto *qualityLabel = new QLabel(QStringLiteral("Quality:"), &dialog);
+    auto *qualityValue = new QLabel(&dialog);
+    qualityValue->setObjectName("QualityValue");
+    // Wide enough for "100", so the slider does not move as the value changes.
+    qualityValue->setMinimumWidth(qualityValue->fontMetrics().horizontalAdvance("100"));
+    qualityValue->setNum(quality->value());
+    QObject::connect(quality, &QSlider::valueChanged, qualityValue,
+                     qOverload<int>(&QLabel::setNum));
     const auto showQuality = [&](int index) {
         const bool used = index >= 0 && size_t(index) < offered.size() && offered[index].hasQuality;
         quality->setEnabled(used);
         qualityLabel->setEnabled(used);
+        qualityValue->setEnabled(used);
     };
     showQuality(current);
     QObject::connect(encoders, &QComboBox::currentIndexChanged, &dialog, showQuality);
@@ -44,7 +57,10 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Compression:"), encoders);
-    form->addRow(qualityLabel, quality);
+    auto *qualityRow = new QHBoxLayout;
+    qualityRow->addWidget(quality);
+    qualityRow->addWidget(qualityValue);
+    form->addRow(qualityLabel, qualityRow);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -53,5 +69,6 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
         return false;
     settings.encoder = offered.at(size_t(encoders->currentIndex())).name;
     settings.quality = quality->value();
+    chosen_ = settings;
     return true;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 // The compression settings dialog of the movie: the encoders the linked FFmpeg has, and the
-// quality for those that take one.
+// quality for those that take one. It offers again what was chosen last in this run.
 
 #include "platform/movie.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QtCompressionDialog : public CompressionDialog
 {
@@ -19,4 +20,5 @@ public:
 
 private:
     QPointer<QWidget> parent_;
+    std::optional<CompressionSettings> chosen_; // the last choice in this run
 };

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 std::optional<std::string> QtDesktop::chooseReport(QWidget *parent)
@@ -16,11 +17,18 @@ std::optional<std::string> QtDesktop::chooseReport(QWidget *parent)
 
 std::optional<std::string> QtDesktop::chooseMovieFile(QWidget *parent)
 {
-    const QString proposal = QDir::home().filePath(QString::fromUtf8(defaultMovieName));
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Palletizing Movie"),
-                                                      proposal, QString::fromUtf8(movieFilters));
-    if (path.isEmpty())
+    QFileDialog dialog(parent, QStringLiteral("Palletizing Movie"));
+    dialog.setObjectName("SaveMovie");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromUtf8(movieFilters));
+    // The desktop opens a movie by its suffix: a name typed without one gets ".mov".
+    dialog.setDefaultSuffix(QStringLiteral("mov"));
+    dialog.setDirectory(movieFolder_.isEmpty() ? QDir::homePath() : movieFolder_);
+    dialog.selectFile(QString::fromUtf8(defaultMovieName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    movieFolder_ = QFileInfo(path).absolutePath();
     return path.toStdString();
 }
 

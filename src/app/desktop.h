@@ -3,6 +3,7 @@
 // What the window asks of the desktop: the open and save dialogs and opening a file with the
 // application the desktop assigns to it. Tests put a stand-in in its place.
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -20,13 +21,17 @@ public:
     virtual void launch(const std::string &path) = 0;
 };
 
-// The file dialogs of Qt and QDesktopServices.
+// The file dialogs of Qt and QDesktopServices. The save dialog starts in the folder chosen last
+// in this run (the home folder at first).
 class QtDesktop : public Desktop
 {
 public:
     std::optional<std::string> chooseReport(QWidget *parent) override;
     std::optional<std::string> chooseMovieFile(QWidget *parent) override;
     void launch(const std::string &path) override;
+
+private:
+    QString movieFolder_;
 };
 
 // The filters of the open dialog: XML and plain-text reports first.

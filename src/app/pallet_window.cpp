@@ -22,31 +22,51 @@
 
 namespace {
 
-// The export's progress: one step per element entry of the design.
+// The export's progress: one step per element entry of the design. It appears with the first
+// step, once the movie is being written: not behind the compression settings, before the user
+// has chosen anything.
 class ExportProgress : public ProgressBar
 {
 public:
     ExportProgress(QWidget *parent, int32_t entries)
-        : dialog_(QStringLiteral("Writing the palletizing movie..."), QString(), 0,
-                  std::max(entries, 1), parent)
+        : parent_(parent)
     {
-        dialog_.setObjectName("ExportProgress");
-        dialog_.setWindowTitle(QStringLiteral("Palletizing Movie"));
-        dialog_.setCancelButton(nullptr);
-        // Not modal: a modal dialog would handle user input inside setValue.
-        dialog_.setWindowModality(Qt::NonModal);
-        dialog_.setMinimumDuration(0);
-        dialog_.setAutoClose(false);
-        dialog_.setAutoReset(false);
         setMaximum(std::max(entries, 1));
-        dialog_.show();
     }
 
 protected:
-    void changed() override { dialog_.setValue(std::clamp(Value(), 0, Maximum())); }
+    void changed() override
+    {
+        if (!dialog_ && Value() <= 0)
+            return;
+        if (!dialog_)
+            show();
+        dialog_->setValue(std::clamp(Value(), 0, Maximum()));
+    }
 
 private:
-    QProgressDialog dialog_;
+    void show()
+    {
+        const QString title = QStringLiteral("Palletizing Movie");
+        QProgressDialog &d = dialog_.emplace(QStringLiteral("Writing the palletizing movie..."),
+                                             QString(), 0, Maximum(), parent_);
+        d.setObjectName("ExportProgress");
+        d.setWindowTitle(title);
+        d.setCancelButton(nullptr);
+        // Not modal: a modal dialog would handle user input inside setValue.
+        d.setWindowModality(Qt::NonModal);
+        d.setMinimumDuration(0);
+        d.setAutoClose(false);
+        d.setAutoReset(false);
+        // Wide enough that a window frame shows the whole title beside its buttons.
+        constexpr int frameButtons = 160;
+        d.setMinimumWidth(std::max(d.sizeHint().width(),
+                                   d.fontMetrics().horizontalAdvance(title) + frameButtons));
+        d.show();
+    }
+
+    QWidget *parent_;
+    std::optional<QProgressDialog> dialog_;
 };
 
 // Installs the paint or export scope when the running host is the Qt one.

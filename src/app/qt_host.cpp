@@ -38,6 +38,14 @@ void QtHost::showMessage(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     parent_.data());
     box.setWindowModality(parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    // The box takes the keyboard even when another window of ours has it (the progress of an
+    // export): keys sent to a window that the box blocks would be lost, and Return, Escape or
+    // Space could not close it.
+    box.show();
+    box.raise();
+    box.activateWindow();
     box.exec();
 }
 

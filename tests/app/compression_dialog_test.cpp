@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 #include <functional>
@@ -60,4 +61,52 @@ TEST(CompressionDialog, CancelIsFalseAndKeepsTheSettings)
     whenShown([](QDialog &d) { d.reject(); });
     EXPECT_FALSE(dialog.choose(offered, settings));
     EXPECT_EQ(settings.encoder, "qtrle");
+}
+
+TEST(CompressionDialog, OffersTheLastChoiceAgainAndShowsTheQuality)
+{
+    QtCompressionDialog dialog;
+    struct Seen
+    {
+        QString encoder, value;
+        int quality = -1;
+    };
+    // Each round notes what the dialog offers, then chooses (index, quality) or cancels.
+    const auto round = [&](int index, int quality, bool confirm, Seen &seen) {
+        whenShown([=, &seen](QDialog &d) {
+            auto *encoders = d.findChild<QComboBox *>("Encoder");
+            auto *slider = d.findChild<QSlider *>("Quality");
+            auto *value = d.findChild<QLabel *>("QualityValue");
+            seen.encoder = encoders->currentText();
+            seen.quality = slider->value();
+            seen.value = value ? value->text() : QString();
+            encoders->setCurrentIndex(index);
+            slider->setValue(quality);
+            if (value)
+                EXPECT_EQ(value->text(), QString::number(quality)); // follows the slider
+            confirm ? d.accept() : d.reject();
+        });
+        CompressionSettings settings; // a new proposal each time, as the movie makes it
+        return dialog.choose(offered, settings);
+    };
+    Seen first, second, third;
+    ASSERT_TRUE(round(2, 37, true, first));
+    EXPECT_EQ(first.encoder, "Animation (lossless)");
+    EXPECT_EQ(first.quality, 80);
+    EXPECT_EQ(first.value, "80");
+    EXPECT_FALSE(round(1, 90, false, second)); // cancelled: not remembered
+    EXPECT_EQ(second.encoder, "H.264");
+    EXPECT_EQ(second.quality, 37);
+    EXPECT_EQ(second.value, "37");
+    round(2, 55, true, third);
+    EXPECT_EQ(third.encoder, "H.264");
+    EXPECT_EQ(third.quality, 37);
+
+    // H.264 chosen last but no longer offered: the proposal stays as it was.
+    whenShown([](QDialog &d) {
+        EXPECT_EQ(d.findChild<QComboBox *>("Encoder")->currentText(), "Animation (lossless)");
+        d.reject();
+    });
+    CompressionSettings settings;
+    dialog.choose({{"qtrle", "Animation (lossless)", false}}, settings);
 }

@@ -4,8 +4,11 @@
 #include "platform/gui_context.h"
 #include "records/pallet.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -86,4 +89,42 @@ TEST(QtHost, HostThatGoesAwayTakesItsDeferredMessagesWithIt)
     }
     QCoreApplication::processEvents(); // the flush it had asked for must not run on a dead host
     SUCCEED();
+}
+
+TEST(QtHost, MessageTakesTheKeyboardAndClosesWithReturnEscapeOrSpace)
+{
+    ensureGuiContext();
+    QWidget window;
+    window.show();
+    // A window of ours that holds the keyboard when the message comes, as an export's progress.
+    QDialog progress(&window);
+    QtHost host;
+    host.setParentWidget(&window);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        progress.show();
+        progress.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &progress);
+        bool closedByKey = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QCoreApplication::processEvents(); // window system events: activation
+            // The key goes where the keyboard is, as a real key would.
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                          : QApplication::activeWindow();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            if (target) {
+                QCoreApplication::sendEvent(target, &press);
+                QCoreApplication::sendEvent(target, &release);
+            }
+            closedByKey = !box->isVisible();
+            if (!closedByKey)
+                box->close(); // ends the test instead of waiting for a key that never comes
+        });
+        host.msgBox("Could not create EditableMovie. Please report this error.");
+        EXPECT_TRUE(closedByKey);
+    }
 }

@@ -37,22 +37,49 @@ public:
     {
         openEnabled = window_.FileOpen()->isEnabled();
         exportEnabled = window_.ExportPalletMovie()->isEnabled();
-        if (auto *p = window_.findChild<QProgressDialog *>("ExportProgress")) {
+        if (auto *p = window_.findChild<QProgressDialog *>("ExportProgress"))
             progressShown = p->isVisible();
-            progressMaximum = p->maximum();
-        }
         settings.encoder = encoder_;
         return confirm_;
     }
     bool openEnabled = true;
     bool exportEnabled = true;
     bool progressShown = false;
-    int progressMaximum = -1;
 
 private:
     PalletWindow &window_;
     std::string encoder_;
     bool confirm_;
+};
+
+// Notes, at the first yield that finds it, what the export's progress dialog showed.
+class ProgressWatch : public RecordingHost
+{
+public:
+    void yield() override
+    {
+        RecordingHost::yield();
+        if (!window || shown)
+            return;
+        if (auto *p = window->findChild<QProgressDialog *>("ExportProgress"); p && p->isVisible()) {
+            shown = true;
+            title = p->windowTitle();
+            titleWidth = p->fontMetrics().horizontalAdvance(title);
+            width = p->width();
+            maximum = p->maximum();
+        }
+    }
+    void msgBox(const std::string &text) override
+    {
+        RecordingHost::msgBox(text);
+        if (window && window->findChild<QProgressDialog *>("ExportProgress"))
+            progressAtMessage = true;
+    }
+    QWidget *window = nullptr;
+    bool progressAtMessage = false;
+    bool shown = false;
+    QString title;
+    int titleWidth = 0, width = 0, maximum = -1;
 };
 
 std::vector<std::string> filesIn(const std::string &folder)
@@ -71,6 +98,7 @@ struct Export : ::testing::Test
         Globals::setStandardColours();
         folder = makeTempFolder();
         window.show();
+        host.window = &window;
         desktop.reports.push_back(report);
         window._FileOpen_Action();
         ASSERT_FALSE(window.finalPallet.isNil());
@@ -83,7 +111,7 @@ struct Export : ::testing::Test
         ASSERT_EQ(window.PalletDrawing()->size(), QSize(w, h));
     }
 
-    RecordingHost host;
+    ProgressWatch host;
     ScopedHost scope {&host};
     FakeDesktop desktop;
     PalletWindow window {&desktop};
@@ -104,11 +132,15 @@ TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
     EXPECT_EQ(filesIn(folder), std::vector<std::string> {"pallet.mov"});
-    // The two commands wait while the export runs; one progress dialog counts the entries.
+    // The two commands wait while the export runs. One progress dialog counts the entries once
+    // writing starts, not behind the compression settings; its whole title fits.
     EXPECT_FALSE(choice.openEnabled);
     EXPECT_FALSE(choice.exportEnabled);
-    EXPECT_TRUE(choice.progressShown);
-    EXPECT_EQ(choice.progressMaximum, int(window.finalPallet->disenho.at(0)->elements.size()));
+    EXPECT_FALSE(choice.progressShown);
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.title, "Palletizing Movie");
+    EXPECT_GE(host.width, host.titleWidth + 150); // room for a frame's icon and buttons
+    EXPECT_EQ(host.maximum, int(window.finalPallet->disenho.at(0)->elements.size()));
     EXPECT_TRUE(window.FileOpen()->isEnabled());
     EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
     EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
@@ -182,6 +214,7 @@ TEST_F(Export, UnwritableFolderIsToldAndLeavesNoFile)
     EXPECT_EQ(
         host.messages(),
         std::vector<std::string> {"Could not create EditableMovie. Please report this error."});
+    EXPECT_FALSE(host.progressAtMessage); // nothing was written: no progress behind the message
     EXPECT_TRUE(desktop.launched.empty());
     EXPECT_TRUE(filesIn(folder).empty());
 }

@@ -5,6 +5,7 @@
 // constants below; projecting the 3D corners instead can differ in the last bits, and the faces
 // are compared bit for bit after the Single rounding of addDLine.
 
+#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/host.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double c = 0.866025403; // isometric cosine, the decimal
+constexpr double c = Drafting::isoCos;
 constexpr double c4_9 = 0.3849001791111111; // 4/9 of c
 constexpr double c5_9 = 0.48112522388888884; // 5/9 of c
 constexpr double h4_9 = 0.2222222222222222; // 4/9 of 0.5

@@ -2,6 +2,7 @@
 // sheets with the boxes above them raised, and the accessories the pallet's flags ask for. Each
 // box turn closes one element group, so the movie adds one box per frame.
 
+#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "platform/host.h"
 #include "platform/text.h"
@@ -16,15 +17,7 @@ namespace {
 // Layers above this have no slip sheet, so a stray layer number cannot grow divider without end.
 constexpr int32_t maxLayer = 10000;
 
-constexpr double c = 0.866025403;
-
-void markGroupEnd(GraphicDesign &design)
-{
-    // An empty design (no base for an unknown drawing type) has nothing to close yet; the next
-    // group takes the entries.
-    if (!design.elements.empty())
-        design.elements.back() += " ~";
-}
+constexpr double c = Drafting::isoCos;
 
 void addAccessory(GraphicDesign &design, const Ref<GraphicDesign> &part)
 {
@@ -105,7 +98,10 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         for (int32_t i = 0; i <= lastIndex(caixa); ++i) {
             const Ref<Box> B = caixa.at(i);
             const int32_t o = orientations.at(i);
-            markGroupEnd(*design);
+            // An empty design (no base for an unknown drawing type) has nothing to close yet;
+            // the next group takes the entries.
+            if (!design->elements.empty())
+                design->markGroupEnd();
 
             if (B->visible) {
                 double bx, by;
@@ -183,7 +179,8 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
         if (!gravity_xyz.empty())
             addAccessory(*design, createGravityArrows(view, dx, dy));
 
-        markGroupEnd(*design);
+        if (!design->elements.empty())
+            design->markGroupEnd();
         if (makeGroup)
             fullPalletDWG.at(view) = design->spitGroup2D(nullptr);
     } catch (const std::out_of_range &) {
