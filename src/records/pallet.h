@@ -154,6 +154,8 @@ public:
     virtual void markGravity();
     // Spreads a new total load weight over the boxes.
     virtual void updateBoxWeights(double newLoadWeight);
+    // The pallet with its load as one block; its ID is "Pallet a b c".
+    virtual Ref<class RectObject> createObject(int32_t a, int32_t b, int32_t c) const;
     // One value by its report key, formatted; "" for an unknown key.
     virtual std::string valor(const std::string &key, const std::string &lengthMask,
                               const std::string &weightMask, const std::string &costMask) const;

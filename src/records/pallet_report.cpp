@@ -1,31 +1,15 @@
 #include "drawing/drafting.h"
 #include "records/pallet.h"
-
-#include <type_traits>
-#include <variant>
+#include "records/report_text.h"
 
 namespace {
 
-// How a value is written.
-enum class Text {
-    Stored, // Int32 in decimal, texts unchanged
-    Percent, // an efficiency: "#.00%"
-    Length, // lengths, positions and volumes: the caller's length mask
-    Weight, // the caller's weight mask
-    Cost, // the caller's cost mask
-};
+using F = ValueForm;
 
-struct ReportValue
-{
-    const char *key;
-    std::variant<int32_t Pallet::*, double Pallet::*, std::string Pallet::*, Color Pallet::*> field;
-    Text text = Text::Stored;
-};
-
-// In the order the keys are tested.
-const ReportValue reportValues[] = {
+// In the order the keys are tested. Lengths, positions and volumes take the measure mask.
+const ValueKey<Pallet> reportKeys[] = {
     {"pallet_amount", &Pallet::amount},
-    {"areaefficiency", &Pallet::areaefficiency, Text::Percent},
+    {"areaefficiency", &Pallet::areaefficiency, F::PerCent},
     {"boxorder", &Pallet::boxorder},
     {"boxperheight", &Pallet::boxperheight},
     {"boxperlayer", &Pallet::boxperlayer},
@@ -36,34 +20,34 @@ const ReportValue reportValues[] = {
     {"comment", &Pallet::comment},
     {"pallet_currency", &Pallet::currency},
     {"pallet_description", &Pallet::description},
-    {"heightconstraint", &Pallet::heightconstraint, Text::Length},
-    {"lengthconstraint", &Pallet::lengthconstraint, Text::Length},
-    {"loadheight", &Pallet::loadheight, Text::Length},
-    {"loadlength", &Pallet::loadlength, Text::Length},
-    {"loadweight", &Pallet::loadweight, Text::Weight},
-    {"loadwidth", &Pallet::loadwidth, Text::Length},
+    {"heightconstraint", &Pallet::heightconstraint},
+    {"lengthconstraint", &Pallet::lengthconstraint},
+    {"loadheight", &Pallet::loadheight},
+    {"loadlength", &Pallet::loadlength},
+    {"loadweight", &Pallet::loadweight, F::Weight},
+    {"loadwidth", &Pallet::loadwidth},
     {"name", &Pallet::name},
     {"pallet_orientation", &Pallet::orientation},
     {"palletcolor", &Pallet::palletcolor},
-    {"palletheight", &Pallet::palletheight, Text::Length},
-    {"palletlength", &Pallet::palletlength, Text::Length},
-    {"cubevolume", &Pallet::cubevolume, Text::Length},
-    {"loadvolume", &Pallet::loadvolume, Text::Length},
-    {"palletvolume", &Pallet::palletvolume, Text::Length},
-    {"palletweight", &Pallet::palletweight, Text::Weight},
-    {"palletwidth", &Pallet::palletwidth, Text::Length},
+    {"palletheight", &Pallet::palletheight},
+    {"palletlength", &Pallet::palletlength},
+    {"cubevolume", &Pallet::cubevolume},
+    {"loadvolume", &Pallet::loadvolume},
+    {"palletvolume", &Pallet::palletvolume},
+    {"palletweight", &Pallet::palletweight, F::Weight},
+    {"palletwidth", &Pallet::palletwidth},
     {"ppperpallet", &Pallet::PPperpallet},
-    {"pallet_shippingcost", &Pallet::shippingCost, Text::Cost},
-    {"slipthickness", &Pallet::slipthickness, Text::Length},
+    {"pallet_shippingcost", &Pallet::shippingCost, F::Cost},
+    {"slipthickness", &Pallet::slipthickness},
     {"loadtype", &Pallet::type}, // the type code, not loadtype
-    {"volumeefficiency", &Pallet::volumeefficiency, Text::Percent},
+    {"volumeefficiency", &Pallet::volumeefficiency, F::PerCent},
     {"waytype", &Pallet::waytype},
-    {"weightconstraint", &Pallet::weightconstraint, Text::Weight},
-    {"weightefficiency", &Pallet::weightefficiency, Text::Percent},
-    {"widthconstraint", &Pallet::widthconstraint, Text::Length},
-    {"pallet_x", &Pallet::x, Text::Length},
-    {"pallet_y", &Pallet::y, Text::Length},
-    {"pallet_z", &Pallet::z, Text::Length},
+    {"weightconstraint", &Pallet::weightconstraint, F::Weight},
+    {"weightefficiency", &Pallet::weightefficiency, F::PerCent},
+    {"widthconstraint", &Pallet::widthconstraint},
+    {"pallet_x", &Pallet::x},
+    {"pallet_y", &Pallet::y},
+    {"pallet_z", &Pallet::z},
 };
 
 } // namespace
@@ -71,60 +55,28 @@ const ReportValue reportValues[] = {
 std::string Pallet::valor(const std::string &key, const std::string &lengthMask,
                           const std::string &weightMask, const std::string &costMask) const
 {
-    for (const ReportValue &value : reportValues) {
-        if (!textEquals(key, value.key))
-            continue;
-        return std::visit(
-            [&](auto member) -> std::string {
-                using T = std::remove_cvref_t<decltype(this->*member)>;
-                const T &v = this->*member;
-                if constexpr (std::is_same_v<T, int32_t>) {
-                    return CStr(v);
-                } else if constexpr (std::is_same_v<T, std::string>) {
-                    return v;
-                } else if constexpr (std::is_same_v<T, Color>) {
-                    // Two digits per channel, so that the text reads back as the same colour.
-                    return Drafting::hxColor(v);
-                } else {
-                    switch (value.text) {
-                    case Text::Percent:
-                        return Format(v, "#.00%");
-                    case Text::Weight:
-                        return Format(v, weightMask);
-                    case Text::Cost:
-                        return Format(v, costMask);
-                    default:
-                        return Format(v, lengthMask);
-                    }
-                }
-            },
-            value.field);
-    }
-    return "";
+    return reportValue(*this, reportKeys, key, ValueMasks {lengthMask, weightMask, costMask});
 }
 
 std::string Pallet::reportLine(const std::string &delimiter) const
 {
-    const std::string fields[] = {code,
-                                  description,
-                                  CStr(shippingCost),
-                                  CStr(loadlength),
-                                  CStr(loadwidth),
-                                  CStr(loadheight),
-                                  CStr(loadweight),
-                                  CStr(cubevolume),
-                                  Drafting::hxColor(palletcolor),
-                                  CStr(x),
-                                  CStr(y),
-                                  CStr(z),
-                                  CStr(orientation)};
-    std::string line;
-    for (const std::string &field : fields) {
-        if (&field != fields)
-            line += delimiter;
-        line += field;
-    }
-    return line;
+    // The load's sizes and weight, not the base's; the volume field is the cube volume.
+    const std::string fields[] = {
+        code,
+        description,
+        CStr(shippingCost),
+        CStr(loadlength),
+        CStr(loadwidth),
+        CStr(loadheight),
+        CStr(loadweight),
+        CStr(cubevolume),
+        Drafting::hxColor(palletcolor),
+        CStr(x),
+        CStr(y),
+        CStr(z),
+        CStr(orientation),
+    };
+    return joinFields(fields, delimiter);
 }
 
 void Pallet::showBoxes() const

@@ -1,5 +1,6 @@
 #include "records/box.h"
 #include "records/pallet.h"
+#include "records/rect_object.h"
 
 void Pallet::makeVolumes()
 {
@@ -51,4 +52,31 @@ void Pallet::updateBoxWeights(double newLoadWeight)
         for (const Ref<Box> &box : caixa)
             box->weight = newLoadWeight / double(caixa.size());
     }
+}
+
+Ref<RectObject> Pallet::createObject(int32_t a, int32_t b, int32_t c) const
+{
+    auto r = makeRef<RectObject>();
+    r->amount = amount;
+    r->cantStack = dontStack;
+    r->colour = caixa.size() == 1 ? caixa.front()->colour : palletcolor;
+    r->length = Max(palletlength, loadlength);
+    r->width = Max(palletwidth, loadwidth);
+    r->height = palletheight + loadheight;
+    r->volume = r->height * (r->length * r->width);
+    r->weight = palletweight + loadweight;
+    r->heightallowed = true;
+    r->lengthAllowed = false;
+    r->widthAllowed = false;
+    r->lengthlength = lengthlength;
+    r->widthlength = widthlength;
+    r->x = x;
+    r->y = y;
+    r->z = z;
+    r->orientation = orientation;
+    r->unit = unit;
+    r->refreshBorders();
+    r->ID = "Pallet " + CStr(a) + " " + CStr(b) + " " + CStr(c);
+    r->props = r->dumpProperties();
+    return r;
 }

@@ -1,4 +1,5 @@
 #include "pallet_test_support.h"
+#include "records/rect_object.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,61 @@ TEST(PalletTotals, NewLoadWeight)
     empty->loadweight = 10;
     empty->updateBoxWeights(5);
     EXPECT_EQ(empty->loadweight, 10);
+}
+
+TEST(PalletTotals, LoadObject)
+{
+    Ref<Pallet> p = makeRef<Pallet>();
+    p->amount = 3;
+    p->dontStack = true;
+    p->palletcolor = RGB(128, 84, 57);
+    p->palletlength = 1200;
+    p->palletwidth = 800;
+    p->palletheight = 144.5;
+    p->palletweight = 25.5;
+    p->loadlength = 1300.25; // longer than the pallet
+    p->loadwidth = 780;
+    p->loadheight = 1000.25;
+    p->loadweight = 500.125;
+    p->widthlength = false;
+    p->x = 10.5;
+    p->y = 20;
+    p->z = 0.5;
+    p->orientation = 1;
+    p->unit = 1;
+    p->caixa = {makeBox(400, 300, 200, 0, 0, 0, 0, 1)};
+    p->caixa[0]->colour = RGB(1, 2, 3);
+
+    Ref<RectObject> r = p->createObject(1, 2, -3);
+    EXPECT_EQ(r->ID, "Pallet 1 2 -3");
+    EXPECT_EQ(r->amount, 3);
+    EXPECT_TRUE(r->cantStack);
+    EXPECT_EQ(r->colour, RGB(1, 2, 3));
+    EXPECT_EQ(r->length, 1300.25);
+    EXPECT_EQ(r->width, 800);
+    EXPECT_EQ(r->height, 144.5 + 1000.25);
+    EXPECT_EQ(r->volume, (144.5 + 1000.25) * (1300.25 * 800));
+    EXPECT_EQ(r->weight, 25.5 + 500.125);
+    EXPECT_TRUE(r->heightallowed);
+    EXPECT_FALSE(r->lengthAllowed);
+    EXPECT_FALSE(r->widthAllowed);
+    EXPECT_TRUE(r->lengthlength);
+    EXPECT_FALSE(r->widthlength);
+    EXPECT_EQ(r->orientation, 1);
+    EXPECT_EQ(r->unit, 1);
+    EXPECT_EQ(r->type, 0);
+    // Orientation code 1 lays the width along x.
+    EXPECT_EQ(r->border, (std::vector<double> {10.5, 20, 0.5, 810.5, 1320.25, 1145.25}));
+    EXPECT_EQ(r->props, r->dumpProperties());
+    EXPECT_NE(r->props.find(" unit:1 "), std::string::npos);
+    EXPECT_NE(r->props.find(" id:Pallet 1 2 -3 "), std::string::npos);
+
+    // With no box or two boxes, the pallet's colour.
+    p->caixa.push_back(makeBox(400, 300, 200, 0, 400, 0, 0, 1));
+    EXPECT_EQ(p->createObject(0, 0, 0)->colour, RGB(128, 84, 57));
+    p->caixa.clear();
+    EXPECT_EQ(p->createObject(0, 0, 0)->colour, RGB(128, 84, 57));
+    // A load shorter than the pallet: the pallet's length.
+    p->loadlength = 1100;
+    EXPECT_EQ(p->createObject(0, 0, 0)->length, 1200);
 }
