@@ -9,6 +9,7 @@
 #include "records/pallet.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -145,4 +146,87 @@ int32_t Pallet::estimateCount()
         Yield();
     }
     return count;
+}
+
+namespace {
+
+// Box index to the index of the first sub-picture entry that lists it.
+std::map<int32_t, int32_t> leadsByMember(const std::vector<std::string> &entries)
+{
+    std::map<int32_t, int32_t> leads;
+    for (int32_t k = 0; k <= lastIndex(entries); ++k)
+        for (int32_t n = 2; n <= CountFields(entries.at(k), " "); ++n)
+            leads.emplace(toInt32(Val(NthField(entries.at(k), " ", n))), k);
+    return leads;
+}
+
+} // namespace
+
+Ref<Picture> Pallet::initISOPicture(int32_t first, int32_t last, double scale, int32_t view)
+{
+    const std::vector<std::string> &entries = *subPics;
+    if (lastIndex(entries) != lastIndex(caixa))
+        defineSubPics();
+    // Lead pictures for their own code at this scale; members are pasted from them.
+    for (int32_t j = 0; j <= lastIndex(entries); ++j) {
+        if (!entries.at(j).empty()) {
+            const Ref<Box> lead = caixa.at(j);
+            lead->quickPic(scale, lead->orientation);
+        }
+        Yield();
+    }
+
+    const double maxLength = Max(palletlength, loadlength);
+    const double maxWidth = Max(palletwidth, loadwidth);
+    const int32_t width = toInt32((scale * Drafting::isoCos) * (maxLength + maxWidth));
+    const int32_t height =
+        toInt32((scale * 0.5) * ((maxLength + maxWidth) + (palletheight + loadheight) * 2));
+    const Ref<Picture> picture = makeRef<Picture>(width, height, 32);
+    if (view == 0 && emptyPalletDWG.at(0).isNil())
+        emptyPallet0();
+    if (view == 1 && emptyPalletDWG.at(1).isNil())
+        emptyPallet1();
+    const Ref<Group2D> base = emptyPalletDWG.at(view);
+    base->Scale = scale;
+    const double originRow = double(height) - (0.5 * scale) * maxWidth;
+    Graphics &g = picture->graphics();
+    g.DrawObject(base, 0, toInt32(originRow));
+    picture->Transparent = 1;
+
+    // The load stands on the pallet, centred on it where the pallet is the larger; in view 1
+    // the pallet is turned, so the overhangs change axes.
+    const double lengthOverhang = Max(0, palletlength - loadlength);
+    const double widthOverhang = Max(0, palletwidth - loadwidth);
+    const double sx = (lengthOverhang + widthOverhang) * 0.5 * Drafting::isoCos;
+    const double across =
+        view == 1 ? lengthOverhang - widthOverhang : widthOverhang - lengthOverhang;
+    const double sy = (across * 0.5) / 2 - palletheight;
+
+    const std::map<int32_t, int32_t> leads = leadsByMember(entries);
+    for (int32_t a = first; a <= last; ++a) {
+        const Ref<Box> box = caixa.at(a);
+        if (box->visible) {
+            const auto found = leads.find(a);
+            const bool grouped = found != leads.end();
+            if (lastIndex(box->border) < 5)
+                box->refreshBorders();
+            if (!grouped)
+                box->quickPic(scale, box->orientation);
+            const int32_t o = box->orientation;
+            const Ref<Box> lead = grouped ? caixa.at(found->second) : box;
+            if (lastIndex(lead->Pic3D) < o || lead->Pic3D.at(o).isNil())
+                lead->quickPic(scale, o);
+            const Ref<Picture> P = lead->Pic3D.at(o);
+            // The box picture's left edge is the corner (x min, y min), its bottom edge the
+            // lowest point (x min, y max, z min): placed by this box's own position.
+            const double column = scale * sx + (Drafting::isoCos * scale) * (box->x + box->y);
+            const double bottom = scale * sy
+                + (0.5 * scale)
+                    * (((box->y - box->x) + box->border.at(4)) - box->border.at(1) - box->z * 2);
+            const double top = bottom - double(P->graphics().Height());
+            g.DrawPicture(P, toInt32(column), toInt32(top + originRow));
+        }
+        Yield();
+    }
+    return picture;
 }

@@ -218,6 +218,10 @@ public:
     // the user cancels the compression settings.
     virtual bool createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
                              const Ref<ProgressBar> &bar);
+    // A raster picture of the empty pallet of pallet view `view` (0 or 1) with the visible boxes
+    // first to last pasted over it, each from the picture that the lead box of its sub-picture
+    // group has for the box's orientation code. Failures pass to the caller.
+    virtual Ref<Picture> initISOPicture(int32_t first, int32_t last, double scale, int32_t view);
     // One sub-picture entry per box: at the index of a lead box the indices of the boxes still
     // ungrouped at its turn that draw like it, each " " and eight digits. Ends quietly at any
     // failure.

@@ -444,3 +444,127 @@ TEST(DrawingEstimate, WeighsBaseBoxesAndShownPackages)
         EXPECT_EQ(palletOf(boxes)->estimateCount(), c.count) << c.what;
     }
 }
+
+namespace {
+
+// A solid block 600 x 400 x 250 at the load origin.
+Ref<Box> solidBlock(double x = 0, double y = 0)
+{
+    auto b = drawnBox(600, 400, 250);
+    b->type = 3;
+    b->colour = RGB(0, 0, 200);
+    b->visible = true;
+    b->x = x;
+    b->y = y;
+    return b;
+}
+
+// A pallet of the worked example whose base draws nothing (no base of its type), so that only
+// pasted boxes leave pixels.
+Ref<Pallet> isoPallet(std::vector<Ref<Box>> boxes)
+{
+    auto p = palletOf(std::move(boxes));
+    p->dwgType = 9;
+    return p;
+}
+
+struct Bounds
+{
+    int32_t left = -1, right = -1, top = -1, bottom = -1;
+};
+
+Bounds drawnBounds(const Picture &pic)
+{
+    Bounds b;
+    const RGBSurface s = pic.rgbSurface();
+    for (int32_t y = 0; y < pic.Height(); ++y)
+        for (int32_t x = 0; x < pic.Width(); ++x)
+            if (!(s.Pixel(x, y) == RGB(255, 255, 255))) {
+                if (b.left < 0 || x < b.left)
+                    b.left = x;
+                b.right = std::max(b.right, x);
+                if (b.top < 0)
+                    b.top = y;
+                b.bottom = y;
+            }
+    return b;
+}
+
+} // namespace
+
+TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
+{
+    auto p = isoPallet({solidBlock()});
+    const Ref<Picture> pic = p->initISOPicture(0, 0, 0.2, 0);
+    ASSERT_EQ(pic->Width(), 346);
+    ASSERT_EQ(pic->Height(), 430);
+    EXPECT_EQ(pic->Transparent, 1);
+    // Box picture 150 high pasted at column 0, row 210: its lowest point on row 360, 10 below
+    // the pallet corner's row 350; its right end at 1000 x 0.2 x 0.866.
+    const Bounds b = drawnBounds(*pic);
+    EXPECT_EQ(b.left, 0);
+    EXPECT_NEAR(b.top, 210, 1);
+    EXPECT_NEAR(b.bottom, 359, 1);
+    EXPECT_NEAR(b.right, 173, 1);
+    EXPECT_EQ(p->emptyPalletDWG.at(0)->Scale, 0.2);
+
+    // Placed by its own position: x 600, y 200, z 100 moves it right by 800 x 0.2 x 0.866 and up
+    // by (400 x 0.5 + 100) x 0.2 after the 200 x 0.5 x 0.2 it drops.
+    auto raised = solidBlock(600, 200);
+    raised->z = 100;
+    const Bounds moved = drawnBounds(*isoPallet({raised})->initISOPicture(0, 0, 0.2, 0));
+    EXPECT_NEAR(moved.left, 138, 1);
+    EXPECT_NEAR(moved.top, 150, 1);
+    EXPECT_NEAR(moved.bottom, 299, 1);
+
+    // A larger pallet centres the load: both overhangs 200 shift it by 200 x 0.866 x 0.2.
+    auto wide = isoPallet({solidBlock()});
+    wide->palletwidth = 1000;
+    wide->loadlength = 1000;
+    const Bounds shifted = drawnBounds(*wide->initISOPicture(0, 0, 0.2, 0));
+    EXPECT_NEAR(shifted.left, 34, 1);
+    EXPECT_NEAR(shifted.bottom, 359, 1); // the origin row stays 350 in a picture 20 higher
+}
+
+TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
+{
+    auto lead = solidBlock();
+    auto member = solidBlock(0, 400);
+    auto hidden = solidBlock(600, 0);
+    hidden->colour = RGB(0, 200, 0); // a group of its own
+    hidden->visible = false;
+    auto p = isoPallet({lead, member, hidden});
+    const Ref<Picture> pic = p->initISOPicture(0, 2, 0.2, 0);
+    EXPECT_EQ(*p->subPics, (std::vector<std::string> {" 00000000 00000001", "", " 00000002"}));
+    EXPECT_TRUE(member->Pic3D.empty()); // pasted from the lead's picture
+    EXPECT_FALSE(lead->Pic3D.at(0).isNil());
+    EXPECT_FALSE(hidden->Pic3D.at(0).isNil()); // a lead: rendered while preparing
+    // The member lies 400 further along y: its lowest point 40 rows lower; nothing green.
+    const Bounds b = drawnBounds(*pic);
+    EXPECT_NEAR(b.bottom, 399, 1);
+    const RGBSurface s = pic->rgbSurface();
+    for (int32_t y = 0; y < pic->Height(); ++y)
+        for (int32_t x = 0; x < pic->Width(); ++x) {
+            const Color c = s.Pixel(x, y);
+            ASSERT_FALSE(c.Green() > c.Blue() + 50 && c.Red() < 100) << x << "," << y;
+        }
+}
+
+TEST(IsoPicture, EmptyRangeOtherViewsAndFailures)
+{
+    // first > last: the pallet alone, the leads still rendered.
+    auto p = palletOf({solidBlock(), solidBlock()});
+    p->caixa.at(0)->visible = p->caixa.at(1)->visible = true;
+    const Ref<Picture> base = p->initISOPicture(1, 0, 0.2, 0);
+    EXPECT_FALSE(p->caixa.at(0)->Pic3D.empty());
+    EXPECT_FALSE(p->emptyPalletDWG.at(0).isNil());
+    // Nothing above the pallet's far top corner (1200 x 0.5 + 150) x 0.2 above row 350.
+    EXPECT_NEAR(drawnBounds(*base).top, 200, 1);
+
+    auto turned = isoPallet({solidBlock()});
+    EXPECT_EQ(turned->initISOPicture(0, 0, 0.2, 1)->Width(), 346);
+    EXPECT_FALSE(turned->emptyPalletDWG.at(1).isNil());
+
+    EXPECT_THROW(isoPallet({solidBlock()})->initISOPicture(0, 0, 0.2, 2), std::out_of_range);
+    EXPECT_THROW(isoPallet({solidBlock()})->initISOPicture(0, 1, 0.2, 0), std::out_of_range);
+}
