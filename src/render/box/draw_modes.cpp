@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -147,7 +148,9 @@ void Box::topDownDrawing()
 
     for (const std::string &entry : slimPacks) {
         const int32_t k = toInt32(Val(NthField(entry, " ", 1)));
-        const Ref<Package> &prototype = PP.at(k < 0 ? PP.size() : size_t(k));
+        if (k < 0 || k > lastIndex(PP))
+            throw std::out_of_range("package index " + Str(k));
+        const Ref<Package> &prototype = PP[static_cast<size_t>(k)];
         Ref<Package> p = prototype->clone();
         p->x = Val(NthField(entry, " ", 2));
         p->y = Val(NthField(entry, " ", 3));

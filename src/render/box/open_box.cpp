@@ -15,15 +15,15 @@ namespace {
 
 constexpr Color black {0};
 
-// A length along x or y of the open case: l x L + h x W/2.
+// A length along x or y of the open case: l x L + halfW x W/2. Flaps are W/2 deep.
 struct Span
 {
     int8_t l;
     int8_t halfW;
 };
 
-constexpr Span zero {0, 0}, len {1, 0}, wid {0, 2}, backFlap {0, -1}, farFlap {1, 1},
-    rightFlap {0, 3};
+constexpr Span zero {0, 0}, len {1, 0}, wid {0, 2}, outside {0, -1}, beyondLen {1, 1},
+    beyondWid {0, 3};
 
 // The three heights a corner can have.
 enum class Level : uint8_t {
@@ -53,9 +53,9 @@ constexpr auto F = Level::Floor;
 
 // Back flap top and end edge, far flap top.
 constexpr std::array<Figure, 3> backHalf = {{
-    {Fill::Board, {{{zero, zero, R}, {zero, backFlap, R}, {len, backFlap, R}, {len, zero, R}}}},
-    {Fill::Edge, {{{zero, zero, U}, {zero, backFlap, U}, {zero, backFlap, R}, {zero, zero, R}}}},
-    {Fill::Board, {{{len, zero, R}, {farFlap, zero, R}, {farFlap, wid, R}, {len, wid, R}}}},
+    {Fill::Board, {{{zero, zero, R}, {zero, outside, R}, {len, outside, R}, {len, zero, R}}}},
+    {Fill::Edge, {{{zero, zero, U}, {zero, outside, U}, {zero, outside, R}, {zero, zero, R}}}},
+    {Fill::Board, {{{len, zero, R}, {beyondLen, zero, R}, {beyondLen, wid, R}, {len, wid, R}}}},
 }};
 
 // Left and right wall, left flap with its tip and side edges, right flap with its end and tip
@@ -63,14 +63,13 @@ constexpr std::array<Figure, 3> backHalf = {{
 constexpr std::array<Figure, 8> frontHalf = {{
     {Fill::Board, {{{zero, zero, F}, {zero, zero, R}, {zero, wid, R}, {zero, wid, F}}}},
     {Fill::Board, {{{zero, wid, F}, {zero, wid, R}, {len, wid, R}, {len, wid, F}}}},
-    {Fill::Board, {{{zero, zero, R}, {backFlap, zero, R}, {backFlap, wid, R}, {zero, wid, R}}}},
+    {Fill::Board, {{{zero, zero, R}, {outside, zero, R}, {outside, wid, R}, {zero, wid, R}}}},
+    {Fill::Edge, {{{outside, zero, U}, {outside, zero, R}, {outside, wid, R}, {outside, wid, U}}}},
+    {Fill::Edge, {{{outside, wid, U}, {outside, wid, R}, {zero, wid, R}, {zero, wid, U}}}},
+    {Fill::Edge, {{{zero, wid, U}, {zero, wid, R}, {zero, beyondWid, R}, {zero, beyondWid, U}}}},
+    {Fill::Board, {{{zero, wid, R}, {zero, beyondWid, R}, {len, beyondWid, R}, {len, wid, R}}}},
     {Fill::Edge,
-     {{{backFlap, zero, U}, {backFlap, zero, R}, {backFlap, wid, R}, {backFlap, wid, U}}}},
-    {Fill::Edge, {{{backFlap, wid, U}, {backFlap, wid, R}, {zero, wid, R}, {zero, wid, U}}}},
-    {Fill::Edge, {{{zero, wid, U}, {zero, wid, R}, {zero, rightFlap, R}, {zero, rightFlap, U}}}},
-    {Fill::Board, {{{zero, wid, R}, {zero, rightFlap, R}, {len, rightFlap, R}, {len, wid, R}}}},
-    {Fill::Edge,
-     {{{zero, rightFlap, U}, {zero, rightFlap, R}, {len, rightFlap, R}, {len, rightFlap, U}}}},
+     {{{zero, beyondWid, U}, {zero, beyondWid, R}, {len, beyondWid, R}, {len, beyondWid, U}}}},
 }};
 
 struct OpenCase
