@@ -210,7 +210,7 @@ TEST(PackageRoundBottle, DrawnWhereTheProjectionPutsIt)
         EXPECT_EQ(pic.atPoint(r + r * std::cos(u), r + r * std::sin(u), 60), colour) << t;
     }
     EXPECT_EQ(pic.at(axis, -h - 18), white);
-    EXPECT_EQ(pic.at(axis, r * c * 0.5 * 1.5 + 5), white);
+    EXPECT_EQ(pic.at(axis, r * 0.7072 + 4), white); // below the nearest point of the base
     EXPECT_EQ(pic.at(-3, -30), white);
     EXPECT_EQ(pic.at(2 * axis + 3, -30), white);
     EXPECT_EQ(pic.at(axis - 30, -190), white); // beside the neck

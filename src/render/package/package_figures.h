@@ -36,4 +36,28 @@ inline std::array<RingPoint, 16> ringPoints(const Crow &ring)
     return points;
 }
 
+// The picture that finds where the side lines of a rectangular bottle touch its rounded top: one
+// pixel per length unit, at most maxProbeSide pixels on a side (a larger footprint is probed at
+// a smaller scale). A side below one pixel means the probe cannot run.
+inline constexpr double maxProbeSide = 4096;
+
+struct ProbeFrame
+{
+    double scale = 1;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// For the footprint a along x, b along y.
+inline ProbeFrame probeFrame(double a, double b)
+{
+    const double size = (a + b) * Drafting::isoCos;
+    ProbeFrame f;
+    if (size > maxProbeSide)
+        f.scale = maxProbeSide / size;
+    f.width = toInt32(size * f.scale);
+    f.height = toInt32((a + b) * 0.5 * f.scale);
+    return f;
+}
+
 } // namespace PackageFigures
