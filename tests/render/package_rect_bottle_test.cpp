@@ -239,6 +239,17 @@ TEST(PackageRectBottle, NoProbeNoShapes)
     }
 }
 
+// Odd sizes that the probe can picture still give the seven designs.
+TEST(PackageRectBottle, OddSizesStillSevenDesigns)
+{
+    const std::pair<double, double> sizes[] = {{-100, 300}, {1e300, 1e300}, {1e308, 1e308}, {3, 0}};
+    for (const auto &[L, W] : sizes) {
+        auto p = rectBottle(L, W, 100, 0.2);
+        p->initDrawings();
+        EXPECT_EQ(p->disenho.size(), 7u) << L << " " << W;
+    }
+}
+
 // Drawn: the rounded top and the cap band in c1, the body band in c4, between the side lines,
 // and white around.
 TEST(PackageRectBottle, StandingPosesDrawnWhereTheProjectionPutsThem)
