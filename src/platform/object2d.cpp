@@ -5,10 +5,13 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -24,6 +27,10 @@ int alphaOf(double opacity)
         return 255;
     return static_cast<int>(std::lround(opacity * 2.55));
 }
+
+// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
+// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
+constexpr double widestCoveringStroke = 4;
 
 QColor qcolor(Color c, int alpha)
 {
@@ -57,6 +64,31 @@ struct PaintCacheAccess
 
 namespace {
 
+// Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
+// scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
+// times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
+// covers, so the width is held there: no outline that is narrower than that changes.
+double strokeWidth(const QPainter &painter, double width)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return width;
+    const QTransform t = painter.combinedTransform();
+    // The narrowest stretch of the transform: a pen this far across in every direction.
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = std::abs(a * d - b * c);
+    const double widest =
+        std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    if (!(widest > 0) || !std::isfinite(widest))
+        return width;
+    const double narrowest = det / widest;
+    const double limit = widestCoveringStroke * std::hypot(device->width(), device->height());
+    if (!(width * narrowest > limit) || !(narrowest > 0))
+        return width;
+    return limit / narrowest;
+}
+
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen.
 void applyPen(QPainter &painter, const Object2D &o)
 {
@@ -65,14 +97,14 @@ void applyPen(QPainter &painter, const Object2D &o)
         painter.setPen(Qt::NoPen);
         return;
     }
+    const double width = strokeWidth(painter, o.BorderWidth);
     auto &c = PaintCacheAccess::of(o);
-    if (!c.penMade || c.penRgb != o.BorderColor.rgb || c.penAlpha != alpha
-        || c.penWidth != o.BorderWidth) {
-        c.pen = QPen(qcolor(o.BorderColor, alpha), o.BorderWidth);
+    if (!c.penMade || c.penRgb != o.BorderColor.rgb || c.penAlpha != alpha || c.penWidth != width) {
+        c.pen = QPen(qcolor(o.BorderColor, alpha), width);
         c.penMade = true;
         c.penRgb = o.BorderColor.rgb;
         c.penAlpha = alpha;
-        c.penWidth = o.BorderWidth;
+        c.penWidth = width;
     }
     painter.setPen(c.pen);
 }

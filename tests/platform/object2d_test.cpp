@@ -1,5 +1,11 @@
+#include "platform/gui_context.h"
 #include "platform/object2d.h"
+#include "platform/picture.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -85,4 +91,86 @@ TEST(Object2D, NewShapesHaveVisibleDefaults)
     EXPECT_EQ(f.BorderWidth, 1);
     EXPECT_EQ(f.FillColor, Color {});
     EXPECT_EQ(CurveShape().Order, 0);
+}
+
+namespace {
+
+// An isometric face (corners of 60 and 120 degrees) 40 by 20 units, in a group drawn at (10, 30) of
+// a 60 by 40 picture at the group's scale.
+struct WideOutline
+{
+    static constexpr double scale = 1000;
+
+    Ref<FigureShape> face = makeRef<FigureShape>();
+    Group2D group;
+
+    explicit WideOutline(double width)
+    {
+        const double s = 1 / scale;
+        face->AddLine(0, 0, 20 * s, -10 * s);
+        face->AddLine(20 * s, -10 * s, 40 * s, 0);
+        face->AddLine(40 * s, 0, 20 * s, 10 * s);
+        face->AddLine(20 * s, 10 * s, 0, 0);
+        face->FillColor = RGB(200, 100, 50);
+        face->BorderColor = RGB(0, 0, 128);
+        face->Border = 40;
+        face->BorderWidth = width / scale;
+        group.Append(face);
+        group.Scale = scale;
+    }
+
+    QImage painted() const
+    {
+        Picture picture(60, 40);
+        picture.graphics().DrawObject(group, 10, 30);
+        return picture.image();
+    }
+
+    // The same through QPainter alone.
+    QImage direct() const
+    {
+        QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFFu);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(10, 30);
+        p.scale(scale, scale);
+        p.setPen(QPen(QColor(0, 0, 128, 102), face->BorderWidth));
+        p.setBrush(QColor(200, 100, 50));
+        QPolygonF points;
+        for (const Segment &seg : face->segments())
+            points << QPointF(seg.x1, seg.y1);
+        p.drawPolygon(points, Qt::WindingFill);
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(Object2D, OutlinesUpToSeveralCanvasDiagonalsWidePaintAsQtPaintsThem)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    const double diagonal = std::hypot(60.0, 40.0);
+    for (double width : {1.0, 7.5, diagonal, 3.9 * diagonal}) {
+        SCOPED_TRACE(width);
+        const WideOutline outline(width);
+        EXPECT_EQ(outline.painted(), outline.direct());
+    }
+}
+
+TEST(Object2D, FarWiderOutlineCoversTheWholeCanvasAtOnce)
+{
+    // A pallet a few atoms long is fitted at such a scale that its pens are 1e30 pixels wide: the
+    // outline covers every pixel, partly transparent over white, instead of costing Qt minutes or
+    // leaving pixels it cannot reach in its fixed-point arithmetic.
+    ASSERT_TRUE(ensureGuiContext());
+    WideOutline outline(1e30);
+    outline.face->Fill = 0;
+    const QImage image = outline.painted();
+    const QRgb covered = image.pixel(0, 0);
+    EXPECT_EQ(qBlue(covered), 204);
+    EXPECT_EQ(qRed(covered), 153);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), covered) << x << ", " << y;
 }
