@@ -320,6 +320,7 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "nonfinite_pallet.xml",
         "nonfinite_volume.xml",
         "nonfinite_slimpack.xml",
+        "single_overflow_slimpack.xml",
         "nonfinite_placement.xml",
         "placement_id.xml",
         "too_many_layers.xml",
