@@ -2,6 +2,8 @@
 #include "platform/object2d.h"
 #include "platform/picture.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -173,4 +175,75 @@ TEST(Object2D, FarWiderOutlineCoversTheWholeCanvasAtOnce)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), covered) << x << ", " << y;
+}
+
+namespace {
+
+// A text painted the plain way: its own font, laid out afresh, through a saved and restored
+// painter.
+QImage plainText(const StringShape &s, double scale)
+{
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFFu);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(20, 60);
+    p.scale(scale, scale);
+    QFont font;
+    if (s.TextFont == "Courier New") {
+        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setPixelSize(100);
+    font.setBold(s.Bold);
+    const QString text = QString::fromStdString(s.Text);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    p.translate(s.X(), s.Y());
+    p.scale(s.TextSize / 100, s.TextSize / 100);
+    p.setFont(font);
+    p.setPen(QColor(s.FillColor.Red(), s.FillColor.Green(), s.FillColor.Blue()));
+    p.drawText(QPointF(-width / 2, 0), text);
+    return image;
+}
+
+QImage shapeText(const StringShape &s, double scale)
+{
+    Group2D group;
+    group.Append(makeRef<StringShape>(s));
+    group.Scale = scale;
+    Picture picture(120, 80);
+    picture.graphics().DrawObject(group, 20, 60);
+    return picture.image();
+}
+
+} // namespace
+
+TEST(StringShape, PaintsEveryTextExactlyAsLaidOutAfresh)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    for (const char *font : {"Courier New", "System"})
+        for (const char *text : {"A", "g", "\xE2\x82\xAC", "\xC3\x84", "xyz", " "})
+            for (double size : {7.3, 40.0, 260.0}) {
+                SCOPED_TRACE(std::string(font) + " " + text + " " + std::to_string(size));
+                StringShape s;
+                s.TextFont = font;
+                s.Text = text;
+                s.TextSize = size / 2;
+                s.setX(17.25);
+                s.setY(-3.5);
+                s.FillColor = RGB(10, 20, 200);
+                EXPECT_EQ(shapeText(s, 2), plainText(s, 2));
+                // A changed text or style is laid out anew.
+                Ref<StringShape> shown = makeRef<StringShape>(s);
+                Group2D group;
+                group.Append(shown);
+                Picture picture(120, 80);
+                picture.graphics().DrawObject(group, 20, 60);
+                shown->Text = "W";
+                shown->Bold = true;
+                picture.image().fill(0xFFFFFFFFu);
+                picture.graphics().DrawObject(group, 20, 60);
+                EXPECT_EQ(picture.image(), plainText(*shown, 1));
+            }
 }
