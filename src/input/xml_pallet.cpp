@@ -93,27 +93,34 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     const std::vector<XmlNode> children = node.children();
     size_t boxElements = 0;
-    for (const XmlNode &child : children)
-        if (textEquals(child.Name(), "box"))
+    bool placements = false;
+    for (const XmlNode &child : children) {
+        const std::string name = child.Name();
+        if (textEquals(name, "box"))
             ++boxElements;
+        else if (textEquals(name, "slimBoxes"))
+            placements = true;
+    }
     if (boxElements > maxReportBoxes)
         throw InvalidReport("too many box elements");
 
-    bool placements = false;
     for (const XmlNode &child : children) {
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("box")) {
             Ref<Box> box = NodeToBox(child, unit);
-            pallet->caixa.push_back(box);
-            templates.push_back(box->clone());
-            templateTextBytes.push_back(copiedTextBytes(*templates.back()));
+            // With placements the pallet holds only the placed copies of the boxes; without, the
+            // boxes themselves, and no copy is made.
+            if (placements) {
+                templates.push_back(box->clone());
+                templateTextBytes.push_back(copiedTextBytes(*templates.back()));
+            } else {
+                pallet->caixa.push_back(box);
+            }
             continue;
         }
-        if (is("slimBoxes")) {
-            placements = true;
+        if (is("slimBoxes"))
             continue;
-        }
         const std::string text = getValue(child.ToString());
         if (is("pallet_amount"))
             pallet->amount = whole(text);
@@ -235,8 +242,6 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     if (pallet->weightconstraint < accuracy)
         pallet->weightconstraint = pallet->unit == 2 ? 1500 : 3000;
 
-    if (placements)
-        pallet->caixa.clear();
     pallet->oldCoords.clear();
 
     size_t placedPackages = 0;
