@@ -440,6 +440,28 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
     xml += "</pallet>";
     EXPECT_EQ(refuseText("many_entries.xml", xml), (std::vector<std::string> {invalidFile}));
 
+    // Every placed copy is drawn in its box's view: 500 copies of a view of more than 2,000 shapes
+    // pass a million, 400 do not.
+    auto placedLabel = [](int placements) {
+        std::string xml = "<pallet><box><box_code>[" + std::string(2000, 'L')
+            + "</box_code><extlength>400</extlength><extwidth>300</extwidth>"
+            + "<extheight>200</extheight></box>";
+        for (int i = 0; i < placements; ++i)
+            xml += "<slimBoxes/>";
+        return xml + "</pallet>";
+    };
+    EXPECT_EQ(refuseText("placed_label.xml", placedLabel(500)),
+              (std::vector<std::string> {invalidFile}));
+    {
+        const std::string path = testing::TempDir() + "placed_label_400.xml";
+        std::ofstream(path) << placedLabel(400);
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->caixa.size(), 400u);
+    }
+
     // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
     // built.
     xml = "<pallet>";
