@@ -301,6 +301,16 @@ std::string labelReport(int letters)
         + "</pallet>";
 }
 
+// A box code of "[" and 1,000 letters, placed again and again.
+std::string placedLabel(int placements)
+{
+    std::string s = labelReport(1000);
+    s.erase(s.size() - std::string("</pallet>").size());
+    for (int i = 0; i < placements; ++i)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
 std::string placedText(int characters, int placements)
 {
     std::string s = palletHead() + "<box><extlength>400</extlength><extwidth>300</extwidth>"
@@ -383,6 +393,7 @@ const Hostile hostileReports[] = {
     {"label of 10,000 letters", [] { return labelReport(10000); }},
     {"label of 20,000 letters", [] { return labelReport(20000); }},
     {"label of 40,000 letters", [] { return labelReport(40000); }},
+    {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
     {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
     {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
     {"40,000 slim pack entries x 20,000", [] { return placedEntries(40000, 20000); }},
