@@ -6,9 +6,11 @@
 #include "records/package.h"
 #include "records/pallet.h"
 
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -145,6 +147,57 @@ TEST_F(ReadPallet, LineEndsAndEncodings)
     Ref<Pallet> latin = read("latin1.xml");
     ASSERT_FALSE(latin.isNil());
     EXPECT_EQ(latin->description, "Caf\xC3\xA9 \xC3\xA9");
+}
+
+TEST_F(ReadPallet, Utf16ReportsWithTheirMarkReadLikeTheirUtf8Twins)
+{
+    auto readFile = [this](const std::string &path) {
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        EXPECT_TRUE(host.messages().empty()) << path;
+        return p;
+    };
+    auto utf16 = [](const std::string &utf8, bool bigEndian, bool mark) {
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        std::string out = !mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            out += bigEndian ? std::string {high, low} : std::string {low, high};
+        }
+        return out;
+    };
+    for (const char *name : {"two_boxes.xml", "plain_two_boxes.txt", "cr_only.xml"}) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        const std::string utf8((std::istreambuf_iterator<char>(in)), {});
+        const Ref<Pallet> twin = readFile(fixture(name));
+        ASSERT_FALSE(twin.isNil()) << name;
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (bigEndian ? " big-endian" : " little-endian"));
+            const std::string path = testing::TempDir() + "utf16_" + name;
+            std::ofstream(path, std::ios::binary) << utf16(utf8, bigEndian, true);
+            const Ref<Pallet> p = readFile(path);
+            ASSERT_FALSE(p.isNil());
+            EXPECT_EQ(p->code, twin->code);
+            EXPECT_EQ(p->comment, twin->comment);
+            EXPECT_EQ(p->palletlength, twin->palletlength);
+            ASSERT_EQ(p->caixa.size(), twin->caixa.size());
+            for (size_t i = 0; i < p->caixa.size(); ++i) {
+                EXPECT_EQ(p->caixa[i]->code, twin->caixa[i]->code);
+                EXPECT_EQ(p->caixa[i]->extlength, twin->caixa[i]->extlength);
+                EXPECT_EQ(p->caixa[i]->PP.size(), twin->caixa[i]->PP.size());
+            }
+            // Without its mark the same bytes are no report.
+            std::ofstream(path, std::ios::binary) << utf16(utf8, bigEndian, false);
+            EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
+            std::filesystem::remove(path);
+        }
+    }
+
+    // Lines broken without a DOCTYPE line, a character beyond ASCII.
+    Ref<Pallet> p = read("utf16_report.xml");
+    ASSERT_FALSE(p.isNil());
+    EXPECT_EQ(p->palletlength, 1200);
+    EXPECT_EQ(p->description, "K\xC3\xA4se");
 }
 
 TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
@@ -320,6 +373,7 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "nonfinite_pallet.xml",
         "nonfinite_volume.xml",
         "nonfinite_slimpack.xml",
+        "single_overflow_slimpack.xml",
         "nonfinite_placement.xml",
         "placement_id.xml",
         "too_many_layers.xml",
@@ -385,6 +439,28 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
         xml += "<slimBoxes/>";
     xml += "</pallet>";
     EXPECT_EQ(refuseText("many_entries.xml", xml), (std::vector<std::string> {invalidFile}));
+
+    // Every placed copy is drawn in its box's view: 500 copies of a view of more than 2,000 shapes
+    // pass a million, 400 do not.
+    auto placedLabel = [](int placements) {
+        std::string xml = "<pallet><box><box_code>[" + std::string(2000, 'L')
+            + "</box_code><extlength>400</extlength><extwidth>300</extwidth>"
+            + "<extheight>200</extheight></box>";
+        for (int i = 0; i < placements; ++i)
+            xml += "<slimBoxes/>";
+        return xml + "</pallet>";
+    };
+    EXPECT_EQ(refuseText("placed_label.xml", placedLabel(500)),
+              (std::vector<std::string> {invalidFile}));
+    {
+        const std::string path = testing::TempDir() + "placed_label_400.xml";
+        std::ofstream(path) << placedLabel(400);
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->caixa.size(), 400u);
+    }
 
     // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
     // built.

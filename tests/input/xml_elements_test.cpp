@@ -140,6 +140,14 @@ TEST(Elements, UnknownUnitsAndNumbersOutOfRangeAreRefused)
     EXPECT_THROW(box("<box><box_weight>1e400</box_weight></box>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box unit=\"1\"><slimpack>0 0 1e308 0 3</slimpack></box>"),
                  Globals::InvalidReport);
+    // Finite as a Double, infinite in the single precision a placed package holds.
+    EXPECT_THROW(box("<box><slimpack>0 1e39 0 0 3</slimpack></box>"), Globals::InvalidReport);
+    EXPECT_THROW(box("<box unit=\"1\"><slimpack>0 0 0 1e38 3</slimpack></box>"),
+                 Globals::InvalidReport);
+    EXPECT_EQ(box("<box unit=\"1\"><slimpack>0 0 3.4e37 0 3</slimpack></box>")->slimPacks.at(0),
+              "0 0 3.4e+38 0 3");
+    EXPECT_EQ(box("<box><slimpack>0 -3.4e38 0 0 3</slimpack></box>")->slimPacks.at(0),
+              "0 -3.4e38 0 0 3");
     EXPECT_THROW(pack("<package unit=\"2\"><x>1e308</x></package>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box><package unit=\"7\"/></box>"), Globals::InvalidReport);
 }
