@@ -53,7 +53,8 @@ alive() { [ -z "$viewer_pid" ] || kill -0 "$viewer_pid" 2>/dev/null; }
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 # The desktop's opener is a stand-in that notes what it was given.
 mkdir -p "$work/bin" "$work/home"
