@@ -222,8 +222,13 @@ TEST(Box, CompareBoxAmountAndPackages)
     EXPECT_FALSE(a->compareBox(b, false));
     EXPECT_FALSE(a->compareBox(b, true));
 
+    // Fewer or more packages, on either side, in either mode.
+    b->PP[1]->length = 100;
     b->PP.pop_back();
-    EXPECT_FALSE(a->compareBox(b, true));
+    for (bool amount : {true, false}) {
+        EXPECT_FALSE(a->compareBox(b, amount));
+        EXPECT_FALSE(b->compareBox(a, amount));
+    }
 
     // A Nil package is the caller's failure.
     b->PP = {pack(100), Ref<Package>()};
@@ -240,6 +245,12 @@ TEST(Box, CompareBoxSlimPacksInOrder)
     EXPECT_TRUE(a->compareBox(b, true));
     b->slimPacks = {"0 100 0 0 3", "0 0 0 0 3"};
     EXPECT_FALSE(a->compareBox(b, true));
+    // A receiver with fewer entries, or more, is no match either.
+    b->slimPacks = {"0 0 0 0 3"};
+    for (bool amount : {true, false}) {
+        EXPECT_FALSE(a->compareBox(b, amount));
+        EXPECT_FALSE(b->compareBox(a, amount));
+    }
 }
 
 TEST(Box, ConvertWithFactor)

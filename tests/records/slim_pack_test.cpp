@@ -133,6 +133,17 @@ TEST(SlimPacks, MissingPrototypesAreSkipped)
     ASSERT_EQ(b3->PP.size(), 2u);
     EXPECT_EQ(b3->PP[1]->code, "P2");
 
+    // CheckPacks stops at the first prototype that no entry names, or that is Nil, so that PP(k)
+    // stays prototype k: entries naming 0 and 2 of three give P0 alone, not P0, P2.
+    auto gap = boxWith(5, {"2 5 0 0 3", "0 1 0 0 3", "2 6 0 0 3"});
+    gap->CheckPacks(prototypes(3));
+    ASSERT_EQ(gap->PP.size(), 1u);
+    EXPECT_EQ(gap->PP[0]->code, "P0");
+    auto nil = boxWith(5, {"0 0 0 0 3", "1 0 0 0 3", "2 9 0 0 3"});
+    nil->CheckPacks(protos);
+    ASSERT_EQ(nil->PP.size(), 1u);
+    EXPECT_EQ(nil->PP[0]->code, "P0");
+
     // A prototype list shorter than every index: nothing placed, nothing thrown.
     auto b4 = boxWith(5, {"3 0 0 0 3", "4 0 0 0 3"});
     b4->CheckPacks(prototypes(2));
