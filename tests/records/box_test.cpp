@@ -134,6 +134,16 @@ TEST(Box, BorderFromPlacementRoundsPositionToSingle)
     EXPECT_EQ(b->borderFromSB(node, 5, true), 250);
     EXPECT_EQ(b->border, (std::vector<double> {1, 2, 3, 4, 5, 6}));
     EXPECT_THROW(b->borderFromSB(XmlNode(), 0, false), NilObjectException);
+
+    // Every entry, from the placement's own code 3 (height, length, width along x, y, z), not
+    // the box's orientation, and each coordinate from its own attribute.
+    doc.LoadXml(R"(<slimBoxes id="3" l="2" o="3" x="12.3" y="4.6" z="5.2"/>)");
+    node = doc.FirstChild();
+    b->orientation = 1;
+    const double px = toSingle(12.3), py = toSingle(4.6), pz = toSingle(5.2);
+    const double expected[6] = {px, py, pz, px + 250, py + 400, pz + 300};
+    for (int32_t k = 0; k < 6; ++k)
+        EXPECT_EQ(b->borderFromSB(node, k, false), expected[k]) << k;
 }
 
 TEST(Box, ZeroKeepsEverythingButPositionAndBorder)

@@ -36,13 +36,16 @@ TEST(SlimPacks, ExpandPPPlacesACloneOfThePrototype)
 {
     auto protos = prototypes(2);
     Box b;
-    auto p = b.expandPP("1 33.3 20 5.5 4", protos);
+    auto p = b.expandPP("1 33.3 20.1 5.3 4", protos);
     EXPECT_NE(p.get(), protos[1].get());
     EXPECT_EQ(p->length, 101);
+    // Each coordinate from its own field, rounded to Single.
     EXPECT_EQ(p->x, toSingle(33.3));
     EXPECT_NE(p->x, 33.3);
-    EXPECT_EQ(p->y, 20);
-    EXPECT_EQ(p->z, 5.5);
+    EXPECT_EQ(p->y, toSingle(20.1));
+    EXPECT_NE(p->y, 20.1);
+    EXPECT_EQ(p->z, toSingle(5.3));
+    EXPECT_NE(p->z, 5.3);
     EXPECT_EQ(p->orientation, 4);
     EXPECT_EQ(p->border, std::vector<double>(6, 0.0)); // not recomputed
     EXPECT_EQ(protos[1]->x, 0);
