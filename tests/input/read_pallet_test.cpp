@@ -299,6 +299,16 @@ TEST_F(ReadPallet, UnitMessages)
     EXPECT_EQ(
         refuse(fixture("plain_unit_cm.txt"), 2),
         (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    EXPECT_EQ(refuse(fixture("plain_unit_inch.txt"), 0),
+              (std::vector<std::string> {
+                  "Please change the units to inches in order to open this report."}));
+    // The unit line is read as the loader reads it: "unit= 1" is unit 1.
+    EXPECT_EQ(
+        refuse(fixture("plain_unit_tight.txt"), 0),
+        (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    Ref<Pallet> tight = Globals::readPallet(FolderItem(fixture("plain_unit_tight.txt")), 1);
+    ASSERT_FALSE(tight.isNil());
+    EXPECT_EQ(tight->unit, 1);
 }
 
 TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)

@@ -69,6 +69,26 @@ TEST(BoxElement, ConversionFactorsPerUnitPair)
     EXPECT_EQ(same->extlength, 0.10000000149011612);
 }
 
+TEST(BoxElement, VersionDigitsJoinedDecideTheLayout)
+{
+    // The digits before and after the first point are joined ("4.1" is 41); from 42 on, package
+    // elements are templates that slim pack entries place (none here), before that they are the
+    // packages themselves.
+    struct Case
+    {
+        const char *version;
+        bool newer;
+    };
+    for (const Case &c :
+         {Case {"4.1", false}, Case {"4.2", true}, Case {"3.99", true}, Case {"5", false},
+          Case {"10.0", true}, Case {"41.5", true}, Case {"", false}}) {
+        const Ref<Box> b = box(std::string(R"(<box version=")") + c.version
+                               + R"("><box_count>1</box_count><package><length>100</length>)"
+                               + "</package></box>");
+        EXPECT_EQ(b->PP.empty(), c.newer) << '"' << c.version << '"';
+    }
+}
+
 TEST(BoxElement, FlagsLayersAndSafetyFactor)
 {
     const Ref<Box> b = box("<box><enabled>True</enabled><enabled>False</enabled>"
