@@ -234,6 +234,27 @@ TEST(FullPallet, SheetsUnderEveryLayerAndTheTopCapLevelWithTheLast)
     EXPECT_EQ(firstY(d.FSclosed.at(18)), firstY(d.FSclosed.at(15)));
 }
 
+TEST(FullPallet, EmptyPalletIsRebuiltOnlyWhenItsCachedGroupIsNil)
+{
+    for (int32_t view : {0, 1}) {
+        SCOPED_TRACE(view);
+        auto p = plainPallet();
+        p->fullPallet(view, false);
+        ASSERT_FALSE(p->emptyPalletDWG.at(view).isNil());
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 3u); // the plain block's three faces
+
+        // While the group is cached, the empty pallet design is used again as it stands.
+        p->disenho.at(view + 2) = fakeView(7);
+        p->fullPallet(view, false);
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 7u);
+
+        p->emptyPalletDWG.at(view) = nullptr;
+        p->fullPallet(view, false);
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 3u);
+        EXPECT_FALSE(p->emptyPalletDWG.at(view).isNil());
+    }
+}
+
 TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)
 {
     // An unknown drawing type has no base; the boxes are drawn all the same.
