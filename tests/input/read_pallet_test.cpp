@@ -159,7 +159,7 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     EXPECT_NE(p->caixa[1].get(), p->caixa[2].get());
     EXPECT_EQ(p->caixa[0]->orientation, 1);
     EXPECT_EQ(p->caixa[2]->orientation, 2);
-    EXPECT_EQ(p->caixa[2]->layer, 2);
+    EXPECT_EQ(p->caixa[2]->layer, 3);
     EXPECT_EQ(p->caixa[3]->layer, 0);
     EXPECT_EQ(p->caixa[3]->orientation, 0);
     EXPECT_EQ(p->caixa[1]->y, 0);
@@ -202,6 +202,8 @@ TEST_F(ReadPallet, CentimetreReportIsConvertedToMillimetres)
     EXPECT_EQ(p->palletwidth, 800);
     EXPECT_EQ(p->palletheight, 14.4 * 10);
     EXPECT_EQ(p->palletweight, 25);
+    EXPECT_EQ(p->palletvolume, 0.125); // volumes and weights keep their metric units
+    EXPECT_EQ(p->loadvolume, 0.75);
     EXPECT_EQ(p->slipthickness, 0.2 * 10);
     EXPECT_EQ(p->x, 10);
     EXPECT_EQ(p->heightconstraint, 1345); // the default of the requested unit
