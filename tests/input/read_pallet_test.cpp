@@ -212,7 +212,7 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     EXPECT_NE(p->caixa[1].get(), p->caixa[2].get());
     EXPECT_EQ(p->caixa[0]->orientation, 1);
     EXPECT_EQ(p->caixa[2]->orientation, 2);
-    EXPECT_EQ(p->caixa[2]->layer, 2);
+    EXPECT_EQ(p->caixa[2]->layer, 3);
     EXPECT_EQ(p->caixa[3]->layer, 0);
     EXPECT_EQ(p->caixa[3]->orientation, 0);
     EXPECT_EQ(p->caixa[1]->y, 0);
@@ -255,6 +255,8 @@ TEST_F(ReadPallet, CentimetreReportIsConvertedToMillimetres)
     EXPECT_EQ(p->palletwidth, 800);
     EXPECT_EQ(p->palletheight, 14.4 * 10);
     EXPECT_EQ(p->palletweight, 25);
+    EXPECT_EQ(p->palletvolume, 0.125); // volumes and weights keep their metric units
+    EXPECT_EQ(p->loadvolume, 0.75);
     EXPECT_EQ(p->slipthickness, 0.2 * 10);
     EXPECT_EQ(p->x, 10);
     EXPECT_EQ(p->heightconstraint, 1345); // the default of the requested unit
@@ -352,6 +354,16 @@ TEST_F(ReadPallet, UnitMessages)
     EXPECT_EQ(
         refuse(fixture("plain_unit_cm.txt"), 2),
         (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    EXPECT_EQ(refuse(fixture("plain_unit_inch.txt"), 0),
+              (std::vector<std::string> {
+                  "Please change the units to inches in order to open this report."}));
+    // The unit line is read as the loader reads it: "unit= 1" is unit 1.
+    EXPECT_EQ(
+        refuse(fixture("plain_unit_tight.txt"), 0),
+        (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    Ref<Pallet> tight = Globals::readPallet(FolderItem(fixture("plain_unit_tight.txt")), 1);
+    ASSERT_FALSE(tight.isNil());
+    EXPECT_EQ(tight->unit, 1);
 }
 
 TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)

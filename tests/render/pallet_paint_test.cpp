@@ -245,6 +245,13 @@ TEST(DrawNewPallet, BlackAndWhiteWhitensEveryFillOnce)
     }
     // The design keeps its colours.
     EXPECT_EQ(p->disenho.at(0)->FSclosed.at(0)->FillColor, RGB(128, 84, 57));
+
+    // Set after the group is built, it changes nothing in that view.
+    auto later = layeredPallet();
+    Drafting::drawNewPallet(picture.graphics(), later, 0, 0);
+    later->blackandwhite = true;
+    Drafting::drawNewPallet(picture.graphics(), later, 0, 0);
+    EXPECT_EQ(later->fullPalletDWG.at(0)->Item(0)->FillColor, RGB(128, 84, 57));
 }
 
 TEST(DrawNewPallet, FailedBuildIsReportedOncePerPalletAndView)
