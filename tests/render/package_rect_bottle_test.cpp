@@ -100,6 +100,16 @@ TEST(PackageRectBottle, PensAndHalvedColours)
             }
         }
     }
+
+    // Odd channels: each is halved on its own, and no bit moves into the next channel.
+    auto odd = rectBottle(30, 20, 40, 0.3);
+    odd->c1 = RGB(201, 99, 51);
+    odd->c4 = RGB(41, 81, 241);
+    odd->drawRectBottle();
+    const auto &f = odd->disenho.at(3)->FSclosed;
+    EXPECT_EQ(f[0]->BorderColor, RGB(100, 49, 25));
+    EXPECT_EQ(f[1]->BorderColor, RGB(100, 49, 25));
+    EXPECT_EQ(f[2]->BorderColor, RGB(20, 40, 120));
 }
 
 // The probe finds the leftmost point of the rounded top for each standing pose's own footprint:
