@@ -1,6 +1,7 @@
 // Rectangular bottles: the side tangent points found by a drawn picture of the rounded top, the
 // two standing poses and the empty others.
 
+#include "drawing/drafting.h"
 #include "package_test_support.h"
 #include "render/package/package_figures.h"
 
@@ -133,6 +134,48 @@ TEST(PackageRectBottle, TangentPointsOfEachFootprint)
     }
     EXPECT_GT(tangents(*p->disenho[2], H).ty, 0);
     EXPECT_LT(tangents(*p->disenho[3], H).ty, 0);
+}
+
+// Exactly the pixel the probe's rule names: the rounded outline of the pose's footprint, in black,
+// drawn conv(a / 2) down into a picture of its projection's size; the topmost non-white pixel of
+// the leftmost column after column 0 that holds one, moved back up by the unrounded a / 2. Odd
+// sizes make the unrounded half count.
+TEST(PackageRectBottle, TangentPointIsTheProbedPixel)
+{
+    const double L = 301, W = 101, H = 150;
+    auto p = rectBottle(L, W, H, 0.25);
+    p->drawRectBottle();
+    for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
+        SCOPED_TRACE("design " + std::to_string(design));
+        Picture picture(toInt32((a + b) * c), toInt32((a + b) * 0.5), 32);
+        picture.graphics().ForeColor = white;
+        picture.graphics().FillRect(0, 0, picture.Width(), picture.Height());
+        const auto P = [](double x, double y) { return std::pair {(x + y) * c, (y - x) * 0.5}; };
+        const std::pair<double, double> mids[4] = {P(0, b / 2), P(a / 2, 0), P(a, b / 2),
+                                                   P(a / 2, b)};
+        const std::pair<double, double> controls[4] = {P(0, 0), P(a, 0), P(a, b), P(0, b)};
+        auto probe = Drafting::newPen(0, 1, Color {0}, 100, Color {0}, 100);
+        for (int k = 0; k < 4; ++k) {
+            const auto &[x1, y1] = mids[k];
+            const auto &[x2, y2] = mids[(k + 1) % 4];
+            probe->AddQuad(x1, y1, x2, y2, controls[k].first, controls[k].second);
+        }
+        picture.graphics().DrawObject(*probe, 0, toInt32(a * 0.5));
+
+        const RGBSurface surface = picture.rgbSurface();
+        int tx = 0, ty = 0;
+        for (int i = 0; i < picture.Width() && tx == 0; ++i) {
+            for (int j = 0; j < picture.Height(); ++j) {
+                if (surface.Pixel(i, j) != white) {
+                    tx = i, ty = toInt32(j - a * 0.5);
+                    break;
+                }
+            }
+        }
+        const Tangents t = tangents(*p->disenho.at(design), H);
+        EXPECT_EQ(t.tx, tx);
+        EXPECT_EQ(t.ty, ty);
+    }
 }
 
 // The figures through the named points of the footprint: edge midpoints, corners as control
