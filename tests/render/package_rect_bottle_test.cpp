@@ -179,7 +179,8 @@ TEST(PackageRectBottle, TangentPointIsTheProbedPixel)
 }
 
 // The figures through the named points of the footprint: edge midpoints, corners as control
-// points, quarter points as controls towards the tangent points.
+// points, quarter points as controls towards the tangent points; each coordinate the projection's
+// Double stored in single precision.
 TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
 {
     const double L = 300.3, W = 100.2, H = 200.1, cap = 0.25;
@@ -188,7 +189,10 @@ TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
     for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
         SCOPED_TRACE("design " + std::to_string(design));
         const GraphicDesign &d = *p->disenho.at(design);
-        const Tangents t = tangents(d, H);
+        // Whole numbers, read back through single precision at the top level.
+        const Tangents read = tangents(d, H);
+        const Tangents t = {std::round(read.tx), std::round(read.ty), std::round(read.rx),
+                            std::round(read.ry)};
         using Pt = std::array<double, 2>;
         // A point of the package's frame, or a tangent point, at level z.
         const auto P = [](double x, double y, double z) {
@@ -229,13 +233,13 @@ TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
                 const Segment &s = segs[i];
                 SCOPED_TRACE("figure " + std::to_string(f) + " segment " + std::to_string(i));
                 EXPECT_EQ(s.order, e.order);
-                EXPECT_NEAR(s.x1, e.from[0], 1e-4);
-                EXPECT_NEAR(s.y1, e.from[1], 1e-4);
-                EXPECT_NEAR(s.x2, e.to[0], 1e-4);
-                EXPECT_NEAR(s.y2, e.to[1], 1e-4);
+                EXPECT_EQ(s.x1, toSingle(e.from[0]));
+                EXPECT_EQ(s.y1, toSingle(e.from[1]));
+                EXPECT_EQ(s.x2, toSingle(e.to[0]));
+                EXPECT_EQ(s.y2, toSingle(e.to[1]));
                 if (e.order == 1) {
-                    EXPECT_NEAR(s.cx, e.control[0], 1e-4);
-                    EXPECT_NEAR(s.cy, e.control[1], 1e-4);
+                    EXPECT_EQ(s.cx, toSingle(e.control[0]));
+                    EXPECT_EQ(s.cy, toSingle(e.control[1]));
                 }
             }
         }
