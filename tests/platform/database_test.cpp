@@ -67,6 +67,7 @@ TEST(Database, FailuresSetTheErrorAndRunNothing)
     };
     const Case cases[] = {
         {"INSERT INTO v VALUES (1); INSERT INTO v VALUES (2)", {}}, // a second statement
+        {std::string("INSERT INTO v VALUES (1)\0 INSERT INTO v VALUES (2)", 50), {}}, // behind NUL
         {"INSERT INTO v VALUES (?)", {}}, // too few values
         {"INSERT INTO v VALUES (?)", {int64_t {1}, int64_t {2}}}, // too many
         {"INSERT INTO nosuchtable VALUES (1)", {}},
