@@ -92,7 +92,14 @@ TEST(PackageElement, CodesTextsFlagsAndColours)
     EXPECT_EQ(p->c3, RGB(255, 0, 16));
     EXPECT_EQ(p->c4, RGB(0, 2, 0));
     EXPECT_TRUE(p->disenho.empty()); // no drawings
-    EXPECT_EQ(p->border, std::vector<double>(6, 0.0));
+
+    // The extent stays as it was: the reader does not refresh it.
+    XmlDocument doc;
+    doc.LoadXml("<p><length>100</length><width>50</width><height>20</height><x>5</x></p>");
+    Package placed;
+    placed.border = {1, 2, 3, 4, 5, 6};
+    placed.loadFromNode(doc.FirstChild(), 0);
+    EXPECT_EQ(placed.border, (std::vector<double> {1, 2, 3, 4, 5, 6}));
 
     EXPECT_EQ(read("<p/>", 0)->type, 0);
 
