@@ -1,4 +1,6 @@
+#include "drawing/graphic_design.h"
 #include "pallet_test_support.h"
+#include "platform/picture.h"
 #include "records/units.h"
 
 #include <functional>
@@ -43,6 +45,17 @@ TEST(PalletCompare, FieldsThatAreNotCompared)
     b->gravity_xyz = "1 2 3";
     b->loadtype = "other";
     b->oldCoords = {"0 0 0 0"};
+    b->bayalpha = 45;
+    b->couldntLoad = {3};
+    b->layer = {"0 1 "};
+    b->slimBoxes = {"x"};
+    b->parent = "other";
+    b->currentPictKey = "0 full 1.000000";
+    b->s = 2;
+    b->x1 = b->x2 = b->y1 = b->y2 = 7;
+    b->showCorners = b->showTopCap = b->showStraps = true;
+    b->disenho[0] = makeRef<GraphicDesign>();
+    b->Pic3D = makeRef<PictureDictionary>();
     EXPECT_TRUE(a->comparePallet(b));
     EXPECT_TRUE(b->comparePallet(a));
 }
