@@ -1,4 +1,6 @@
+#include "drawing/graphic_design.h"
 #include "pallet_test_support.h"
+#include "platform/picture.h"
 #include "records/units.h"
 
 #include <functional>
@@ -43,6 +45,17 @@ TEST(PalletCompare, FieldsThatAreNotCompared)
     b->gravity_xyz = "1 2 3";
     b->loadtype = "other";
     b->oldCoords = {"0 0 0 0"};
+    b->bayalpha = 45;
+    b->couldntLoad = {3};
+    b->layer = {"0 1 "};
+    b->slimBoxes = {"x"};
+    b->parent = "other";
+    b->currentPictKey = "0 full 1.000000";
+    b->s = 2;
+    b->x1 = b->x2 = b->y1 = b->y2 = 7;
+    b->showCorners = b->showTopCap = b->showStraps = true;
+    b->disenho[0] = makeRef<GraphicDesign>();
+    b->Pic3D = makeRef<PictureDictionary>();
     EXPECT_TRUE(a->comparePallet(b));
     EXPECT_TRUE(b->comparePallet(a));
 }
@@ -214,6 +227,39 @@ TEST(PalletConvert, MillimetresToInches)
     EXPECT_EQ(p->caixa[0]->extlength, 400 * fL);
     EXPECT_EQ(p->caixa[0]->weight, 12.5 * fW);
     EXPECT_EQ(p->caixa[0]->board, 2.5 * 10.763910416709722);
+}
+
+TEST(PalletConvert, EveryMeasureTakesItsFactor)
+{
+    const double fL = 0.03937007874015748, fW = 2.205, fV = 35.3146667;
+    const std::pair<std::vector<double Pallet::*>, double> groups[] = {
+        {{&Pallet::heightconstraint, &Pallet::lengthconstraint, &Pallet::loadheight,
+          &Pallet::loadlength, &Pallet::loadwidth, &Pallet::minloadheight, &Pallet::minloadlength,
+          &Pallet::minloadwidth, &Pallet::palletheight, &Pallet::palletlength, &Pallet::palletwidth,
+          &Pallet::slipthickness, &Pallet::widthconstraint, &Pallet::x, &Pallet::y, &Pallet::z},
+         fL},
+        {{&Pallet::loadweight, &Pallet::palletweight, &Pallet::weightconstraint}, fW},
+        {{&Pallet::loadvolume, &Pallet::palletvolume}, fV},
+        // Not converted.
+        {{&Pallet::cubevolume, &Pallet::x1, &Pallet::x2, &Pallet::y1, &Pallet::y2,
+          &Pallet::areaefficiency, &Pallet::volumeefficiency, &Pallet::weightefficiency,
+          &Pallet::shippingCost, &Pallet::opac_},
+         1},
+    };
+    Ref<Pallet> p = makeRef<Pallet>();
+    double value = 0.1;
+    for (const auto &[members, factor] : groups) {
+        for (auto m : members)
+            (*p).*m = (value += 1);
+    }
+    p->convertFromUnit(0, 2);
+    value = 0.1;
+    for (const auto &[members, factor] : groups) {
+        for (auto m : members) {
+            value += 1;
+            EXPECT_EQ((*p).*m, value * factor) << value;
+        }
+    }
 }
 
 TEST(PalletConvert, UnknownUnitChangesOnlyTheUnitCodes)

@@ -239,6 +239,10 @@ TEST(PalletCopy, CloneSimpleShowsTheLoadAsOneBlock)
     ASSERT_EQ(b->disenho.size(), 6u);
     for (const auto &view : b->disenho)
         EXPECT_TRUE(view);
+    // Ready to be drawn in the raster pictures too: its face textures are made.
+    EXPECT_TRUE(b->heightMB);
+    EXPECT_TRUE(b->lengthMB);
+    EXPECT_TRUE(b->widthMB);
 
     ASSERT_EQ(b->PP.size(), 1u);
     const Ref<Package> &p = b->PP[0];

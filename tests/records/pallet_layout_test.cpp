@@ -117,6 +117,9 @@ TEST(PalletLayout, RebuildsLayersOfCopiesOfTheFirstBox)
     EXPECT_EQ(p->layer, (std::vector<std::string> {"0 ", "1 ", "2 ", "3 ", "4 "}));
     EXPECT_EQ(p->caixa[0]->orientation, 1);
     EXPECT_EQ(p->caixa[0]->border[3], 10 + 300);
+    // Measured from where the load starts, not from the origin.
+    EXPECT_EQ(p->loadlength, 300);
+    EXPECT_EQ(p->loadwidth, 400);
     EXPECT_EQ(p->type, "12");
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -215,4 +216,54 @@ TEST(PalletOlderReader, FactorsToInchesAndAGivenElement)
     bare.initFromXML(doc, 1, doc.Child(0).Xql("other").Item(0));
     EXPECT_EQ(bare.unit, 1);
     EXPECT_EQ(bare.palletlength, 5);
+}
+
+TEST(PalletOlderReader, EveryElementByItsReading)
+{
+    XmlDocument doc;
+    doc.LoadXml(fixture("old_pallet_all.xml"));
+    Pallet p;
+    p.lengthlength = false;
+    p.widthlength = false;
+    p.initFromXML(doc, 2, XmlNode());
+
+    const double fL = 0.03937007874015748, fW = 2.205, fV = 35.3146667;
+    const std::tuple<double Pallet::*, double, double> numbers[] = {
+        {&Pallet::areaefficiency, 0.11, 1},       {&Pallet::heightconstraint, 1345.5, fL},
+        {&Pallet::lengthconstraint, 1200.25, fL}, {&Pallet::loadheight, 1000.5, fL},
+        {&Pallet::loadlength, 1150.5, fL},        {&Pallet::loadweight, 500.5, fW},
+        {&Pallet::loadwidth, 780.5, fL},          {&Pallet::minloadheight, 10.5, fL},
+        {&Pallet::minloadlength, 20.5, fL},       {&Pallet::minloadwidth, 30.5, fL},
+        {&Pallet::palletheight, 144.5, fL},       {&Pallet::palletlength, 1200.5, fL},
+        {&Pallet::cubevolume, 1.5, fV},           {&Pallet::loadvolume, 0.75, fV},
+        {&Pallet::palletvolume, 0.25, fV},        {&Pallet::palletweight, 25.5, fW},
+        {&Pallet::palletwidth, 800.5, fL},        {&Pallet::shippingCost, 12.5, 1},
+        {&Pallet::slipthickness, 2.5, fL},        {&Pallet::volumeefficiency, 0.22, 1},
+        {&Pallet::weightconstraint, 3000.5, fW},  {&Pallet::weightefficiency, 0.33, 1},
+        {&Pallet::widthconstraint, 800.25, fL},
+    };
+    for (const auto &[member, value, factor] : numbers)
+        EXPECT_EQ(p.*member, value * factor) << value;
+
+    const std::pair<int32_t Pallet::*, int32_t> wholeNumbers[] = {
+        {&Pallet::boxorder, 2},     {&Pallet::boxperheight, 3}, {&Pallet::boxperlayer, 4},
+        {&Pallet::boxperlength, 5}, {&Pallet::boxperpallet, 6}, {&Pallet::boxperwidth, 7},
+        {&Pallet::amount, 8},       {&Pallet::dwgType, 1},      {&Pallet::PPperpallet, 9},
+        {&Pallet::waytype, 10},
+    };
+    for (const auto &[member, value] : wholeNumbers)
+        EXPECT_EQ(p.*member, value);
+
+    const std::pair<std::string Pallet::*, const char *> texts[] = {
+        {&Pallet::code, "C&amp;1"},     {&Pallet::comment, "note"}, {&Pallet::currency, "EUR"},
+        {&Pallet::description, "desc"}, {&Pallet::name, "Euro"},    {&Pallet::loadtype, "12"},
+    };
+    for (const auto &[member, value] : texts)
+        EXPECT_EQ(p.*member, value);
+
+    for (bool Pallet::*flag :
+         {&Pallet::dontStack, &Pallet::lengthlength, &Pallet::widthlength, &Pallet::visible})
+        EXPECT_TRUE(p.*flag);
+    EXPECT_EQ(p.palletcolor, RGB(10, 11, 12));
+    EXPECT_EQ(p.unit, 2);
 }

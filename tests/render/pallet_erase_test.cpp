@@ -115,6 +115,38 @@ TEST(PalletReset, RedrawsEveryPackageAndBox)
     EXPECT_TRUE(bare->PP.empty());
 }
 
+TEST(PalletReset, PackagesAreRedrawnBeforeTheBoxShowsThem)
+{
+    // A see-through case showing one pack whose designs are stale (present, but empty).
+    auto seeThrough = [] {
+        Ref<Box> b = caseOf(2);
+        auto pack = package(0, 3);
+        pack->length = 400;
+        pack->width = 300;
+        pack->height = 200;
+        pack->disenho.assign(6, nullptr);
+        for (auto &d : pack->disenho)
+            d = makeRef<GraphicDesign>();
+        b->PP = {pack};
+        b->count = 1;
+        b->slimPacks = {"0 0 0 0 3"};
+        return b;
+    };
+    Ref<Pallet> p = makeRef<Pallet>();
+    Ref<Box> b = seeThrough();
+    p->caixa = {b};
+    p->eraseDrawings();
+
+    // The same case drawn from freshly drawn designs.
+    Ref<Box> expected = seeThrough();
+    expected->PP[0]->disenho.clear();
+    expected->PP[0]->initDrawings();
+    expected->initBoxSketches();
+    ASSERT_EQ(b->disenho.size(), 6u);
+    EXPECT_EQ(b->disenho[0]->elements, expected->disenho[0]->elements);
+    EXPECT_EQ(b->disenho[0]->FSclosed.size(), expected->disenho[0]->FSclosed.size());
+}
+
 TEST(PalletReset, SlottedCaseKeepsSixTapeDesigns)
 {
     Ref<Pallet> p = makeRef<Pallet>();
