@@ -7,6 +7,7 @@
 #include "records/box.h"
 #include "records/package.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -105,6 +106,40 @@ TEST(PackFace, RectangleTable)
         EXPECT_EQ(f.FillColor, c.fill);
         EXPECT_EQ(f.BorderColor, Color {0});
         EXPECT_EQ(f.BorderWidth, 1);
+    }
+}
+
+// Box axes (0 x, 1 y, 2 z) along the outline's horizontal and vertical, by row face + 6 x view.
+const int32_t outlineAxes[18][2] = {{0, 2}, {1, 2}, {0, 1}, {2, 1}, {1, 0}, {2, 0},
+                                    {1, 2}, {0, 2}, {2, 1}, {0, 1}, {2, 0}, {1, 0},
+                                    {0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}};
+
+TEST(PackFace, EveryRowShowsThePackageSizesAlongItsAxes)
+{
+    // The package's letter along the box's x, y and z for package orientation codes 1 to 6.
+    const char *const along[6] = {"whl", "hwl", "lwh", "wlh", "hlw", "lhw"};
+    auto box = box400();
+    for (int32_t row = 0; row < 18; ++row) {
+        for (int32_t code = 1; code <= 6; ++code) {
+            SCOPED_TRACE("row " + std::to_string(row) + " code " + std::to_string(code));
+            const char across = along[code - 1][outlineAxes[row][0]];
+            const char down = along[code - 1][outlineAxes[row][1]];
+            auto p = pack(0, code, 0, 0, 0);
+            auto size = [&](char letter) {
+                return letter == 'l' ? p->length : letter == 'w' ? p->width : p->height;
+            };
+            auto design = makeRef<GraphicDesign>();
+            p->drawPackFace(design, box, row % 6, 0, 0, row / 6);
+            ASSERT_EQ(design->FSclosed.size(), 1u);
+            const Corners k = corners(*design->FSclosed[0]);
+            EXPECT_EQ(k[2][0] - k[1][0], size(across));
+            EXPECT_EQ(k[0][1] - k[1][1], size(down));
+            const std::string letters {std::min(across, down), std::max(across, down)};
+            EXPECT_EQ(design->FSclosed[0]->FillColor,
+                      letters == "lw"       ? c1
+                          : letters == "hw" ? c2
+                                            : c3);
+        }
     }
 }
 
@@ -231,6 +266,38 @@ TEST(CylFace, CylinderSeenAlongAndAcross)
             EXPECT_EQ(l.X2, 10 + 50 * k[i]) << i;
             EXPECT_EQ(l.Y(), 220);
             EXPECT_EQ(l.Y2, 20);
+        }
+    }
+}
+
+TEST(CylFace, EveryRowShowsTheCylinderAlongOrAcrossItsAxis)
+{
+    // The box axis of a round package's height by orientation code 1 to 6 (-1: code 2 draws
+    // nothing).
+    const int32_t heightAxis[6] = {2, -1, 2, 2, 0, 1};
+    auto box = box400();
+    for (int32_t row = 0; row < 18; ++row) {
+        for (int32_t code = 1; code <= 6; ++code) {
+            SCOPED_TRACE("row " + std::to_string(row) + " code " + std::to_string(code));
+            auto design = makeRef<GraphicDesign>();
+            cylinder(code, 0, 0, 0)->drawCylFace(design, box, row % 6, 0, 0, row / 6);
+            const int32_t axis = heightAxis[code - 1];
+            if (axis < 0) {
+                EXPECT_TRUE(design->elements.empty());
+                continue;
+            }
+            const double across = outlineAxes[row][0] == axis ? 200 : 100;
+            const double down = outlineAxes[row][1] == axis ? 200 : 100;
+            if (across == 100 && down == 100) {
+                EXPECT_EQ(design->CSclosed.size(), 1u);
+                EXPECT_TRUE(design->FSclosed.empty());
+                continue;
+            }
+            ASSERT_EQ(design->FSclosed.size(), 1u);
+            const Corners k = corners(*design->FSclosed[0]);
+            EXPECT_EQ(k[2][0] - k[1][0], across);
+            EXPECT_EQ(k[0][1] - k[1][1], down);
+            EXPECT_EQ(design->theLines.size(), 6u);
         }
     }
 }
