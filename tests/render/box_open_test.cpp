@@ -1,6 +1,7 @@
 // The open slotted case: back and front halves, board thickness, edge colour.
 
 #include "box_test_support.h"
+#include "records/units.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,9 @@ TEST(OpenBox, ThicknessRule)
         auto box = openCase(c.thick, c.boardLength, c.unit);
         box->openBox(0);
         EXPECT_EQ(box->thick_, c.want) << c.unit << " " << c.thick << " " << c.boardLength;
+        // Borders 1 mm wide in the box's unit.
+        EXPECT_EQ(box->disenho[0]->FSclosed.back()->BorderWidth,
+                  Globals::getAccuracyFromUnit(c.unit));
     }
 
     // Without thickness the edges are flat but still drawn.

@@ -154,19 +154,30 @@ TEST(PackFace, BottlesAndOtherTypes)
     const StraightShape &top = *design->FSclosed[0];
     EXPECT_EQ(top.FillColor, c1);
     ASSERT_EQ(top.segments().size(), 4u);
-    const Segment &q = top.segments()[0];
-    EXPECT_EQ(q.order, 1);
-    EXPECT_EQ((std::array<double, 6> {q.x1, q.y1, q.x2, q.y2, q.cx, q.cy}),
-              (std::array<double, 6> {10, 120, 160, 20, 10, 20}));
-    const Segment &q3 = top.segments()[2];
-    EXPECT_EQ((std::array<double, 6> {q3.x1, q3.y1, q3.x2, q3.y2, q3.cx, q3.cy}),
-              (std::array<double, 6> {310, 120, 160, 220, 310, 220}));
+    // Start, end and control point of each quadratic segment, round from the left side.
+    const std::array<double, 6> quads[4] = {{10, 120, 160, 20, 10, 20},
+                                            {160, 20, 310, 120, 310, 20},
+                                            {310, 120, 160, 220, 310, 220},
+                                            {160, 220, 10, 120, 10, 220}};
+    for (size_t i = 0; i < 4; ++i) {
+        const Segment &q = top.segments()[i];
+        EXPECT_EQ(q.order, 1);
+        EXPECT_EQ((std::array<double, 6> {q.x1, q.y1, q.x2, q.y2, q.cx, q.cy}), quads[i]) << i;
+    }
 
     // From the side it is a rectangle in the body colour.
     pack(3, 1, 10, 20, 0)->drawPackFace(design, box, 3, 0, 0, 0);
     ASSERT_EQ(design->FSclosed.size(), 2u);
     EXPECT_EQ(design->FSclosed[1]->FillColor, c4);
     EXPECT_EQ(corners(*design->FSclosed[1]), rectangle(0, 300, -20, -120));
+
+    // Borders 1 mm wide in the package's unit.
+    auto inCentimetres = pack(3, 1, 10, 20, 0);
+    inCentimetres->unit = 1;
+    inCentimetres->drawPackFace(design, box, 0, 0, 0, 2);
+    ASSERT_EQ(design->FSclosed.size(), 3u);
+    EXPECT_EQ(design->FSclosed[2]->BorderWidth, 0.1);
+    design->FSclosed.pop_back();
 
     // Round packages are not outlined here.
     pack(1, 3, 10, 20, 0)->drawPackFace(design, box, 0, 0, 0, 2);
@@ -359,6 +370,21 @@ TEST(CylFace, WholeUnitsAndQuietFailures)
     EXPECT_EQ(design->elements.size(), entries);
     EXPECT_EQ(design->FSclosed.size(), 0u);
     EXPECT_NO_THROW(cylinder(3, 10, 20, 0)->drawCylFace(nullptr, box, 0, 0, 0, 2));
+
+    // Borders 1 mm wide in the package's unit: figures, lines and circles.
+    auto cm = makeRef<GraphicDesign>();
+    for (int32_t code : {3, 5}) {
+        auto p = bottle(code, 10, 20, 0);
+        p->unit = 1;
+        p->drawCylFace(cm, box, 0, 0, 0, 2);
+    }
+    ASSERT_EQ(cm->CSclosed.size(), 2u);
+    ASSERT_EQ(cm->FSclosed.size(), 1u);
+    ASSERT_EQ(cm->theLines.size(), 6u);
+    EXPECT_EQ(cm->CSclosed[0]->BorderWidth, toSingle(0.1f));
+    EXPECT_EQ(cm->CSclosed[1]->BorderWidth, toSingle(0.1f));
+    EXPECT_EQ(cm->FSclosed[0]->BorderWidth, 0.1);
+    EXPECT_EQ(cm->theLines[0]->BorderWidth, 0.1);
 
     // Across its axis every round package gets the shaded rectangle.
     auto side = makeRef<GraphicDesign>();
