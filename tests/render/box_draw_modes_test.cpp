@@ -100,6 +100,18 @@ TEST(DrawModes, ClosedAndCoveredBoxes)
         EXPECT_EQ(block->disenho[0]->FSclosed[0]->FillColor, BoxGeometry::faceShades(colour).dark);
     }
     {
+        SCOPED_TRACE("see-through case: white translucent covers in every view");
+        auto seeThrough = makeBox(2, 400, 300, 200, colour);
+        seeThrough->drawViews(1);
+        const GraphicDesign &v1 = *seeThrough->disenho[1];
+        ASSERT_EQ(v1.FSclosed.size(), 3u);
+        for (const auto &face : v1.FSclosed) {
+            EXPECT_EQ(face->FillColor, RGB(255, 255, 255));
+            EXPECT_EQ(face->BorderColor, RGB(255, 255, 255));
+            EXPECT_EQ(face->Fill, 25);
+        }
+    }
+    {
         SCOPED_TRACE("lined case open: full-height walls");
         auto lined = makeBox(4, 400, 300, 200, colour);
         lined->trayHeight = 0.5;
@@ -118,6 +130,9 @@ TEST(DrawModes, TopDownPlan)
     EXPECT_EQ(bare.elements, (std::vector<std::string> {"shape 0"}));
     EXPECT_EQ(corners(*bare.FSclosed[0]), rect(0, 400, 0, 300));
     EXPECT_EQ(bare.FSclosed[0]->FillColor, colour);
+    auto inCentimetres = makeBox(0, 40, 30, 20, colour, "", 1);
+    inCentimetres->drawViews(4);
+    EXPECT_EQ(inCentimetres->disenho[0]->FSclosed.at(0)->BorderWidth, 0.1);
     for (int k = 1; k < 6; ++k)
         EXPECT_TRUE(empty(*box->disenho[k])) << k;
 

@@ -1,6 +1,7 @@
 // The open slotted case: back and front halves, board thickness, edge colour.
 
 #include "box_test_support.h"
+#include "records/units.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,47 @@ TEST(OpenBox, FrontHalf)
     EXPECT_EQ(corners(*v.FSclosed[0])[3], drawn(0, 300, 0));
 }
 
+TEST(OpenBox, EveryCornerOfBothHalves)
+{
+    // Box corners of each figure in drawing order, back half after the tray walls and floor
+    // (B1 to B3), then the front half (F1 to F8). L 400, W 300, H 200, t 4.
+    const double L = 400, W = 300, w = 150, H = 200, u = 196;
+    struct Row
+    {
+        const char *what;
+        bool edge; // filled with the edge colour
+        std::array<std::array<double, 3>, 4> corners;
+    };
+    const Row rows[] = {
+        {"back flap top", false, {{{0, 0, H}, {0, -w, H}, {L, -w, H}, {L, 0, H}}}},
+        {"back flap end edge", true, {{{0, 0, u}, {0, -w, u}, {0, -w, H}, {0, 0, H}}}},
+        {"far flap top", false, {{{L, 0, H}, {L + w, 0, H}, {L + w, W, H}, {L, W, H}}}},
+        {"left wall", false, {{{0, 0, 0}, {0, 0, H}, {0, W, H}, {0, W, 0}}}},
+        {"right wall", false, {{{0, W, 0}, {0, W, H}, {L, W, H}, {L, W, 0}}}},
+        {"left flap top", false, {{{0, 0, H}, {-w, 0, H}, {-w, W, H}, {0, W, H}}}},
+        {"left flap tip edge", true, {{{-w, 0, u}, {-w, 0, H}, {-w, W, H}, {-w, W, u}}}},
+        {"left flap side edge", true, {{{-w, W, u}, {-w, W, H}, {0, W, H}, {0, W, u}}}},
+        {"right flap end edge", true, {{{0, W, u}, {0, W, H}, {0, W + w, H}, {0, W + w, u}}}},
+        {"right flap top", false, {{{0, W, H}, {0, W + w, H}, {L, W + w, H}, {L, W, H}}}},
+        {"right flap tip edge",
+         true,
+         {{{0, W + w, u}, {0, W + w, H}, {L, W + w, H}, {L, W + w, u}}}},
+    };
+    auto box = openCase();
+    box->openBox(0);
+    box->openBox(1);
+    const GraphicDesign &v = *box->disenho[0];
+    ASSERT_EQ(v.FSclosed.size(), 3u + std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        std::array<std::array<double, 2>, 4> want;
+        for (size_t k = 0; k < 4; ++k)
+            want[k] = drawn(rows[i].corners[k][0], rows[i].corners[k][1], rows[i].corners[k][2]);
+        EXPECT_EQ(corners(*v.FSclosed[3 + i]), want) << rows[i].what;
+        EXPECT_EQ(v.FSclosed[3 + i]->FillColor, rows[i].edge ? RGB(150, 75, 30) : colour)
+            << rows[i].what;
+    }
+}
+
 TEST(OpenBox, BackHalf)
 {
     auto box = openCase();
@@ -105,6 +147,9 @@ TEST(OpenBox, ThicknessRule)
         auto box = openCase(c.thick, c.boardLength, c.unit);
         box->openBox(0);
         EXPECT_EQ(box->thick_, c.want) << c.unit << " " << c.thick << " " << c.boardLength;
+        // Borders 1 mm wide in the box's unit.
+        EXPECT_EQ(box->disenho[0]->FSclosed.back()->BorderWidth,
+                  Globals::getAccuracyFromUnit(c.unit));
     }
 
     // Without thickness the edges are flat but still drawn.

@@ -58,6 +58,14 @@ TEST(BoxSketches, ThreeUnshadedFacesPerOrientation)
     EXPECT_EQ(top[0], single(0, -d));
     EXPECT_EQ(top[1], single(c * g, -d - 0.5 * g));
     EXPECT_EQ(top[2], single(c * (g + f), -d - 0.5 * (g - f)));
+    // Where each face's last segment ends: the figure closes from there.
+    auto lastEnd = [](const Object2D &item) {
+        const Segment &s = dynamic_cast<const StraightShape &>(item).segments().at(2);
+        return std::array<double, 2> {s.x2, s.y2};
+    };
+    EXPECT_EQ(lastEnd(*g3.Item(0)), single(c * f, 0.5 * f));
+    EXPECT_EQ(lastEnd(*g3.Item(1)), single(c * (f + g), 0.5 * (f - g)));
+    EXPECT_EQ(lastEnd(*g3.Item(2)), single(c * f, -d + 0.5 * f));
 }
 
 TEST(BoxSketches, SecondCallAppendsSixMore)

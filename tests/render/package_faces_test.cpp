@@ -7,6 +7,7 @@
 #include "records/box.h"
 #include "records/package.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -108,6 +109,40 @@ TEST(PackFace, RectangleTable)
     }
 }
 
+// Box axes (0 x, 1 y, 2 z) along the outline's horizontal and vertical, by row face + 6 x view.
+const int32_t outlineAxes[18][2] = {{0, 2}, {1, 2}, {0, 1}, {2, 1}, {1, 0}, {2, 0},
+                                    {1, 2}, {0, 2}, {2, 1}, {0, 1}, {2, 0}, {1, 0},
+                                    {0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}};
+
+TEST(PackFace, EveryRowShowsThePackageSizesAlongItsAxes)
+{
+    // The package's letter along the box's x, y and z for package orientation codes 1 to 6.
+    const char *const along[6] = {"whl", "hwl", "lwh", "wlh", "hlw", "lhw"};
+    auto box = box400();
+    for (int32_t row = 0; row < 18; ++row) {
+        for (int32_t code = 1; code <= 6; ++code) {
+            SCOPED_TRACE("row " + std::to_string(row) + " code " + std::to_string(code));
+            const char across = along[code - 1][outlineAxes[row][0]];
+            const char down = along[code - 1][outlineAxes[row][1]];
+            auto p = pack(0, code, 0, 0, 0);
+            auto size = [&](char letter) {
+                return letter == 'l' ? p->length : letter == 'w' ? p->width : p->height;
+            };
+            auto design = makeRef<GraphicDesign>();
+            p->drawPackFace(design, box, row % 6, 0, 0, row / 6);
+            ASSERT_EQ(design->FSclosed.size(), 1u);
+            const Corners k = corners(*design->FSclosed[0]);
+            EXPECT_EQ(k[2][0] - k[1][0], size(across));
+            EXPECT_EQ(k[0][1] - k[1][1], size(down));
+            const std::string letters {std::min(across, down), std::max(across, down)};
+            EXPECT_EQ(design->FSclosed[0]->FillColor,
+                      letters == "lw"       ? c1
+                          : letters == "hw" ? c2
+                                            : c3);
+        }
+    }
+}
+
 TEST(PackFace, BottlesAndOtherTypes)
 {
     auto box = box400();
@@ -119,19 +154,30 @@ TEST(PackFace, BottlesAndOtherTypes)
     const StraightShape &top = *design->FSclosed[0];
     EXPECT_EQ(top.FillColor, c1);
     ASSERT_EQ(top.segments().size(), 4u);
-    const Segment &q = top.segments()[0];
-    EXPECT_EQ(q.order, 1);
-    EXPECT_EQ((std::array<double, 6> {q.x1, q.y1, q.x2, q.y2, q.cx, q.cy}),
-              (std::array<double, 6> {10, 120, 160, 20, 10, 20}));
-    const Segment &q3 = top.segments()[2];
-    EXPECT_EQ((std::array<double, 6> {q3.x1, q3.y1, q3.x2, q3.y2, q3.cx, q3.cy}),
-              (std::array<double, 6> {310, 120, 160, 220, 310, 220}));
+    // Start, end and control point of each quadratic segment, round from the left side.
+    const std::array<double, 6> quads[4] = {{10, 120, 160, 20, 10, 20},
+                                            {160, 20, 310, 120, 310, 20},
+                                            {310, 120, 160, 220, 310, 220},
+                                            {160, 220, 10, 120, 10, 220}};
+    for (size_t i = 0; i < 4; ++i) {
+        const Segment &q = top.segments()[i];
+        EXPECT_EQ(q.order, 1);
+        EXPECT_EQ((std::array<double, 6> {q.x1, q.y1, q.x2, q.y2, q.cx, q.cy}), quads[i]) << i;
+    }
 
     // From the side it is a rectangle in the body colour.
     pack(3, 1, 10, 20, 0)->drawPackFace(design, box, 3, 0, 0, 0);
     ASSERT_EQ(design->FSclosed.size(), 2u);
     EXPECT_EQ(design->FSclosed[1]->FillColor, c4);
     EXPECT_EQ(corners(*design->FSclosed[1]), rectangle(0, 300, -20, -120));
+
+    // Borders 1 mm wide in the package's unit.
+    auto inCentimetres = pack(3, 1, 10, 20, 0);
+    inCentimetres->unit = 1;
+    inCentimetres->drawPackFace(design, box, 0, 0, 0, 2);
+    ASSERT_EQ(design->FSclosed.size(), 3u);
+    EXPECT_EQ(design->FSclosed[2]->BorderWidth, 0.1);
+    design->FSclosed.pop_back();
 
     // Round packages are not outlined here.
     pack(1, 3, 10, 20, 0)->drawPackFace(design, box, 0, 0, 0, 2);
@@ -235,6 +281,38 @@ TEST(CylFace, CylinderSeenAlongAndAcross)
     }
 }
 
+TEST(CylFace, EveryRowShowsTheCylinderAlongOrAcrossItsAxis)
+{
+    // The box axis of a round package's height by orientation code 1 to 6 (-1: code 2 draws
+    // nothing).
+    const int32_t heightAxis[6] = {2, -1, 2, 2, 0, 1};
+    auto box = box400();
+    for (int32_t row = 0; row < 18; ++row) {
+        for (int32_t code = 1; code <= 6; ++code) {
+            SCOPED_TRACE("row " + std::to_string(row) + " code " + std::to_string(code));
+            auto design = makeRef<GraphicDesign>();
+            cylinder(code, 0, 0, 0)->drawCylFace(design, box, row % 6, 0, 0, row / 6);
+            const int32_t axis = heightAxis[code - 1];
+            if (axis < 0) {
+                EXPECT_TRUE(design->elements.empty());
+                continue;
+            }
+            const double across = outlineAxes[row][0] == axis ? 200 : 100;
+            const double down = outlineAxes[row][1] == axis ? 200 : 100;
+            if (across == 100 && down == 100) {
+                EXPECT_EQ(design->CSclosed.size(), 1u);
+                EXPECT_TRUE(design->FSclosed.empty());
+                continue;
+            }
+            ASSERT_EQ(design->FSclosed.size(), 1u);
+            const Corners k = corners(*design->FSclosed[0]);
+            EXPECT_EQ(k[2][0] - k[1][0], across);
+            EXPECT_EQ(k[0][1] - k[1][1], down);
+            EXPECT_EQ(design->theLines.size(), 6u);
+        }
+    }
+}
+
 TEST(CylFace, RoundBottle)
 {
     auto box = box400();
@@ -292,6 +370,21 @@ TEST(CylFace, WholeUnitsAndQuietFailures)
     EXPECT_EQ(design->elements.size(), entries);
     EXPECT_EQ(design->FSclosed.size(), 0u);
     EXPECT_NO_THROW(cylinder(3, 10, 20, 0)->drawCylFace(nullptr, box, 0, 0, 0, 2));
+
+    // Borders 1 mm wide in the package's unit: figures, lines and circles.
+    auto cm = makeRef<GraphicDesign>();
+    for (int32_t code : {3, 5}) {
+        auto p = bottle(code, 10, 20, 0);
+        p->unit = 1;
+        p->drawCylFace(cm, box, 0, 0, 0, 2);
+    }
+    ASSERT_EQ(cm->CSclosed.size(), 2u);
+    ASSERT_EQ(cm->FSclosed.size(), 1u);
+    ASSERT_EQ(cm->theLines.size(), 6u);
+    EXPECT_EQ(cm->CSclosed[0]->BorderWidth, toSingle(0.1f));
+    EXPECT_EQ(cm->CSclosed[1]->BorderWidth, toSingle(0.1f));
+    EXPECT_EQ(cm->FSclosed[0]->BorderWidth, 0.1);
+    EXPECT_EQ(cm->theLines[0]->BorderWidth, 0.1);
 
     // Across its axis every round package gets the shaded rectangle.
     auto side = makeRef<GraphicDesign>();

@@ -1,6 +1,7 @@
 // Slim pack entries rewritten for a turned box and moved into a shared package list.
 
 #include "platform/host.h"
+#include "platform/text.h"
 #include "records/box.h"
 #include "records/package.h"
 
@@ -59,6 +60,20 @@ TEST(SlimPackRewrite, FlipTable)
     EXPECT_EQ(box.flipSlimPack("2 0 150 0 3", 6, 0), "");
     EXPECT_EQ(box.flipSlimPack("2 0 150 0 3", -1, 1), "");
     EXPECT_EQ(host.messages(), (std::vector<std::string> {"box.flipSlimPack", "box.flipSlimPack"}));
+}
+
+TEST(SlimPackRewrite, FlipAgreesWithThePackageRemap)
+{
+    // The text rows turn every code as a turned box remaps its packages.
+    Box box;
+    for (int32_t o = 1; o <= 5; ++o) {
+        box.orientation = o;
+        for (int32_t kind : {0, 1})
+            for (int32_t code = 1; code <= 6; ++code)
+                EXPECT_EQ(box.flipSlimPack("0 1 2 3 " + Str(code), o, kind),
+                          "0 1 2 3 " + Str(box.flipOnePP(kind, code)))
+                    << "box " << o << " kind " << kind << " code " << code;
+    }
 }
 
 TEST(SlimPackRewrite, NudgeNamesTheCloneOfTheSamePackage)
