@@ -160,9 +160,8 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     // A package without an extent of its own never takes the previous package's.
     auto two = boxOf(0, {pack("a", 0, 1, 0, 0, 0), pack("b", 0, 0, 0, 0, 500)});
     two->reorderBox3D();
-    for (const auto &p : two->PP)
-        if (p->code == "b")
-            EXPECT_EQ(p->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
+    ASSERT_EQ(labels(*two), (std::vector<std::string> {"a", "b"}));
+    EXPECT_EQ(two->PP[1]->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
 }
 
 TEST(OrderReorder, SortPathForUprightRoundPackages)
