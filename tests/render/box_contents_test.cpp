@@ -195,13 +195,29 @@ TEST(BoxContents, EntriesThatPlaceNothing)
     EXPECT_EQ(withoutMarks(view0.elements).size(), 6u);
     EXPECT_EQ(view0.elements[2], "shape 2 ~ ~"); // the cylinder's mark lands on the pack's
     EXPECT_EQ(marks(view0), 3);
-    // The turned views show the two packs, turned: all four placed packages take part.
+    // The turned views show the two packs, turned.
     expectFigures(*box->disenho[1], 0,
                   merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(box->disenho[k]->FSclosed.size(), 6u) << "view " << k;
         EXPECT_EQ(marks(*box->disenho[k]), 0);
     }
+}
+
+// An entry with code 0 takes no part in the turned views: it cannot hold up the painting order of
+// the packages that are drawn. Here it would lock the pack at the origin in a cycle.
+TEST(BoxContents, EntryWithoutPoseLeavesTheTurnedOrderAlone)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto pack = rectPack(3);
+    auto flat = rectPack(3, 200, 150, 30);
+    auto box = contentsBox(2, 3, {pack, flat}, {"0 200 0 0 3", "0 0 0 0 3", "1 0 0 25 0"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    // View 1: the pack turned to y = 0 lies behind the one at y = 200 and is painted first.
+    expectFigures(*box->disenho[1], 0,
+                  merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
 }
 
 // A see-through case whose first entry merges nothing writes no mark for it.
