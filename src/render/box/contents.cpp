@@ -163,9 +163,12 @@ void viewZeroFromPlacedPackages(Box &box)
             const int32_t minimum = toInt32(Val(NthField(NthField(entry, " ", 6), "||", 1)));
             if (p.orientation < minimum)
                 p.orientation = minimum;
-            if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
-                p.initDrawings();
-            merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+            // Without a pose (code 0) it places nothing, as its entry does in the turned views.
+            if (p.orientation != 0) {
+                if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
+                    p.initDrawings();
+                merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+            }
         } else {
             prepareRoundDesigns(p);
             if (const Ref<GraphicDesign> design = poseDesign(p, p.orientation))
