@@ -223,6 +223,15 @@ TEST(OrderReorder, PathChoice)
     }
 }
 
+// An upright round package waits only for what lies below it: the pack on its far side would
+// block it in the isometric test, which is not asked for it.
+TEST(OrderReorder, UprightRoundPackageAsksOnlyBelow)
+{
+    auto box = boxOf(0, {can("can", 0, 100), pack("pack", 0, 3, 100, 0, 0, 100, 100, 100)});
+    box->reorderBox3D();
+    EXPECT_EQ(labels(*box), (std::vector<std::string> {"can", "pack"}));
+}
+
 TEST(OrderReorder, BlockingPathInLayers)
 {
     // A slab with two packs on it, far apart, and a third pack on the first of them.
