@@ -174,6 +174,15 @@ TEST(BoxContents, EntriesPlaceCopiesOfTheirPrototype)
     EXPECT_EQ(proto->x, 7);
     EXPECT_EQ(proto->orientation, 3);
     EXPECT_EQ(box->PP.size(), 1u);
+
+    // A prototype without designs is drawn on each copy and stays without.
+    auto bare = rectPack(3);
+    bare->disenho.clear();
+    auto drawnBox = contentsBox(2, 2, {bare}, {"0 0 0 0 3", "0 100 0 0 3"});
+    drawnBox->addPackDrawings();
+    EXPECT_TRUE(bare->disenho.empty());
+    expectFigures(*drawnBox->disenho[0], 0,
+                  merged({{proto->disenho[2], 0, 0, 0}, {proto->disenho[2], 100, 0, 0}}));
 }
 
 // Entries that place nothing: code 0 and an index that names no package are skipped in every view;
@@ -417,6 +426,14 @@ TEST(BoxContents, EmptyBoxGetsCoversInItsOwnView)
         EXPECT_EQ(face->FillColor, boxColour);
         EXPECT_EQ(face->BorderColor, Color {0});
         EXPECT_EQ(face->Fill, 25);
+    }
+
+    // Entries without packages, or packages without entries: no covers.
+    for (auto box : {contentsBox(1, 2, {}, {"0 0 0 0 3", "0 100 0 0 3"}),
+                     contentsBox(1, 1, {rectPack(3)}, {})}) {
+        box->addPackDrawings();
+        for (int k = 0; k < 6; ++k)
+            EXPECT_TRUE(box->disenho[k]->FSclosed.empty()) << "view " << k;
     }
 }
 
