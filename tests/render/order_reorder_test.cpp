@@ -128,6 +128,14 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     EXPECT_EQ(t.x2, t.x1 + 100);
     EXPECT_EQ(t.y1, 0);
     EXPECT_EQ(t.y2, 0);
+    // A lying one takes the rectangular screen rule.
+    auto lying = boxOf(1, {pack("bottle", 2, 5, 0, 0, 0, 0, 0, 300)});
+    lying->reorderBox3D();
+    const Package &l = *lying->PP.at(0);
+    EXPECT_EQ(l.x1, 0);
+    EXPECT_EQ(l.y1, 0);
+    EXPECT_EQ(l.x2, toSingle(400 * c));
+    EXPECT_EQ(l.y2, 100);
 
     struct Case
     {
