@@ -325,22 +325,17 @@ TEST(BoxContents, PlacedPackagesInViewZero)
                           {plain->disenho[2], 0, 0, toSingle(0.1)},
                           {cyl->disenho[1], 0, 40, 0}}));
     EXPECT_EQ(marks(*box->disenho[0]), 4);
-}
 
-// A placed rectangular package without a pose (code 0, raised by nothing) places nothing, as its
-// entry does in the turned views; the other packages are drawn in every view.
-TEST(BoxContents, PlacedPackageWithoutPosePlacesNothing)
-{
-    RecordingHost host;
-    ScopedHost scoped(&host);
+    // A rectangular package without a pose (code 0, raised by nothing) places nothing, as its
+    // entry does in the turned views; the other packages are drawn in every view.
     auto none = rectPack(0);
-    auto pack = rectPack(3);
-    pack->x = 200;
-    auto box = contentsBox(2, 2, {none, pack}, {"0 0 0 0 0", "1 200 0 0 3"});
-    box->addPackDrawings();
+    auto next = rectPack(3);
+    next->x = 200;
+    auto withNone = contentsBox(2, 2, {none, next}, {"0 0 0 0 0", "1 200 0 0 3"});
+    withNone->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
-    expectFigures(*box->disenho[0], 0, merged({{pack->disenho[2], 200, 0, 0}}));
-    expectFigures(*box->disenho[1], 0, merged({{pack->disenho[3], 0, 200, 0}}));
+    expectFigures(*withNone->disenho[0], 0, merged({{next->disenho[2], 200, 0, 0}}));
+    expectFigures(*withNone->disenho[1], 0, merged({{next->disenho[3], 0, 200, 0}}));
 }
 
 // A placed round bottle lying along x gets its cylinder pose, kept in its own record.
