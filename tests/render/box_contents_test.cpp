@@ -174,6 +174,15 @@ TEST(BoxContents, EntriesPlaceCopiesOfTheirPrototype)
     EXPECT_EQ(proto->x, 7);
     EXPECT_EQ(proto->orientation, 3);
     EXPECT_EQ(box->PP.size(), 1u);
+
+    // A prototype without designs is drawn on each copy and stays without.
+    auto bare = rectPack(3);
+    bare->disenho.clear();
+    auto drawnBox = contentsBox(2, 2, {bare}, {"0 0 0 0 3", "0 100 0 0 3"});
+    drawnBox->addPackDrawings();
+    EXPECT_TRUE(bare->disenho.empty());
+    expectFigures(*drawnBox->disenho[0], 0,
+                  merged({{proto->disenho[2], 0, 0, 0}, {proto->disenho[2], 100, 0, 0}}));
 }
 
 // Entries that place nothing: code 0 and an index that names no package are skipped in every view;
@@ -195,13 +204,29 @@ TEST(BoxContents, EntriesThatPlaceNothing)
     EXPECT_EQ(withoutMarks(view0.elements).size(), 6u);
     EXPECT_EQ(view0.elements[2], "shape 2 ~ ~"); // the cylinder's mark lands on the pack's
     EXPECT_EQ(marks(view0), 3);
-    // The turned views show the two packs, turned: all four placed packages take part.
+    // The turned views show the two packs, turned.
     expectFigures(*box->disenho[1], 0,
                   merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(box->disenho[k]->FSclosed.size(), 6u) << "view " << k;
         EXPECT_EQ(marks(*box->disenho[k]), 0);
     }
+}
+
+// An entry with code 0 takes no part in the turned views: it cannot hold up the painting order of
+// the packages that are drawn. Here it would lock the pack at the origin in a cycle.
+TEST(BoxContents, EntryWithoutPoseLeavesTheTurnedOrderAlone)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto pack = rectPack(3);
+    auto flat = rectPack(3, 200, 150, 30);
+    auto box = contentsBox(2, 3, {pack, flat}, {"0 200 0 0 3", "0 0 0 0 3", "1 0 0 25 0"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    // View 1: the pack turned to y = 0 lies behind the one at y = 200 and is painted first.
+    expectFigures(*box->disenho[1], 0,
+                  merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
 }
 
 // A see-through case whose first entry merges nothing writes no mark for it.
@@ -300,6 +325,17 @@ TEST(BoxContents, PlacedPackagesInViewZero)
                           {plain->disenho[2], 0, 0, toSingle(0.1)},
                           {cyl->disenho[1], 0, 40, 0}}));
     EXPECT_EQ(marks(*box->disenho[0]), 4);
+
+    // A rectangular package without a pose (code 0, raised by nothing) places nothing, as its
+    // entry does in the turned views; the other packages are drawn in every view.
+    auto none = rectPack(0);
+    auto next = rectPack(3);
+    next->x = 200;
+    auto withNone = contentsBox(2, 2, {none, next}, {"0 0 0 0 0", "1 200 0 0 3"});
+    withNone->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectFigures(*withNone->disenho[0], 0, merged({{next->disenho[2], 200, 0, 0}}));
+    expectFigures(*withNone->disenho[1], 0, merged({{next->disenho[3], 0, 200, 0}}));
 }
 
 // A placed round bottle lying along x gets its cylinder pose, kept in its own record.
@@ -385,6 +421,14 @@ TEST(BoxContents, EmptyBoxGetsCoversInItsOwnView)
         EXPECT_EQ(face->FillColor, boxColour);
         EXPECT_EQ(face->BorderColor, Color {0});
         EXPECT_EQ(face->Fill, 25);
+    }
+
+    // Entries without packages, or packages without entries: no covers.
+    for (auto box : {contentsBox(1, 2, {}, {"0 0 0 0 3", "0 100 0 0 3"}),
+                     contentsBox(1, 1, {rectPack(3)}, {})}) {
+        box->addPackDrawings();
+        for (int k = 0; k < 6; ++k)
+            EXPECT_TRUE(box->disenho[k]->FSclosed.empty()) << "view " << k;
     }
 }
 

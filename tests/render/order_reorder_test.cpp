@@ -128,6 +128,14 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     EXPECT_EQ(t.x2, t.x1 + 100);
     EXPECT_EQ(t.y1, 0);
     EXPECT_EQ(t.y2, 0);
+    // A lying one takes the rectangular screen rule.
+    auto lying = boxOf(1, {pack("bottle", 2, 5, 0, 0, 0, 0, 0, 300)});
+    lying->reorderBox3D();
+    const Package &l = *lying->PP.at(0);
+    EXPECT_EQ(l.x1, 0);
+    EXPECT_EQ(l.y1, 0);
+    EXPECT_EQ(l.x2, toSingle(400 * c));
+    EXPECT_EQ(l.y2, 100);
 
     struct Case
     {
@@ -160,9 +168,8 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     // A package without an extent of its own never takes the previous package's.
     auto two = boxOf(0, {pack("a", 0, 1, 0, 0, 0), pack("b", 0, 0, 0, 0, 500)});
     two->reorderBox3D();
-    for (const auto &p : two->PP)
-        if (p->code == "b")
-            EXPECT_EQ(p->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
+    ASSERT_EQ(labels(*two), (std::vector<std::string> {"a", "b"}));
+    EXPECT_EQ(two->PP[1]->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
 }
 
 TEST(OrderReorder, SortPathForUprightRoundPackages)
@@ -222,6 +229,15 @@ TEST(OrderReorder, PathChoice)
         b->reorderBox3D();
         EXPECT_EQ(labels(*b), cs.order) << "type " << cs.type << " code " << cs.code;
     }
+}
+
+// An upright round package waits only for what lies below it: the pack on its far side would
+// block it in the isometric test, which is not asked for it.
+TEST(OrderReorder, UprightRoundPackageAsksOnlyBelow)
+{
+    auto box = boxOf(0, {can("can", 0, 100), pack("pack", 0, 3, 100, 0, 0, 100, 100, 100)});
+    box->reorderBox3D();
+    EXPECT_EQ(labels(*box), (std::vector<std::string> {"can", "pack"}));
 }
 
 TEST(OrderReorder, BlockingPathInLayers)

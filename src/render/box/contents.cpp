@@ -163,9 +163,12 @@ void viewZeroFromPlacedPackages(Box &box)
             const int32_t minimum = toInt32(Val(NthField(NthField(entry, " ", 6), "||", 1)));
             if (p.orientation < minimum)
                 p.orientation = minimum;
-            if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
-                p.initDrawings();
-            merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+            // Without a pose (code 0) it places nothing, as its entry does in the turned views.
+            if (p.orientation != 0) {
+                if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
+                    p.initDrawings();
+                merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+            }
         } else {
             prepareRoundDesigns(p);
             if (const Ref<GraphicDesign> design = poseDesign(p, p.orientation))
@@ -186,7 +189,10 @@ void turnedViews(Box &box)
         const std::vector<Ref<Package>> prototypes = turned->PP;
         std::vector<Ref<Package>> placed;
         for (const std::string &entry : turned->slimPacks) {
-            if (packageAt(prototypes, readEntry(entry).index))
+            // An entry that names no package, or gives no pose, places nothing: it takes no part
+            // in the painting order either.
+            const SlimEntry e = readEntry(entry);
+            if (e.code != 0 && packageAt(prototypes, e.index))
                 placed.push_back(turned->expandPP(entry, prototypes));
             Yield();
         }
@@ -198,8 +204,7 @@ void turnedViews(Box &box)
         GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
         for (const Ref<Package> &p : turned->PP) {
             if (p->type == 0 || p->type == 3) {
-                if (p->orientation != 0)
-                    merge(view, designAt(*p, int64_t {p->orientation} - 1), *p);
+                merge(view, designAt(*p, int64_t {p->orientation} - 1), *p);
             } else if (isRound(*p)) {
                 if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
                     merge(view, design, *p);
