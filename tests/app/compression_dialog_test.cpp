@@ -82,8 +82,9 @@ TEST(CompressionDialog, OffersTheLastChoiceAgainAndShowsTheQuality)
             seen.value = value ? value->text() : QString();
             encoders->setCurrentIndex(index);
             slider->setValue(quality);
-            if (value)
+            if (value) {
                 EXPECT_EQ(value->text(), QString::number(quality)); // follows the slider
+            }
             confirm ? d.accept() : d.reject();
         });
         CompressionSettings settings; // a new proposal each time, as the movie makes it
