@@ -636,38 +636,43 @@ template<class P> Ref<P> loadedPallet()
 
 TEST(AccessoriesInTheDesign, BackBoardsFirstAndEverythingElseInTheLastGroup)
 {
-    auto p = loadedPallet<Pallet>();
-    p->hasCorners = p->hasTopCap = p->hasWrap = p->hasStraps = true;
-    p->gravity_xyz = "500 400 300";
-    p->fullPallet(0, true);
-    const GraphicDesign &d = *p->disenho.at(0);
-    // Base 3 and back boards 9; box 2; box 2, top cap 3, front boards 9, wrap 3, straps 26 and
-    // the marker's 6 dots and 3 bars.
-    ASSERT_EQ(d.elements.size(), 12u + 2u + 2u + 3u + 9u + 3u + 26u + 9u);
-    EXPECT_EQ(marks(d), (std::vector<int32_t> {11, 13, 65}));
-    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    for (int32_t view : {0, 1}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        auto p = loadedPallet<Pallet>();
+        p->hasCorners = p->hasTopCap = p->hasWrap = p->hasStraps = true;
+        p->gravity_xyz = "500 400 300";
+        p->fullPallet(view, true);
+        const GraphicDesign &d = *p->disenho.at(view);
+        // Base 3 and back boards 9; box 1; box 2, top cap 3, front boards 9, wrap 3, straps 26 and
+        // the marker's 6 dots and 3 bars. A box view has 2 entries in view 0, 3 in view 1.
+        const int32_t box = view == 0 ? 2 : 3;
+        const int32_t front = 12 + 2 * box + 3, straps = front + 12, dots = straps + 26;
+        ASSERT_EQ(lastIndex(d.elements), dots + 8);
+        EXPECT_EQ(marks(d), (std::vector<int32_t> {11, 11 + box, dots + 8}));
+        ASSERT_FALSE(p->fullPalletDWG.at(view).isNil());
 
-    // Each accessory from the load origin (the load is centred along x), the straps on the load's
-    // top (the second box's top, 600 above the deck).
-    const double dx = (200 * 0.5) * c, dy = -144 + (-200 * 0.5) / 2;
-    auto back = p->makeCorner(0, 0, dx, dy);
-    auto front = p->makeCorner(0, 1, dx, dy);
-    auto straps = p->createStraps(0, dx, dy, 600);
-    auto marker = p->createGravityArrows(0, dx, dy);
-    EXPECT_EQ(figureAt(d, 3), vertices(back->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 11), vertices(back->FSclosed[8]));
-    EXPECT_EQ(figureAt(d, 19), vertices(front->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 27), vertices(front->FSclosed[8]));
-    EXPECT_EQ(figureAt(d, 31), vertices(straps->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 56), vertices(straps->FSclosed[25]));
-    for (int32_t i = 0; i < 6; ++i) {
-        const ElementEntry e = GraphicDesign::readEntry(d.elements.at(57 + i));
-        ASSERT_EQ(e.kind, EntryKind::Oval);
-        EXPECT_EQ(d.CSclosed.at(e.index)->X(), marker->CSclosed[i]->X());
-        EXPECT_EQ(d.CSclosed.at(e.index)->Y(), marker->CSclosed[i]->Y());
+        // Each accessory from the load origin (the load is centred along the pallet's length),
+        // the straps on the load's top (the second box's top, 600 above the deck).
+        const double dx = (200 * 0.5) * c, dy = -144 + (view == 0 ? -200 : 200) * 0.5 / 2;
+        auto back = p->makeCorner(view, 0, dx, dy);
+        auto inFront = p->makeCorner(view, 1, dx, dy);
+        auto strapping = p->createStraps(view, dx, dy, 600);
+        auto marker = p->createGravityArrows(view, dx, dy);
+        EXPECT_EQ(figureAt(d, 3), vertices(back->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, 11), vertices(back->FSclosed[8]));
+        EXPECT_EQ(figureAt(d, front), vertices(inFront->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, front + 8), vertices(inFront->FSclosed[8]));
+        EXPECT_EQ(figureAt(d, straps), vertices(strapping->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, straps + 25), vertices(strapping->FSclosed[25]));
+        for (int32_t i = 0; i < 6; ++i) {
+            const ElementEntry e = GraphicDesign::readEntry(d.elements.at(dots + i));
+            ASSERT_EQ(e.kind, EntryKind::Oval);
+            EXPECT_EQ(d.CSclosed.at(e.index)->X(), marker->CSclosed[i]->X());
+            EXPECT_EQ(d.CSclosed.at(e.index)->Y(), marker->CSclosed[i]->Y());
+        }
+        EXPECT_EQ(figureAt(d, dots + 8), vertices(marker->FSclosed[2]));
+        EXPECT_EQ(p->fullPalletDWG.at(view)->Count(), dots + 9);
     }
-    EXPECT_EQ(figureAt(d, 65), vertices(marker->FSclosed[2]));
-    EXPECT_EQ(p->fullPalletDWG.at(0)->Count(), 66);
 }
 
 // A builder that fails: the boards and the marker are left out and the rest is drawn; the straps'
