@@ -1,7 +1,11 @@
-// Feeds arbitrary bytes to the report reading as a file, in millimetres.
+// Feeds arbitrary bytes to the report reading as a file, in millimetres, and paints what it gives
+// as the window does: a first paint and a repaint.
 
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
+#include "platform/gui_context.h"
+#include "platform/picture.h"
+#include "render/pallet/draw_pallet.h"
 #include "platform/host.h"
 #include "records/pallet.h"
 
@@ -39,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static QuietHost host;
     setHost(&host);
     Globals::setStandardColours();
+    ensureGuiContext();
     return 0;
 }
 
@@ -49,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     }
     Ref<Pallet> pallet = Globals::readPallet(FolderItem(inputPath()), 0);
-    if (pallet)
+    if (pallet) {
+        Picture picture(600, 400);
+        for (int paint = 0; paint < 2; ++paint)
+            Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
         pallet->refreshBorders();
+    }
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
     libpugixml-dev libsqlite3-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    ffmpeg xvfb xauth fonts-liberation clang-format
+    ffmpeg xvfb xauth x11-utils xdotool python3 fonts-liberation clang-format
 )
 
 missing=()

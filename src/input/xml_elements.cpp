@@ -55,11 +55,12 @@ BoxFactors boxFactors(int32_t from, int32_t to)
     return f;
 }
 
-// The x, y and z of a slim pack entry must be finite once converted.
+// The x, y and z of a slim pack entry must be finite once converted and read back in single
+// precision, as the packages placed from the entry hold them.
 void checkSlimPack(const std::string &entry, double factor)
 {
     for (int32_t k = 2; k <= 4; ++k)
-        finiteValue(Val(NthField(entry, " ", k)) * factor);
+        finiteValue(toSingle(Val(NthField(entry, " ", k)) * factor));
 }
 
 } // namespace

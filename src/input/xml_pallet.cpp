@@ -1,3 +1,4 @@
+#include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "input/report_checks.h"
 #include "input/xml_readers.h"
@@ -8,6 +9,7 @@
 #include "records/pallet.h"
 #include "records/units.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,23 @@ constexpr size_t maxPlacedPackages = 250000;
 // text object that holds it, so that many short entries are bounded too.
 constexpr size_t maxPlacedTextBytes = size_t {64} << 20;
 constexpr size_t entryObjectBytes = 32;
+// Each placed copy is drawn in the view of its box, one shape per entry: a box code of a thousand
+// letters placed a few thousand times would ask for gigabytes when the pallet is drawn.
+constexpr size_t maxPlacedViewEntries = 1000000;
+
+// The entries that one placed copy of the box can add to the pallet's design: its largest view
+// and its largest tape design.
+size_t viewEntries(const Box &box)
+{
+    size_t view = 0, tape = 0;
+    for (const Ref<GraphicDesign> &d : box.disenho)
+        if (d)
+            view = std::max(view, d->elements.size());
+    for (const Ref<GraphicDesign> &d : box.cintas)
+        if (d)
+            tape = std::max(tape, d->elements.size());
+    return view + tape;
+}
 
 // The bytes of text that one copy of the box carries: its texts, its slim pack entries and its
 // packages' texts.
@@ -70,6 +89,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     Ref<Pallet> pallet = makeRef<Pallet>();
     std::vector<Ref<Box>> templates;
     std::vector<size_t> templateTextBytes;
+    std::vector<size_t> templateViewEntries;
 
     pallet->unit = knownUnit(toInt32(Val(node.GetAttribute("unit"))));
     const double accuracy = getAccuracyFromUnit(pallet->unit);
@@ -93,27 +113,35 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     const std::vector<XmlNode> children = node.children();
     size_t boxElements = 0;
-    for (const XmlNode &child : children)
-        if (textEquals(child.Name(), "box"))
+    bool placements = false;
+    for (const XmlNode &child : children) {
+        const std::string name = child.Name();
+        if (textEquals(name, "box"))
             ++boxElements;
+        else if (textEquals(name, "slimBoxes"))
+            placements = true;
+    }
     if (boxElements > maxReportBoxes)
         throw InvalidReport("too many box elements");
 
-    bool placements = false;
     for (const XmlNode &child : children) {
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("box")) {
             Ref<Box> box = NodeToBox(child, unit);
-            pallet->caixa.push_back(box);
-            templates.push_back(box->clone());
-            templateTextBytes.push_back(copiedTextBytes(*templates.back()));
+            // With placements the pallet holds only the placed copies of the boxes; without, the
+            // boxes themselves, and no copy is made.
+            if (placements) {
+                templates.push_back(box->clone());
+                templateTextBytes.push_back(copiedTextBytes(*templates.back()));
+                templateViewEntries.push_back(viewEntries(*box));
+            } else {
+                pallet->caixa.push_back(box);
+            }
             continue;
         }
-        if (is("slimBoxes")) {
-            placements = true;
+        if (is("slimBoxes"))
             continue;
-        }
         const std::string text = getValue(child.ToString());
         if (is("pallet_amount"))
             pallet->amount = whole(text);
@@ -235,12 +263,11 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     if (pallet->weightconstraint < accuracy)
         pallet->weightconstraint = pallet->unit == 2 ? 1500 : 3000;
 
-    if (placements)
-        pallet->caixa.clear();
     pallet->oldCoords.clear();
 
     size_t placedPackages = 0;
     size_t placedTextBytes = 0;
+    size_t placedViewEntries = 0;
     for (const XmlNode &child : children) {
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
@@ -250,9 +277,10 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         const Ref<Box> &source = templates.at(static_cast<size_t>(id));
         placedPackages += source->PP.size();
         placedTextBytes += templateTextBytes.at(static_cast<size_t>(id));
+        placedViewEntries += templateViewEntries.at(static_cast<size_t>(id));
         if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages
-            || placedTextBytes > maxPlacedTextBytes)
-            throw InvalidReport("too many boxes, packages or texts");
+            || placedTextBytes > maxPlacedTextBytes || placedViewEntries > maxPlacedViewEntries)
+            throw InvalidReport("too many boxes, packages, texts or shapes");
         Ref<Box> placed = source->clone();
         pallet->caixa.push_back(placed);
         placed->x = length(child.GetAttribute("x"));

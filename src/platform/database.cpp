@@ -192,10 +192,12 @@ struct Finalizer
     void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
 };
 
-bool onlyBlanks(const char *text)
+// SQLite stops reading at a NUL, so the rest is checked up to the end of the text: a statement
+// hidden behind a NUL is refused too, not silently dropped.
+bool onlyBlanks(std::string_view rest)
 {
-    for (; text && *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r' && *text != ';')
+    for (const char c : rest) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != ';')
             return false;
     }
     return true;
@@ -254,7 +256,8 @@ bool SQLiteDatabase::run(const std::string &sql, const std::vector<SQLValue> &va
         return false;
     }
     // One statement per call: a text that goes on after it is refused, not half run.
-    if (!onlyBlanks(tail)) {
+    if (!onlyBlanks(std::string_view(sql).substr(tail ? static_cast<size_t>(tail - sql.data())
+                                                      : sql.size()))) {
         fail("The text holds more than one statement.");
         return false;
     }

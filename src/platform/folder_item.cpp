@@ -1,5 +1,7 @@
 #include "platform/folder_item.h"
 
+#include "platform/text.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -41,11 +43,49 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const
     return makeRef<TextInputStream>(std::move(bytes));
 }
 
+namespace {
+
+// The UTF-16 text after a byte-order mark as UTF-8; a lone surrogate and an odd last byte become
+// U+FFFD.
+std::string utf8FromUtf16(const std::string &bytes, bool bigEndian)
+{
+    const auto unit = [&](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (first << 8 | second) : (second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        int32_t code = unit(i);
+        if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size()) {
+            const int32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        out += code >= 0xD800 && code <= 0xDFFF ? Chr(0xFFFD) : Chr(code);
+    }
+    if (i < bytes.size())
+        out += Chr(0xFFFD);
+    return out;
+}
+
+} // namespace
+
 TextInputStream::TextInputStream(std::string bytes)
     : bytes_(std::move(bytes))
 {
     if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0)
         pos_ = 3;
+    // A text with a UTF-16 mark is read as its UTF-8 twin, so that lines end where its characters
+    // say; without a mark the bytes are taken as they stand.
+    else if (bytes_.compare(0, 2, "\xFF\xFE") == 0)
+        bytes_ = utf8FromUtf16(bytes_, false);
+    else if (bytes_.compare(0, 2, "\xFE\xFF") == 0)
+        bytes_ = utf8FromUtf16(bytes_, true);
 }
 
 std::string TextInputStream::ReadLine()

@@ -31,7 +31,8 @@ private:
     std::string path_;
 };
 
-// Lines end at LF, CRLF or CR alone; a UTF-8 byte-order mark at the start is dropped.
+// Lines end at LF, CRLF or CR alone; a UTF-8 byte-order mark at the start is dropped, and a text
+// that starts with a UTF-16 byte-order mark (either byte order) is read as UTF-8.
 class TextInputStream
 {
 public:

@@ -5,12 +5,18 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QTextLayout>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,12 +31,20 @@ int alphaOf(double opacity)
     return static_cast<int>(std::lround(opacity * 2.55));
 }
 
+// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
+// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
+constexpr double widestCoveringStroke = 4;
+
 QColor qcolor(Color c, int alpha)
 {
     return QColor(c.Red(), c.Green(), c.Blue(), alpha);
 }
 
 } // namespace
+
+namespace {
+struct TextLayout;
+}
 
 struct Object2D::PaintCache
 {
@@ -43,6 +57,13 @@ struct Object2D::PaintCache
     uint32_t brushRgb = 0;
     int brushAlpha = 0;
     QBrush brush;
+    // A text shape's layout and the properties it was made from.
+    std::shared_ptr<const TextLayout> text;
+    struct
+    {
+        std::string Text, TextFont;
+        bool Bold = false, Italic = false, Underline = false;
+    } textKey;
 };
 
 struct PaintCacheAccess
@@ -57,6 +78,45 @@ struct PaintCacheAccess
 
 namespace {
 
+// Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
+// scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
+// times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
+// covers, so the width is held there: no outline that is narrower than that changes.
+double strokeWidth(const QPainter &painter, double width)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return width;
+    const QTransform t = painter.combinedTransform();
+    // The narrowest stretch of the transform: a pen this far across in every direction.
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = std::abs(a * d - b * c);
+    const double widest =
+        std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    if (!(widest > 0) || !std::isfinite(widest))
+        return width;
+    const double narrowest = det / widest;
+    const double limit = widestCoveringStroke * std::hypot(device->width(), device->height());
+    if (!(width * narrowest > limit) || !(narrowest > 0))
+        return width;
+    return limit / narrowest;
+}
+
+// The pen last made for the object, made anew when its colour or width changed.
+const QPen &cachedPen(const Object2D &o, Color colour, int alpha, double width)
+{
+    auto &c = PaintCacheAccess::of(o);
+    if (!c.penMade || c.penRgb != colour.rgb || c.penAlpha != alpha || c.penWidth != width) {
+        c.pen = QPen(qcolor(colour, alpha), width);
+        c.penMade = true;
+        c.penRgb = colour.rgb;
+        c.penAlpha = alpha;
+        c.penWidth = width;
+    }
+    return c.pen;
+}
+
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen.
 void applyPen(QPainter &painter, const Object2D &o)
 {
@@ -65,16 +125,7 @@ void applyPen(QPainter &painter, const Object2D &o)
         painter.setPen(Qt::NoPen);
         return;
     }
-    auto &c = PaintCacheAccess::of(o);
-    if (!c.penMade || c.penRgb != o.BorderColor.rgb || c.penAlpha != alpha
-        || c.penWidth != o.BorderWidth) {
-        c.pen = QPen(qcolor(o.BorderColor, alpha), o.BorderWidth);
-        c.penMade = true;
-        c.penRgb = o.BorderColor.rgb;
-        c.penAlpha = alpha;
-        c.penWidth = o.BorderWidth;
-    }
-    painter.setPen(c.pen);
+    painter.setPen(cachedPen(o, o.BorderColor, alpha, strokeWidth(painter, o.BorderWidth)));
 }
 
 void applyBrush(QPainter &painter, const Object2D &o)
@@ -294,6 +345,81 @@ void OvalShape::paint(QPainter &painter) const
 
 // --- StringShape ---
 
+namespace {
+
+// Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes render at
+// their true size.
+constexpr double referenceSize = 100;
+
+// A text laid out in its font: what every paint of it needs, made once for all the shapes that
+// show the same text in the same font (a label repeats its characters on every box).
+struct TextLayout
+{
+    QFont font;
+    QString text;
+    double width = 0;
+    // A text that is one glyph at the origin is drawn as that glyph, without laying it out again.
+    bool oneGlyph = false;
+    QGlyphRun glyph;
+};
+
+std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
+{
+    auto layout = std::make_shared<TextLayout>();
+    QFont &font = layout->font;
+    if (textEquals(s.TextFont, "Courier New") || textEquals(s.TextFont, "courier")) {
+        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+    } else if (!s.TextFont.empty() && !textEquals(s.TextFont, "System")) {
+        font.setFamily(QString::fromStdString(s.TextFont));
+    }
+    font.setPixelSize(static_cast<int>(referenceSize));
+    font.setBold(s.Bold);
+    font.setItalic(s.Italic);
+    font.setUnderline(s.Underline);
+
+    layout->text = QString::fromStdString(s.Text);
+    layout->width = QFontMetricsF(font).horizontalAdvance(layout->text);
+
+    if (!s.Underline) {
+        QTextLayout lines(layout->text, font);
+        lines.beginLayout();
+        const QTextLine line = lines.createLine();
+        lines.endLayout();
+        const QList<QGlyphRun> runs = lines.glyphRuns();
+        if (line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == 1
+            && runs[0].positions().at(0) == QPointF(0, line.ascent()) && !runs[0].overline()
+            && !runs[0].strikeOut()) {
+            layout->glyph = runs[0];
+            layout->glyph.setPositions({QPointF(0, 0)});
+            layout->oneGlyph = true;
+        }
+    }
+    return layout;
+}
+
+// The layouts made so far, by font, style and text; emptied when it grows large, so that a report
+// of many different texts cannot fill memory with them.
+std::shared_ptr<const TextLayout> layoutOf(const StringShape &s)
+{
+    static thread_local std::unordered_map<std::string, std::shared_ptr<const TextLayout>> made;
+    std::string key = s.TextFont;
+    key += '\0';
+    key += char('0' + s.Bold * 4 + s.Italic * 2 + s.Underline);
+    key += s.Text;
+    const auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
+    if (made.size() >= 4096)
+        made.clear();
+    auto layout = makeLayout(s);
+    made.emplace(std::move(key), layout);
+    return layout;
+}
+
+} // namespace
+
 void StringShape::paint(QPainter &painter) const
 {
     const int alpha = alphaOf(Fill);
@@ -302,34 +428,36 @@ void StringShape::paint(QPainter &painter) const
     if (!ensureGuiContext())
         return;
 
-    // Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes
-    // render at their true size.
-    constexpr double referenceSize = 100;
-    QFont font;
-    if (textEquals(TextFont, "Courier New") || textEquals(TextFont, "courier")) {
-        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
-                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-        font.setStyleHint(QFont::Monospace);
-    } else if (!TextFont.empty() && !textEquals(TextFont, "System")) {
-        font.setFamily(QString::fromStdString(TextFont));
+    // The shape keeps its layout while its text and font stay the same.
+    auto &c = PaintCacheAccess::of(*this);
+    if (!c.text || c.textKey.Text != Text || c.textKey.TextFont != TextFont
+        || c.textKey.Bold != Bold || c.textKey.Italic != Italic
+        || c.textKey.Underline != Underline) {
+        c.text = layoutOf(*this);
+        c.textKey.Text = Text;
+        c.textKey.TextFont = TextFont;
+        c.textKey.Bold = Bold;
+        c.textKey.Italic = Italic;
+        c.textKey.Underline = Underline;
     }
-    font.setPixelSize(static_cast<int>(referenceSize));
-    font.setBold(Bold);
-    font.setItalic(Italic);
-    font.setUnderline(Underline);
-
-    const QString text = QString::fromStdString(Text);
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    const TextLayout &layout = *c.text;
     const double k = TextSize / referenceSize;
 
-    painter.save();
-    painter.translate(x_, y_);
-    painter.scale(k, k);
-    painter.setFont(font);
-    painter.setPen(qcolor(FillColor, alpha));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawText(QPointF(-width / 2, 0), text);
-    painter.restore();
+    // The same transform that translating and scaling the painter makes, without saving and
+    // restoring the rest of its state.
+    const QTransform saved = painter.worldTransform();
+    QTransform t = saved;
+    t.translate(x_, y_);
+    t.scale(k, k);
+    painter.setWorldTransform(t);
+    painter.setPen(cachedPen(*this, FillColor, alpha, 1));
+    if (layout.oneGlyph) {
+        painter.drawGlyphRun(QPointF(-layout.width / 2, 0), layout.glyph);
+    } else {
+        painter.setFont(layout.font);
+        painter.drawText(QPointF(-layout.width / 2, 0), layout.text);
+    }
+    painter.setWorldTransform(saved);
 }
 
 // --- Group2D ---

@@ -217,6 +217,18 @@ public:
     // Appends a clone of every package to the shared list and moves the entries' package indices
     // onto those clones; an entry that names no package stays as it is. Failures pass on.
     void nudgeSlimPacks(std::vector<Ref<Package>> &shared);
+    // Draws box view 0 as an open slotted case: part 0 the back half (inner walls, floor, back and
+    // far flaps), part 1 the front half (outer walls, left and right flaps with their board
+    // edges), part 4 a full-height tray around the packages; any other part draws nothing. Sets
+    // thick_ from boardLength when it has none. Ends quietly at any failure, keeping what it drew.
+    void openBox(int32_t part);
+    // Replaces the six box views with those of box drawing mode `mode` (0 packages only, 1 closed,
+    // 2 open, 3 back half, 4 top-down; others leave them empty), built at orientation code 0. Ends
+    // quietly at any failure, keeping what it drew.
+    void drawViews(int32_t mode);
+    // Box view 0 as a flat plan seen from above: the box outline and the outline of the package
+    // of every slim pack entry; its shapes are appended to closedRSCdwg(0). Failures pass on.
+    void topDownDrawing();
 
     // --- Box contents and trays (render/box) ---
 

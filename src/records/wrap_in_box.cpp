@@ -5,7 +5,8 @@ Ref<Box> Package::wrapInBox()
 {
     auto box = makeRef<Box>();
     box->count = 1;
-    box->type = type == 0 ? 3 : 2; // solid block, or see-through case for round packages
+    // A solid block for a rectangular pack, a see-through case for every other type.
+    box->type = type == 0 ? 3 : 2;
     box->PP.clear();
     box->PP.push_back(Ref<Package>(shared_from_this()));
     if (type == 0) {

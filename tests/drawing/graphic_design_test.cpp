@@ -200,6 +200,32 @@ TEST(GraphicDesign, AddShiftsByTheIsometricImageAndLeavesYForZEqualToTheRise)
     EXPECT_EQ(other.CSclosed.at(0)->Y(), 40);
 }
 
+TEST(GraphicDesign, AddAndInsertRoundTheShiftToSingleWithFractions)
+{
+    // Tenths show the Single rounding of x + y and y - x and the order (Y - z) + dY, which whole
+    // numbers hide. Package merges into box views rest on these.
+    const float x = 0.1f, y = 0.3f, z = 0.8f;
+    const double dX = toSingle(double(x) + double(y)) * isoCos;
+    const double dY = toSingle(double(y) - double(x)) * 0.5;
+    EXPECT_NE(dX, (double(x) + double(y)) * isoCos);
+    EXPECT_NE(dY, (double(y) - double(x)) * 0.5);
+    auto source = makeRef<GraphicDesign>();
+    source->appendOval(circleAt(0.7, 0.3));
+    source->appendLine(lineFrom(0.7, 0.3));
+    source->appendText(textAt(0.7, 0.3, "t"));
+    for (bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "add");
+        GraphicDesign d;
+        insert ? d.insert(1, source, x, y, z) : d.add(source, x, y, z);
+        const std::vector<Ref<Object2D>> moved = {d.CSclosed.at(0), d.theLines.at(0),
+                                                  d.texto.at(0)};
+        for (const Ref<Object2D> &shape : moved) {
+            EXPECT_EQ(shape->X(), 0.7 + dX);
+            EXPECT_EQ(shape->Y(), (0.3 - double(z)) + dY);
+        }
+    }
+}
+
 TEST(GraphicDesign, AddAppendsUnmarkedEntriesAfterTheTargetsShapes)
 {
     auto source = makeRef<GraphicDesign>();
@@ -283,6 +309,17 @@ TEST(GraphicDesign, BackTrayGivesSingleCoordinates)
     }
     EXPECT_EQ(d.elements, entries({"shape 0", "shape 1", "shape 2", "shape 3"}));
     EXPECT_EQ(pen->Count(), 0);
+
+    // Tenths: the wall height c * f is rounded to Single before it is subtracted.
+    GraphicDesign tenths;
+    tenths.backTray_(0.1f, 0.2f, 0.1f, 0.3f, pen);
+    const double h = toSingle(double(0.1f) * double(0.3f));
+    const double kA = toSingle(0.866025403 * double(0.1f));
+    const double halfA = toSingle(-0.5 * double(0.1f));
+    ASSERT_EQ(tenths.FSclosed.size(), 3u);
+    EXPECT_EQ(coords(tenths.FSclosed.at(0)->segments()[1]),
+              (Quad {kA, toSingle(halfA - h), kA, halfA}));
+    EXPECT_NE(toSingle(halfA - h), toSingle(halfA - double(0.1f) * double(0.3f)));
 
     // Without a pen nothing is appended and nothing is raised.
     GraphicDesign bare;

@@ -172,6 +172,28 @@ TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
     EXPECT_NE(frames.front(), frames.back());
 }
 
+TEST_F(Export, OneLayerReportFilmsOnlyTheBoxesOfLayerOne)
+{
+    // A report with one layer shows only its boxes of layer 1 (four of six), and the movie
+    // shows what the window shows.
+    window.finalPallet->boxperheight = 1;
+    QImage shown(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+    window.PalletDrawing()->render(&shown);
+    const std::string target = folder + "/layer.mov";
+    desktop.movieFiles.push_back(target);
+
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(probeMovie(target).frames, 4 + 1);
+    const auto frames = decodeFrames(target, 600, 400);
+    ASSERT_FALSE(frames.empty());
+    Ref<Pallet> same = Globals::readPallet(FolderItem(report), 0);
+    Picture expected(600, 400, 32);
+    Drafting::drawNewPallet(expected.graphics(), same, 1, 0);
+    EXPECT_EQ(frames.back(), expected.image().convertToFormat(QImage::Format_RGB888));
+}
+
 TEST_F(Export, OddCanvasWorksWithEveryEncoderOffered)
 {
     canvasSize(601, 401);

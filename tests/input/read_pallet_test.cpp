@@ -6,9 +6,11 @@
 #include "records/package.h"
 #include "records/pallet.h"
 
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -147,6 +149,57 @@ TEST_F(ReadPallet, LineEndsAndEncodings)
     EXPECT_EQ(latin->description, "Caf\xC3\xA9 \xC3\xA9");
 }
 
+TEST_F(ReadPallet, Utf16ReportsWithTheirMarkReadLikeTheirUtf8Twins)
+{
+    auto readFile = [this](const std::string &path) {
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        EXPECT_TRUE(host.messages().empty()) << path;
+        return p;
+    };
+    auto utf16 = [](const std::string &utf8, bool bigEndian, bool mark) {
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        std::string out = !mark ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            out += bigEndian ? std::string {high, low} : std::string {low, high};
+        }
+        return out;
+    };
+    for (const char *name : {"two_boxes.xml", "plain_two_boxes.txt", "cr_only.xml"}) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        const std::string utf8((std::istreambuf_iterator<char>(in)), {});
+        const Ref<Pallet> twin = readFile(fixture(name));
+        ASSERT_FALSE(twin.isNil()) << name;
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (bigEndian ? " big-endian" : " little-endian"));
+            const std::string path = testing::TempDir() + "utf16_" + name;
+            std::ofstream(path, std::ios::binary) << utf16(utf8, bigEndian, true);
+            const Ref<Pallet> p = readFile(path);
+            ASSERT_FALSE(p.isNil());
+            EXPECT_EQ(p->code, twin->code);
+            EXPECT_EQ(p->comment, twin->comment);
+            EXPECT_EQ(p->palletlength, twin->palletlength);
+            ASSERT_EQ(p->caixa.size(), twin->caixa.size());
+            for (size_t i = 0; i < p->caixa.size(); ++i) {
+                EXPECT_EQ(p->caixa[i]->code, twin->caixa[i]->code);
+                EXPECT_EQ(p->caixa[i]->extlength, twin->caixa[i]->extlength);
+                EXPECT_EQ(p->caixa[i]->PP.size(), twin->caixa[i]->PP.size());
+            }
+            // Without its mark the same bytes are no report.
+            std::ofstream(path, std::ios::binary) << utf16(utf8, bigEndian, false);
+            EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
+            std::filesystem::remove(path);
+        }
+    }
+
+    // Lines broken without a DOCTYPE line, a character beyond ASCII.
+    Ref<Pallet> p = read("utf16_report.xml");
+    ASSERT_FALSE(p.isNil());
+    EXPECT_EQ(p->palletlength, 1200);
+    EXPECT_EQ(p->description, "K\xC3\xA4se");
+}
+
 TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
 {
     Ref<Pallet> p = read("slim_boxes.xml");
@@ -159,7 +212,7 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     EXPECT_NE(p->caixa[1].get(), p->caixa[2].get());
     EXPECT_EQ(p->caixa[0]->orientation, 1);
     EXPECT_EQ(p->caixa[2]->orientation, 2);
-    EXPECT_EQ(p->caixa[2]->layer, 2);
+    EXPECT_EQ(p->caixa[2]->layer, 3);
     EXPECT_EQ(p->caixa[3]->layer, 0);
     EXPECT_EQ(p->caixa[3]->orientation, 0);
     EXPECT_EQ(p->caixa[1]->y, 0);
@@ -202,6 +255,8 @@ TEST_F(ReadPallet, CentimetreReportIsConvertedToMillimetres)
     EXPECT_EQ(p->palletwidth, 800);
     EXPECT_EQ(p->palletheight, 14.4 * 10);
     EXPECT_EQ(p->palletweight, 25);
+    EXPECT_EQ(p->palletvolume, 0.125); // volumes and weights keep their metric units
+    EXPECT_EQ(p->loadvolume, 0.75);
     EXPECT_EQ(p->slipthickness, 0.2 * 10);
     EXPECT_EQ(p->x, 10);
     EXPECT_EQ(p->heightconstraint, 1345); // the default of the requested unit
@@ -299,6 +354,16 @@ TEST_F(ReadPallet, UnitMessages)
     EXPECT_EQ(
         refuse(fixture("plain_unit_cm.txt"), 2),
         (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    EXPECT_EQ(refuse(fixture("plain_unit_inch.txt"), 0),
+              (std::vector<std::string> {
+                  "Please change the units to inches in order to open this report."}));
+    // The unit line is read as the loader reads it: "unit= 1" is unit 1.
+    EXPECT_EQ(
+        refuse(fixture("plain_unit_tight.txt"), 0),
+        (std::vector<std::string> {"Please change the units to cm in order to open this report."}));
+    Ref<Pallet> tight = Globals::readPallet(FolderItem(fixture("plain_unit_tight.txt")), 1);
+    ASSERT_FALSE(tight.isNil());
+    EXPECT_EQ(tight->unit, 1);
 }
 
 TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
@@ -320,6 +385,7 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "nonfinite_pallet.xml",
         "nonfinite_volume.xml",
         "nonfinite_slimpack.xml",
+        "single_overflow_slimpack.xml",
         "nonfinite_placement.xml",
         "placement_id.xml",
         "too_many_layers.xml",
@@ -385,6 +451,28 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
         xml += "<slimBoxes/>";
     xml += "</pallet>";
     EXPECT_EQ(refuseText("many_entries.xml", xml), (std::vector<std::string> {invalidFile}));
+
+    // Every placed copy is drawn in its box's view: 500 copies of a view of more than 2,000 shapes
+    // pass a million, 400 do not.
+    auto placedLabel = [](int placements) {
+        std::string xml = "<pallet><box><box_code>[" + std::string(2000, 'L')
+            + "</box_code><extlength>400</extlength><extwidth>300</extwidth>"
+            + "<extheight>200</extheight></box>";
+        for (int i = 0; i < placements; ++i)
+            xml += "<slimBoxes/>";
+        return xml + "</pallet>";
+    };
+    EXPECT_EQ(refuseText("placed_label.xml", placedLabel(500)),
+              (std::vector<std::string> {invalidFile}));
+    {
+        const std::string path = testing::TempDir() + "placed_label_400.xml";
+        std::ofstream(path) << placedLabel(400);
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_EQ(p->caixa.size(), 400u);
+    }
 
     // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
     // built.

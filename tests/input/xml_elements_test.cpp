@@ -6,6 +6,7 @@
 #include "records/package.h"
 #include "records/pallet.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,26 @@ TEST(BoxElement, ConversionFactorsPerUnitPair)
 
     const Ref<Box> same = box("<box><extlength>0.1</extlength></box>");
     EXPECT_EQ(same->extlength, 0.10000000149011612);
+}
+
+TEST(BoxElement, VersionDigitsJoinedDecideTheLayout)
+{
+    // The digits before and after the first point are joined ("4.1" is 41); from 42 on, package
+    // elements are templates that slim pack entries place (none here), before that they are the
+    // packages themselves.
+    struct Case
+    {
+        const char *version;
+        bool newer;
+    };
+    for (const Case &c :
+         {Case {"4.1", false}, Case {"4.2", true}, Case {"3.99", true}, Case {"5", false},
+          Case {"10.0", true}, Case {"41.5", true}, Case {"", false}}) {
+        const Ref<Box> b = box(std::string(R"(<box version=")") + c.version
+                               + R"("><box_count>1</box_count><package><length>100</length>)"
+                               + "</package></box>");
+        EXPECT_EQ(b->PP.empty(), c.newer) << '"' << c.version << '"';
+    }
 }
 
 TEST(BoxElement, FlagsLayersAndSafetyFactor)
@@ -140,6 +161,14 @@ TEST(Elements, UnknownUnitsAndNumbersOutOfRangeAreRefused)
     EXPECT_THROW(box("<box><box_weight>1e400</box_weight></box>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box unit=\"1\"><slimpack>0 0 1e308 0 3</slimpack></box>"),
                  Globals::InvalidReport);
+    // Finite as a Double, infinite in the single precision a placed package holds.
+    EXPECT_THROW(box("<box><slimpack>0 1e39 0 0 3</slimpack></box>"), Globals::InvalidReport);
+    EXPECT_THROW(box("<box unit=\"1\"><slimpack>0 0 0 1e38 3</slimpack></box>"),
+                 Globals::InvalidReport);
+    EXPECT_EQ(box("<box unit=\"1\"><slimpack>0 0 3.4e37 0 3</slimpack></box>")->slimPacks.at(0),
+              "0 0 3.4e+38 0 3");
+    EXPECT_EQ(box("<box><slimpack>0 -3.4e38 0 0 3</slimpack></box>")->slimPacks.at(0),
+              "0 -3.4e38 0 0 3");
     EXPECT_THROW(pack("<package unit=\"2\"><x>1e308</x></package>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box><package unit=\"7\"/></box>"), Globals::InvalidReport);
 }
@@ -201,4 +230,195 @@ TEST(PalletElement, SlipSheetFlags)
         ASSERT_FALSE(p.isNil());
         EXPECT_EQ(p->divider, r.divider);
     }
+}
+
+// One element with a distinct value in every field of its table, read back field by field: a
+// value read into another field, or a field left unread, shows. Values with fractions, so that
+// the single-precision fields show their rounding.
+namespace {
+
+template<class Record> struct NumberField
+{
+    const char *element;
+    const char *text;
+    std::function<double(const Record &)> read;
+    double expected;
+};
+
+template<class Record> struct TextField
+{
+    const char *element;
+    const char *text;
+    std::function<std::string(const Record &)> read;
+};
+
+template<class Record>
+std::string elementWith(const std::string &open, const std::string &close,
+                        const std::vector<NumberField<Record>> &numbers,
+                        const std::vector<TextField<Record>> &texts)
+{
+    std::string xml = open;
+    for (const auto &f : numbers)
+        xml += std::string("<") + f.element + ">" + f.text + "</" + f.element + ">";
+    for (const auto &f : texts)
+        xml += std::string("<") + f.element + ">" + f.text + "</" + f.element + ">";
+    return xml + close;
+}
+
+template<class Record>
+void expectFields(const Record &r, const std::vector<NumberField<Record>> &numbers,
+                  const std::vector<TextField<Record>> &texts)
+{
+    for (const auto &f : numbers)
+        EXPECT_EQ(f.read(r), f.expected) << f.element;
+    for (const auto &f : texts)
+        EXPECT_EQ(f.read(r), f.text) << f.element;
+}
+
+} // namespace
+
+TEST(BoxElement, EveryFieldOfTheTableLandsInItsOwnProperty)
+{
+    using F = NumberField<Box>;
+    const auto S = [](double v) { return toSingle(v); };
+    const std::vector<F> numbers = {
+        {"amount", "11", [](const Box &b) { return b.amount; }, 11},
+        {"boardarea", "101.1", [](const Box &b) { return b.board; }, S(101.1)},
+        {"boardheight", "102.2", [](const Box &b) { return b.boardHeight; }, S(102.2)},
+        {"boardlength", "103.3", [](const Box &b) { return b.boardLength; }, S(103.3)},
+        {"boardtype", "12", [](const Box &b) { return b.boardType; }, 12},
+        {"boardweight", "104.4", [](const Box &b) { return b.boardWeight; }, S(104.4)},
+        {"boardwidth", "105.5", [](const Box &b) { return b.boardWidth; }, S(105.5)},
+        {"compression", "106.6", [](const Box &b) { return b.compression; }, 106.6},
+        {"extheight", "307.7", [](const Box &b) { return b.extheight; }, S(307.7)},
+        {"extlength", "408.8", [](const Box &b) { return b.extlength; }, S(408.8)},
+        {"extwidth", "209.9", [](const Box &b) { return b.extwidth; }, S(209.9)},
+        {"maxcompheight", "110.1", [](const Box &b) { return b.maxCompHeight; }, S(110.1)},
+        {"maxcomplength", "111.2", [](const Box &b) { return b.maxCompLength; }, S(111.2)},
+        {"maxcompwidth", "112.3", [](const Box &b) { return b.maxCompWidth; }, S(112.3)},
+        {"maxSlackHeight", "113.4", [](const Box &b) { return b.maxSlackHeight; }, S(113.4)},
+        {"maxSlackLength", "114.5", [](const Box &b) { return b.maxSlackLength; }, S(114.5)},
+        {"maxSlackWidth", "115.6", [](const Box &b) { return b.maxSlackWidth; }, S(115.6)},
+        {"order", "13", [](const Box &b) { return b.order; }, 13},
+        {"box_shippingcost", "116.7", [](const Box &b) { return b.shippingCost; }, S(116.7)},
+        {"safetyfactor", "1.18", [](const Box &b) { return b.safetyFactor; }, S(1.18)},
+        {"trayHeight", "0.19", [](const Box &b) { return b.trayHeight; }, S(0.19)},
+        {"type", "3", [](const Box &b) { return b.type; }, 3},
+        {"box_volume", "120.1", [](const Box &b) { return b.volume; }, S(120.1)},
+        {"count", "14", [](const Box &b) { return b.count; }, 14},
+        {"group", "15", [](const Box &b) { return b.group; }, 15},
+        {"isotype", "16", [](const Box &b) { return b.ISOType; }, 16},
+        {"heightslack", "123.3", [](const Box &b) { return b.heightSlack; }, S(123.3)},
+        {"lengthslack", "124.4", [](const Box &b) { return b.lengthSlack; }, S(124.4)},
+        {"ppinheight", "17", [](const Box &b) { return b.PPinHeight; }, 17},
+        {"ppinlength", "18", [](const Box &b) { return b.PPinLength; }, 18},
+        {"ppinwidth", "19", [](const Box &b) { return b.PPinWidth; }, 19},
+        {"box_usage", "20", [](const Box &b) { return b.usage; }, 20},
+        {"box_volEfficiency", "0.121", [](const Box &b) { return b.volEfficiency; }, S(0.121)},
+        {"box_weight", "122.2", [](const Box &b) { return b.weight; }, S(122.2)},
+        {"widthslack", "125.5", [](const Box &b) { return b.widthSlack; }, S(125.5)},
+        {"x", "126.6", [](const Box &b) { return b.x; }, S(126.6)},
+        {"y", "127.7", [](const Box &b) { return b.y; }, S(127.7)},
+        {"z", "128.8", [](const Box &b) { return b.z; }, S(128.8)},
+        {"layer", "21", [](const Box &b) { return b.layer; }, 21},
+        {"orientation", "2", [](const Box &b) { return b.orientation; }, 2},
+    };
+    const std::vector<TextField<Box>> texts = {
+        {"baypreference", "bay", [](const Box &b) { return b.bayPreference; }},
+        {"box_code", "CODE", [](const Box &b) { return b.code; }},
+        {"box_currency", "EUR", [](const Box &b) { return b.currency; }},
+        {"box_description", "described", [](const Box &b) { return b.description; }},
+        {"boxstring", "string", [](const Box &b) { return b.boxstring; }},
+        {"isoclass", "class", [](const Box &b) { return b.ISOClass; }},
+        {"divider", "sheet", [](const Box &b) { return b.divider; }},
+    };
+    const Ref<Box> b =
+        box(elementWith<Box>(R"(<box unit="0" version="4.1">)", "</box>", numbers, texts));
+    expectFields(*b, numbers, texts);
+}
+
+TEST(PalletElement, EveryFieldOfTheTableLandsInItsOwnProperty)
+{
+    using F = NumberField<Pallet>;
+    const std::vector<F> numbers = {
+        {"pallet_amount", "11", [](const Pallet &p) { return p.amount; }, 11},
+        {"areaefficiency", "0.101", [](const Pallet &p) { return p.areaefficiency; }, 0.101},
+        {"boxorder", "12", [](const Pallet &p) { return p.boxorder; }, 12},
+        {"boxperheight", "13", [](const Pallet &p) { return p.boxperheight; }, 13},
+        {"boxperlayer", "14", [](const Pallet &p) { return p.boxperlayer; }, 14},
+        {"boxperlength", "15", [](const Pallet &p) { return p.boxperlength; }, 15},
+        {"boxperpallet", "16", [](const Pallet &p) { return p.boxperpallet; }, 16},
+        {"boxperwidth", "17", [](const Pallet &p) { return p.boxperwidth; }, 17},
+        {"cubevolume", "102.2", [](const Pallet &p) { return p.cubevolume; }, 102.2},
+        {"dwgType", "1", [](const Pallet &p) { return p.dwgType; }, 1},
+        {"heightconstraint", "1103.3", [](const Pallet &p) { return p.heightconstraint; }, 1103.3},
+        {"lengthconstraint", "1204.4", [](const Pallet &p) { return p.lengthconstraint; }, 1204.4},
+        {"loadheight", "905.5", [](const Pallet &p) { return p.loadheight; }, 905.5},
+        {"loadlength", "1106.6", [](const Pallet &p) { return p.loadlength; }, 1106.6},
+        {"loadweight", "507.7", [](const Pallet &p) { return p.loadweight; }, 507.7},
+        {"loadvolume", "8.8", [](const Pallet &p) { return p.loadvolume; }, 8.8},
+        {"loadwidth", "709.9", [](const Pallet &p) { return p.loadwidth; }, 709.9},
+        {"minloadheight", "110.1", [](const Pallet &p) { return p.minloadheight; }, 110.1},
+        {"minloadlength", "111.2", [](const Pallet &p) { return p.minloadlength; }, 111.2},
+        {"minloadwidth", "112.3", [](const Pallet &p) { return p.minloadwidth; }, 112.3},
+        {"orientation", "1", [](const Pallet &p) { return p.orientation; }, 1},
+        {"palletheight", "144.4", [](const Pallet &p) { return p.palletheight; }, 144.4},
+        {"palletlength", "1200.5", [](const Pallet &p) { return p.palletlength; }, 1200.5},
+        {"palletvolume", "0.116", [](const Pallet &p) { return p.palletvolume; }, 0.116},
+        {"palletweight", "25.7", [](const Pallet &p) { return p.palletweight; }, 25.7},
+        {"palletwidth", "800.8", [](const Pallet &p) { return p.palletwidth; }, 800.8},
+        {"ppperpallet", "18", [](const Pallet &p) { return p.PPperpallet; }, 18},
+        {"pallet_shippingcost", "119.9", [](const Pallet &p) { return p.shippingCost; }, 119.9},
+        {"slipthickness", "2.1", [](const Pallet &p) { return p.slipthickness; }, 2.1},
+        {"volumeefficiency", "0.122", [](const Pallet &p) { return p.volumeefficiency; }, 0.122},
+        {"waytype", "19", [](const Pallet &p) { return p.waytype; }, 19},
+        {"weightconstraint", "1523.3", [](const Pallet &p) { return p.weightconstraint; }, 1523.3},
+        {"weightefficiency", "0.124", [](const Pallet &p) { return p.weightefficiency; }, 0.124},
+        {"widthconstraint", "825.5", [](const Pallet &p) { return p.widthconstraint; }, 825.5},
+        {"pallet_x", "12.6", [](const Pallet &p) { return p.x; }, 12.6},
+        {"pallet_y", "13.7", [](const Pallet &p) { return p.y; }, 13.7},
+        {"pallet_z", "14.8", [](const Pallet &p) { return p.z; }, 14.8},
+    };
+    const std::vector<TextField<Pallet>> texts = {
+        {"pallet_code", "PAL", [](const Pallet &p) { return p.code; }},
+        {"comment", "remark", [](const Pallet &p) { return p.comment; }},
+        {"pallet_currency", "USD", [](const Pallet &p) { return p.currency; }},
+        {"pallet_description", "described", [](const Pallet &p) { return p.description; }},
+        {"loadtype", "mixed", [](const Pallet &p) { return p.type; }},
+        {"name", "named", [](const Pallet &p) { return p.name; }},
+    };
+    Element e(elementWith<Pallet>(R"(<pallet unit="0">)", "</pallet>", numbers, texts));
+    const Ref<Pallet> p = Globals::NodeToPallet(e.node(), 0);
+    ASSERT_FALSE(p.isNil());
+    expectFields(*p, numbers, texts);
+}
+
+TEST(PackageElement, EveryFieldOfTheTableLandsInItsOwnProperty)
+{
+    using F = NumberField<Package>;
+    const std::vector<F> numbers = {
+        {"amount", "11", [](const Package &p) { return p.amount; }, 11},
+        {"body", "0.12", [](const Package &p) { return p.body; }, 0.12},
+        {"cap", "0.13", [](const Package &p) { return p.cap; }, 0.13},
+        {"cap_diam", "0.14", [](const Package &p) { return p.cap_diam; }, 0.14},
+        {"diameter", "15.5", [](const Package &p) { return p.diameter; }, 15.5},
+        {"height", "16.6", [](const Package &p) { return p.height; }, 16.6},
+        {"length", "17.7", [](const Package &p) { return p.length; }, 17.7},
+        {"orientation", "4", [](const Package &p) { return p.orientation; }, 4},
+        {"pp_shippingcost", "18.8", [](const Package &p) { return p.shippingCost; }, 18.8},
+        {"weight", "1.9", [](const Package &p) { return p.weight; }, 1.9},
+        {"width", "20.1", [](const Package &p) { return p.width; }, 20.1},
+        {"x", "21.2", [](const Package &p) { return p.x; }, 21.2},
+        {"y", "22.3", [](const Package &p) { return p.y; }, 22.3},
+        {"z", "23.4", [](const Package &p) { return p.z; }, 23.4},
+    };
+    const std::vector<TextField<Package>> texts = {
+        {"code", "PK", [](const Package &p) { return p.code; }},
+        {"pp_currency", "GBP", [](const Package &p) { return p.currency; }},
+        {"description", "described", [](const Package &p) { return p.description; }},
+    };
+    const Ref<Package> p =
+        pack(elementWith<Package>(R"(<package unit="0" type="0">)", "</package>", numbers, texts));
+    expectFields(*p, numbers, texts);
+    EXPECT_EQ(p->volume, (17.7 * 20.1) * 16.6);
 }

@@ -2,6 +2,8 @@
 #include "temp_database.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -65,6 +67,7 @@ TEST(Database, FailuresSetTheErrorAndRunNothing)
     };
     const Case cases[] = {
         {"INSERT INTO v VALUES (1); INSERT INTO v VALUES (2)", {}}, // a second statement
+        {std::string("INSERT INTO v VALUES (1)\0 INSERT INTO v VALUES (2)", 50), {}}, // behind NUL
         {"INSERT INTO v VALUES (?)", {}}, // too few values
         {"INSERT INTO v VALUES (?)", {int64_t {1}, int64_t {2}}}, // too many
         {"INSERT INTO nosuchtable VALUES (1)", {}},
@@ -138,4 +141,17 @@ TEST(Database, DateTimeText)
 {
     const std::string text = SQLDateTime(std::chrono::system_clock::now());
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << text;
+
+    // Local time: in a zone five hours ahead of UTC, 23:31:30 UTC is 04:31:30 the next day.
+    const char *zone = std::getenv("TZ");
+    const std::string oldZone = zone ? zone : "";
+    setenv("TZ", "XYZ-5", 1);
+    tzset();
+    const std::string ahead = SQLDateTime(std::chrono::system_clock::from_time_t(1234567890));
+    if (zone)
+        setenv("TZ", oldZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(ahead, "2009-02-14 04:31:30");
 }

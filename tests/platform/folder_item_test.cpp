@@ -68,6 +68,33 @@ TEST(TextInputStream, LineEndsLfCrlfAndCrAlone)
     }
 }
 
+TEST(TextInputStream, TextWithUtf16MarkIsReadAsUtf8)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // "a<CR><LF>Ä" in both byte orders.
+        {std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\xC4\0",
+                     10),
+         {"a", "\xC3\x84"}},
+        {std::string("\xFE\xFF\0a\0\r\0\n\0\xC4", 10), {"a", "\xC3\x84"}},
+        // A surrogate pair, a lone surrogate, an odd last byte.
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE\n\0\x3D\xD8z\0!", 13),
+         {"\xF0\x9F\x98\x80", "\xEF\xBF\xBDz\xEF\xBF\xBD"}},
+        {std::string("\xFF\xFE"), {}},
+        // Without a mark the bytes stand.
+        {std::string("a\0\n\0", 4), {std::string("a\0", 2), std::string("\0", 1)}},
+    };
+    for (const auto &c : cases) {
+        TextInputStream in(c.bytes);
+        EXPECT_EQ(allLines(in), c.lines);
+    }
+}
+
 TEST(TextInputStream, ReadAllGivesTheRestExactly)
 {
     TextInputStream in("\xEF\xBB\xBF<!DOCTYPE x>\r\n<a>\r\n</a>\r");

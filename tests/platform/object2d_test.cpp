@@ -1,5 +1,13 @@
+#include "platform/gui_context.h"
 #include "platform/object2d.h"
+#include "platform/picture.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -85,4 +93,157 @@ TEST(Object2D, NewShapesHaveVisibleDefaults)
     EXPECT_EQ(f.BorderWidth, 1);
     EXPECT_EQ(f.FillColor, Color {});
     EXPECT_EQ(CurveShape().Order, 0);
+}
+
+namespace {
+
+// An isometric face (corners of 60 and 120 degrees) 40 by 20 units, in a group drawn at (10, 30) of
+// a 60 by 40 picture at the group's scale.
+struct WideOutline
+{
+    static constexpr double scale = 1000;
+
+    Ref<FigureShape> face = makeRef<FigureShape>();
+    Group2D group;
+
+    explicit WideOutline(double width)
+    {
+        const double s = 1 / scale;
+        face->AddLine(0, 0, 20 * s, -10 * s);
+        face->AddLine(20 * s, -10 * s, 40 * s, 0);
+        face->AddLine(40 * s, 0, 20 * s, 10 * s);
+        face->AddLine(20 * s, 10 * s, 0, 0);
+        face->FillColor = RGB(200, 100, 50);
+        face->BorderColor = RGB(0, 0, 128);
+        face->Border = 40;
+        face->BorderWidth = width / scale;
+        group.Append(face);
+        group.Scale = scale;
+    }
+
+    QImage painted() const
+    {
+        Picture picture(60, 40);
+        picture.graphics().DrawObject(group, 10, 30);
+        return picture.image();
+    }
+
+    // The same through QPainter alone.
+    QImage direct() const
+    {
+        QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFFu);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(10, 30);
+        p.scale(scale, scale);
+        p.setPen(QPen(QColor(0, 0, 128, 102), face->BorderWidth));
+        p.setBrush(QColor(200, 100, 50));
+        QPolygonF points;
+        for (const Segment &seg : face->segments())
+            points << QPointF(seg.x1, seg.y1);
+        p.drawPolygon(points, Qt::WindingFill);
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(Object2D, OutlinesUpToSeveralCanvasDiagonalsWidePaintAsQtPaintsThem)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    const double diagonal = std::hypot(60.0, 40.0);
+    for (double width : {1.0, 7.5, diagonal, 3.9 * diagonal}) {
+        SCOPED_TRACE(width);
+        const WideOutline outline(width);
+        EXPECT_EQ(outline.painted(), outline.direct());
+    }
+}
+
+TEST(Object2D, FarWiderOutlineCoversTheWholeCanvasAtOnce)
+{
+    // A pallet a few atoms long is fitted at such a scale that its pens are 1e30 pixels wide: the
+    // outline covers every pixel, partly transparent over white, instead of costing Qt minutes or
+    // leaving pixels it cannot reach in its fixed-point arithmetic.
+    ASSERT_TRUE(ensureGuiContext());
+    WideOutline outline(1e30);
+    outline.face->Fill = 0;
+    const QImage image = outline.painted();
+    const QRgb covered = image.pixel(0, 0);
+    EXPECT_EQ(qBlue(covered), 204);
+    EXPECT_EQ(qRed(covered), 153);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), covered) << x << ", " << y;
+}
+
+namespace {
+
+// A text painted the plain way: its own font, laid out afresh, through a saved and restored
+// painter.
+QImage plainText(const StringShape &s, double scale)
+{
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFFu);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(20, 60);
+    p.scale(scale, scale);
+    QFont font;
+    if (s.TextFont == "Courier New") {
+        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setPixelSize(100);
+    font.setBold(s.Bold);
+    const QString text = QString::fromStdString(s.Text);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    p.translate(s.X(), s.Y());
+    p.scale(s.TextSize / 100, s.TextSize / 100);
+    p.setFont(font);
+    p.setPen(QColor(s.FillColor.Red(), s.FillColor.Green(), s.FillColor.Blue()));
+    p.drawText(QPointF(-width / 2, 0), text);
+    return image;
+}
+
+QImage shapeText(const StringShape &s, double scale)
+{
+    Group2D group;
+    group.Append(makeRef<StringShape>(s));
+    group.Scale = scale;
+    Picture picture(120, 80);
+    picture.graphics().DrawObject(group, 20, 60);
+    return picture.image();
+}
+
+} // namespace
+
+TEST(StringShape, PaintsEveryTextExactlyAsLaidOutAfresh)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    for (const char *font : {"Courier New", "System"})
+        for (const char *text : {"A", "g", "\xE2\x82\xAC", "\xC3\x84", "xyz", " "})
+            for (double size : {7.3, 40.0, 260.0}) {
+                SCOPED_TRACE(std::string(font) + " " + text + " " + std::to_string(size));
+                StringShape s;
+                s.TextFont = font;
+                s.Text = text;
+                s.TextSize = size / 2;
+                s.setX(17.25);
+                s.setY(-3.5);
+                s.FillColor = RGB(10, 20, 200);
+                EXPECT_EQ(shapeText(s, 2), plainText(s, 2));
+                // A changed text or style is laid out anew.
+                Ref<StringShape> shown = makeRef<StringShape>(s);
+                Group2D group;
+                group.Append(shown);
+                Picture picture(120, 80);
+                picture.graphics().DrawObject(group, 20, 60);
+                shown->Text = "W";
+                shown->Bold = true;
+                picture.image().fill(0xFFFFFFFFu);
+                picture.graphics().DrawObject(group, 20, 60);
+                EXPECT_EQ(picture.image(), plainText(*shown, 1));
+            }
 }

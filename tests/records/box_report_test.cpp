@@ -118,6 +118,7 @@ TEST(BoxReport, CreateObjectGivesABlockOtherwise)
         auto b = caseOf(400.5, 300, 200, 0, 0);
         b->count = count;
         b->orientation = 4;
+        b->verticalBoxWidth = true;
         b->PP = std::move(packs);
         return b;
     };
@@ -134,6 +135,9 @@ TEST(BoxReport, CreateObjectGivesABlockOtherwise)
         EXPECT_EQ(r->width, 300);
         EXPECT_EQ(r->volume, 400.5 * 300 * 200); // no single rounding
         EXPECT_EQ(r->orientation, 4);
+        EXPECT_FALSE(r->heightallowed);
+        EXPECT_FALSE(r->lengthAllowed);
+        EXPECT_TRUE(r->widthAllowed);
         EXPECT_EQ(r->border, (std::vector<double> {0, 0, 0, 300, 200, 400.5}));
     }
 
@@ -172,7 +176,7 @@ TEST(BoxReport, DividerFromIndex)
 TEST(BoxReport, ValorByKey)
 {
     Box b;
-    b.amount = 2;
+    b.amount = 21;
     b.board = 0.707;
     b.boardHeight = 3.25;
     b.boardLength = 4.25;
@@ -199,11 +203,11 @@ TEST(BoxReport, ValorByKey)
     b.volume = 0.0240625;
     b.count = 12;
     b.divider = "Double Z";
-    b.group = 4;
+    b.group = 6;
     b.ISOType = 9;
     b.heightSlack = 0.5;
     b.lengthSlack = 0.25;
-    b.PPinHeight = 2;
+    b.PPinHeight = 8;
     b.PPinLength = 3;
     b.PPinWidth = 4;
     b.volEfficiency = 0.8534;
@@ -216,7 +220,7 @@ TEST(BoxReport, ValorByKey)
     b.orientation = 1;
 
     const std::pair<const char *, const char *> cases[] = {
-        {"box_amount", "2"},
+        {"box_amount", "21"},
         {"boardarea", "0.7"}, // measure mask
         {"boardheight", "3.3"},
         {"boardlength", "4.3"},
@@ -247,11 +251,11 @@ TEST(BoxReport, ValorByKey)
         {"box_volume", "0.0"}, // measure mask, as the lengths
         {"count", "12"},
         {"divider", "Double Z"},
-        {"group", "4"},
+        {"group", "6"},
         {"isotype", "9"},
         {"heightslack", "0.5"},
         {"lengthslack", "0.3"},
-        {"ppinheight", "2"},
+        {"ppinheight", "8"},
         {"ppinlength", "3"},
         {"ppinwidth", "4"},
         {"box_volEfficiency", "85.34%"}, // the masks do not apply
@@ -268,6 +272,22 @@ TEST(BoxReport, ValorByKey)
     };
     for (const auto &[key, expected] : cases)
         EXPECT_EQ(b.valor(key, "0.0", "0.000", "0.00"), expected) << key;
+
+    // Each flag key names its own flag.
+    const std::pair<bool Box::*, std::vector<std::string>> flagKeys[] = {
+        {&Box::enabled, {"enabled"}},
+        {&Box::verticalBoxLength, {"verticalBoxLength", "verticalboxlength"}},
+        {&Box::verticalBoxWidth, {"verticalBoxWidth", "verticalboxwidth"}},
+        {&Box::verticalBoxHeight, {"verticalboxheight"}},
+    };
+    for (const auto &[flag, keys] : flagKeys) {
+        Box one;
+        one.*flag = true;
+        for (const auto &[other, otherKeys] : flagKeys) {
+            for (const auto &key : otherKeys)
+                EXPECT_EQ(one.valor(key, "", "", ""), other == flag ? "True" : "False") << key;
+        }
+    }
 
     EXPECT_EQ(Box().valor("box_code", "0.0", "0.000", "0.00"), "");
     EXPECT_EQ(Box().valor("colour", "", "", ""), "#000000");
@@ -313,7 +333,7 @@ TEST(BoxReport, FingerprintOfABoxWithoutPackages)
 TEST(BoxReport, FingerprintFieldsInOrder)
 {
     auto b = caseOf(400.5, 300.25, 200.1, 0, 1);
-    b->group = 2;
+    b->group = 7;
     b->PPinLength = 3;
     b->PPinWidth = 4;
     b->PPinHeight = 5;
@@ -331,7 +351,7 @@ TEST(BoxReport, FingerprintFieldsInOrder)
     b->PP = {first, package(0, 999, 999, 999, 0)};
     b->makeBoxString();
     EXPECT_EQ(b->boxstring,
-              "400.5&300.25&200.1&2&3&4&5&1&0.1&0.2&0.3&1&1.5&2.5&3.5&2&80&0&120.5&"
+              "400.5&300.25&200.1&7&3&4&5&1&0.1&0.2&0.3&1&1.5&2.5&3.5&2&80&0&120.5&"
               "0.35&0.7070000171661377&9.75&6");
 
     // Count, code, description, colour and the packages after the first leave it alone.
@@ -358,7 +378,7 @@ TEST(BoxReport, DebugText)
               "width: 0\nheight: 0\n");
 
     auto b = caseOf(400.5, 300.25, 200.1, 0, 0);
-    b->amount = 3;
+    b->amount = 6;
     b->board = 0.1;
     b->boardHeight = 1;
     b->boardLength = 2;
@@ -368,7 +388,7 @@ TEST(BoxReport, DebugText)
     b->colour = RGB(10, 200, 1);
     b->compression = 150.5;
     EXPECT_EQ(b->createDebugString(),
-              "Amount: 3\nboard: 0.1\nboardHeight: 1\nboardLength: 2\nboardType: 4\n"
+              "Amount: 6\nboard: 0.1\nboardHeight: 1\nboardLength: 2\nboardType: 4\n"
               "boardWeight: 0.5\nboardWidth: 3\ncolor: #0AC801\ncompression: 150.5\n"
               "length: 400.5\nwidth: 300.25\nheight: 200.1\n");
 }

@@ -134,6 +134,16 @@ TEST(Box, BorderFromPlacementRoundsPositionToSingle)
     EXPECT_EQ(b->borderFromSB(node, 5, true), 250);
     EXPECT_EQ(b->border, (std::vector<double> {1, 2, 3, 4, 5, 6}));
     EXPECT_THROW(b->borderFromSB(XmlNode(), 0, false), NilObjectException);
+
+    // Every entry, from the placement's own code 3 (height, length, width along x, y, z), not
+    // the box's orientation, and each coordinate from its own attribute.
+    doc.LoadXml(R"(<slimBoxes id="3" l="2" o="3" x="12.3" y="4.6" z="5.2"/>)");
+    node = doc.FirstChild();
+    b->orientation = 1;
+    const double px = toSingle(12.3), py = toSingle(4.6), pz = toSingle(5.2);
+    const double expected[6] = {px, py, pz, px + 250, py + 400, pz + 300};
+    for (int32_t k = 0; k < 6; ++k)
+        EXPECT_EQ(b->borderFromSB(node, k, false), expected[k]) << k;
 }
 
 TEST(Box, ZeroKeepsEverythingButPositionAndBorder)
@@ -222,8 +232,13 @@ TEST(Box, CompareBoxAmountAndPackages)
     EXPECT_FALSE(a->compareBox(b, false));
     EXPECT_FALSE(a->compareBox(b, true));
 
+    // Fewer or more packages, on either side, in either mode.
+    b->PP[1]->length = 100;
     b->PP.pop_back();
-    EXPECT_FALSE(a->compareBox(b, true));
+    for (bool amount : {true, false}) {
+        EXPECT_FALSE(a->compareBox(b, amount));
+        EXPECT_FALSE(b->compareBox(a, amount));
+    }
 
     // A Nil package is the caller's failure.
     b->PP = {pack(100), Ref<Package>()};
@@ -240,6 +255,12 @@ TEST(Box, CompareBoxSlimPacksInOrder)
     EXPECT_TRUE(a->compareBox(b, true));
     b->slimPacks = {"0 100 0 0 3", "0 0 0 0 3"};
     EXPECT_FALSE(a->compareBox(b, true));
+    // A receiver with fewer entries, or more, is no match either.
+    b->slimPacks = {"0 0 0 0 3"};
+    for (bool amount : {true, false}) {
+        EXPECT_FALSE(a->compareBox(b, amount));
+        EXPECT_FALSE(b->compareBox(a, amount));
+    }
 }
 
 TEST(Box, ConvertWithFactor)

@@ -92,7 +92,14 @@ TEST(PackageElement, CodesTextsFlagsAndColours)
     EXPECT_EQ(p->c3, RGB(255, 0, 16));
     EXPECT_EQ(p->c4, RGB(0, 2, 0));
     EXPECT_TRUE(p->disenho.empty()); // no drawings
-    EXPECT_EQ(p->border, std::vector<double>(6, 0.0));
+
+    // The extent stays as it was: the reader does not refresh it.
+    XmlDocument doc;
+    doc.LoadXml("<p><length>100</length><width>50</width><height>20</height><x>5</x></p>");
+    Package placed;
+    placed.border = {1, 2, 3, 4, 5, 6};
+    placed.loadFromNode(doc.FirstChild(), 0);
+    EXPECT_EQ(placed.border, (std::vector<double> {1, 2, 3, 4, 5, 6}));
 
     EXPECT_EQ(read("<p/>", 0)->type, 0);
 
@@ -186,6 +193,19 @@ TEST(PackageReport, ValorByKey)
     };
     for (const auto &[key, expected] : cases)
         EXPECT_EQ(p.valor(key, "0.0", "0.000", "0.00"), expected) << key;
+
+    // Each flag key names its own flag.
+    const std::pair<bool Package::*, const char *> flagKeys[] = {
+        {&Package::heightAllowed, "heightallowed"},
+        {&Package::lengthAllowed, "lengthallowed"},
+        {&Package::widthAllowed, "widthallowed"},
+    };
+    for (const auto &[flag, key] : flagKeys) {
+        Package one;
+        one.*flag = true;
+        for (const auto &[other, otherKey] : flagKeys)
+            EXPECT_EQ(one.valor(otherKey, "", "", ""), other == flag ? "True" : "False") << key;
+    }
 }
 
 TEST(PackageReport, ReportLine)
@@ -203,9 +223,9 @@ TEST(PackageReport, ReportLine)
     p.c1 = RGB(0, 15, 255);
     p.x = 0.1;
     p.y = 0.2;
-    p.z = 0.3;
+    p.z = 0.4;
     p.orientation = 6;
-    EXPECT_EQ(p.reportLine(";"), "P;1;can;0.3;80;80.5;120.1;0.35;0.025;#000FFF;0.1;0.2;0.3;6");
+    EXPECT_EQ(p.reportLine(";"), "P;1;can;0.3;80;80.5;120.1;0.35;0.025;#000FFF;0.1;0.2;0.4;6");
     p.length = 120.5; // field 4 is the larger of length and diameter
     EXPECT_EQ(NthField(p.reportLine("\t"), "\t", 4), "120.5");
     EXPECT_EQ(Package().reportLine(", "), ", , 0, 0, 0, 0, 0, 0, #000000, 0, 0, 0, 0");
@@ -310,6 +330,33 @@ TEST(PackageDatabase, EveryCallAddsARow)
     EXPECT_GT(second, first);
     EXPECT_EQ(t.single("SELECT count(*) FROM pack_list").IntegerValue(), 2);
     EXPECT_EQ(t.single("SELECT count(DISTINCT pp_description) FROM pack_list").StringValue(), "1");
+}
+
+TEST(PackageDatabase, EachFlagHasItsColumn)
+{
+    PackList t;
+    struct Case
+    {
+        bool length, width, height;
+        const char *columns;
+    };
+    const Case cases[] = {
+        {true, false, false, "100"},
+        {false, true, false, "010"},
+        {false, false, true, "001"},
+    };
+    for (const auto &c : cases) {
+        auto p = fixturePackage();
+        p->lengthAllowed = c.length;
+        p->widthAllowed = c.width;
+        p->heightAllowed = c.height;
+        const int32_t id = p->dumpToDatabase(t.db);
+        EXPECT_EQ(t.single("SELECT pp_allowlength || pp_allowwidth || pp_allowheight FROM "
+                           "pack_list WHERE id = "
+                           + Str(id))
+                      .StringValue(),
+                  c.columns);
+    }
 }
 
 TEST(PackageDatabase, NothingWrittenGivesZero)

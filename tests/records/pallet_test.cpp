@@ -108,6 +108,16 @@ TEST(PalletRecord, RefreshBordersOverhangNegativeLoadAndEmptyPallet)
     Ref<Pallet> odd = workedExample(7);
     odd->refreshBorders();
     EXPECT_EQ(odd->border, (std::vector<double> {0, 0, 0, 120, 80, 44}));
+
+    // Tenths show the order of the additions: the top is z + (pallet height + load height).
+    Ref<Pallet> t = makeRef<Pallet>();
+    t->z = 0.1;
+    t->palletheight = 0.2;
+    t->caixa.push_back(makeBox(1, 1, 0.3, 0, 0, 0, 0, 0));
+    t->refreshBorders();
+    EXPECT_EQ(t->loadheight, 0.3);
+    EXPECT_EQ(t->border.at(5), 0.1 + (0.2 + 0.3));
+    EXPECT_NE(t->border.at(5), (0.1 + 0.2) + 0.3);
 }
 
 TEST(PalletRecord, RefreshBordersStoresQuotientsOfZeroDivisors)

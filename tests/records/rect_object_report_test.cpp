@@ -42,6 +42,21 @@ TEST(RectObjectReport, DumpPropertiesListsTheCurrentFields)
               "orientation:5 type:1 unit:2 volume:0.25 weight:12.5 width:300 widthAllowed:True "
               "x:0.1 y:0.2 z:0.3");
 
+    // Each flag is listed under its own name.
+    const std::pair<bool RectObject::*, const char *> flags[] = {
+        {&RectObject::diamallowed, " diamallowed:True "},
+        {&RectObject::heightallowed, " heightallowed:True "},
+        {&RectObject::lengthAllowed, " lengthAllowed:True "},
+        {&RectObject::widthAllowed, " widthAllowed:True "},
+    };
+    for (const auto &[flag, listed] : flags) {
+        RectObject one;
+        one.*flag = true;
+        const std::string text = one.dumpProperties();
+        EXPECT_NE(text.find(listed), std::string::npos) << listed;
+        EXPECT_EQ(text.find("True"), text.rfind("True")) << listed;
+    }
+
     r.border.resize(5);
     EXPECT_THROW(r.dumpProperties(), std::out_of_range);
 }

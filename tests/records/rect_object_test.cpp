@@ -61,6 +61,8 @@ TEST(RectObject, BlockCornersRoundedToSingleThousandths)
     EXPECT_EQ(r->border[1], toSingle(2.0));
     EXPECT_EQ(r->border[2], toSingle(0.063)); // an exact half goes away from zero
     EXPECT_EQ(r->border[3], toSingle(400.1));
+    EXPECT_EQ(r->border[4], 302); // 302.00049 to the thousandth
+    EXPECT_EQ(r->border[5], toSingle(200.063));
 }
 
 TEST(RectObject, CylinderFarCornerIsExact)

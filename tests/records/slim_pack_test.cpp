@@ -36,13 +36,16 @@ TEST(SlimPacks, ExpandPPPlacesACloneOfThePrototype)
 {
     auto protos = prototypes(2);
     Box b;
-    auto p = b.expandPP("1 33.3 20 5.5 4", protos);
+    auto p = b.expandPP("1 33.3 20.1 5.3 4", protos);
     EXPECT_NE(p.get(), protos[1].get());
     EXPECT_EQ(p->length, 101);
+    // Each coordinate from its own field, rounded to Single.
     EXPECT_EQ(p->x, toSingle(33.3));
     EXPECT_NE(p->x, 33.3);
-    EXPECT_EQ(p->y, 20);
-    EXPECT_EQ(p->z, 5.5);
+    EXPECT_EQ(p->y, toSingle(20.1));
+    EXPECT_NE(p->y, 20.1);
+    EXPECT_EQ(p->z, toSingle(5.3));
+    EXPECT_NE(p->z, 5.3);
     EXPECT_EQ(p->orientation, 4);
     EXPECT_EQ(p->border, std::vector<double>(6, 0.0)); // not recomputed
     EXPECT_EQ(protos[1]->x, 0);
@@ -132,6 +135,17 @@ TEST(SlimPacks, MissingPrototypesAreSkipped)
     b3->CheckPacks2(protos);
     ASSERT_EQ(b3->PP.size(), 2u);
     EXPECT_EQ(b3->PP[1]->code, "P2");
+
+    // CheckPacks stops at the first prototype that no entry names, or that is Nil, so that PP(k)
+    // stays prototype k: entries naming 0 and 2 of three give P0 alone, not P0, P2.
+    auto gap = boxWith(5, {"2 5 0 0 3", "0 1 0 0 3", "2 6 0 0 3"});
+    gap->CheckPacks(prototypes(3));
+    ASSERT_EQ(gap->PP.size(), 1u);
+    EXPECT_EQ(gap->PP[0]->code, "P0");
+    auto nil = boxWith(5, {"0 0 0 0 3", "1 0 0 0 3", "2 9 0 0 3"});
+    nil->CheckPacks(protos);
+    ASSERT_EQ(nil->PP.size(), 1u);
+    EXPECT_EQ(nil->PP[0]->code, "P0");
 
     // A prototype list shorter than every index: nothing placed, nothing thrown.
     auto b4 = boxWith(5, {"3 0 0 0 3", "4 0 0 0 3"});

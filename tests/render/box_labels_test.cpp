@@ -100,6 +100,20 @@ TEST(BoxLabels, ViewOneTradesTheFaces)
     EXPECT_NEAR(v.texto[0]->Y(), 25 + 0.5 * S, 1e-9);
     EXPECT_NEAR(v.texto[1]->X(), X0 + c * S / 3, 1e-9);
     EXPECT_NEAR(v.texto[1]->Y(), 25 + S / 6, 1e-9);
+
+    // The parenthesis label goes to the left face, here the side face along the length.
+    auto both = makeBox(0, 400, 300, 200, RGB(1, 2, 3), "[AB](CD)");
+    both->initBoxSketches();
+    const GraphicDesign &w = *both->disenho[1];
+    ASSERT_EQ(texts(w), (std::vector<std::string> {"A", "B", "C", "D"}));
+    EXPECT_NEAR(w.texto[0]->X(), X0 - c * S / 3, 1e-9); // AB as before
+    const double S2 = 1.25 * ((c * 400) / 2);
+    const double X02 = 400 * 0.4330127015;
+    EXPECT_EQ(w.texto[2]->TextSize, S2);
+    EXPECT_NEAR(w.texto[2]->X(), X02 - c * S2 / 3, 1e-9);
+    EXPECT_NEAR(w.texto[2]->Y(), 0, 1e-9);
+    EXPECT_NEAR(w.texto[3]->X(), X02 + c * S2 / 3, 1e-9);
+    EXPECT_NEAR(w.texto[3]->Y(), S2 / 3, 1e-9);
 }
 
 TEST(BoxLabels, SizeLimitedByTheFaceHeightAndEqualForEveryCharacter)

@@ -124,6 +124,17 @@ TEST(QuickPicture, BuildsMissingViewsAtOrientationZero)
     EXPECT_FALSE(box->Pic3D[3].isNil());
     EXPECT_GT(box->boxSketch3D[3]->Count(), 0);
 
+    // The views are those of orientation code 0: an empty see-through case has its translucent
+    // covers in view 0, not in the view it is shown in.
+    auto seeThrough = makeBox(2, 400, 300, 200, colour);
+    seeThrough->orientation = 3;
+    seeThrough->quickPic(0.5, 3);
+    auto twin = makeBox(2, 400, 300, 200, colour);
+    twin->initBoxSketches();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(seeThrough->disenho[k]->elements, twin->disenho[k]->elements) << k;
+    EXPECT_EQ(seeThrough->orientation, 3);
+
     // A Nil view among built ones is rebuilt too.
     box->disenho[1] = nullptr;
     box->quickPic(1, 1);

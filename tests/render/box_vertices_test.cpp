@@ -207,3 +207,70 @@ TEST(BoxVertices, TapeAsWideAsTheCaseCoversTheFlapFace)
     EXPECT_EQ(corners(*box->cintas[0]->FSclosed[1]),
               fromBox({{{0, 0, 200}, {400, 0, 200}, {400, 30, 200}, {0, 30, 200}}}));
 }
+
+// Every corner of every face of the six views, and of both tape strips of each view, against
+// the box drawn in the view's own frame: a corner moved in any view shows. Boxes placed in
+// orientations 1 to 5 show these views on every turned pallet.
+TEST(BoxVertices, EveryCornerOfEveryViewAndTapeStrip)
+{
+    const double L = 400, W = 300, H = 200, w48 = 144, w52 = 156;
+    auto box = makeBox(0, L, W, H, RGB(1, 2, 3));
+    box->tape_w = 50;
+    box->initBoxSketches();
+    using Quad = std::array<std::array<double, 3>, 4>;
+    const std::array<std::vector<Quad>, 6> faces = {{
+        // 0 (L, W, H): left, top, right
+        {{{{0, 0, 0}, {0, 0, H}, {0, W, H}, {0, W, 0}}},
+         {{{0, 0, H}, {L, 0, H}, {L, W, H}, {0, W, H}}},
+         {{{0, W, 0}, {0, W, H}, {L, W, H}, {L, W, 0}}}},
+        // 1 (W, L, H): left, top, right
+        {{{{0, 0, 0}, {0, 0, H}, {0, L, H}, {0, L, 0}}},
+         {{{0, 0, H}, {W, 0, H}, {W, L, H}, {0, L, H}}},
+         {{{0, L, 0}, {0, L, H}, {W, L, H}, {W, L, 0}}}},
+        // 2 (L, H, W): end, side, far and near flap panel
+        {{{{0, 0, 0}, {0, 0, W}, {0, H, W}, {0, H, 0}}},
+         {{{0, 0, W}, {L, 0, W}, {L, H, W}, {0, H, W}}},
+         {{{0, H, w52}, {0, H, W}, {L, H, W}, {L, H, w52}}},
+         {{{0, H, 0}, {0, H, w48}, {L, H, w48}, {L, H, 0}}}},
+        // 3 (H, L, W): side, end, far and near flap panel
+        {{{{0, 0, W}, {H, 0, W}, {H, L, W}, {0, L, W}}},
+         {{{0, L, 0}, {0, L, W}, {H, L, W}, {H, L, 0}}},
+         {{{0, 0, w52}, {0, 0, W}, {0, L, W}, {0, L, w52}}},
+         {{{0, 0, 0}, {0, 0, w48}, {0, L, w48}, {0, L, 0}}}},
+        // 4 (W, H, L): end, side, near and far flap panel
+        {{{{0, 0, L}, {W, 0, L}, {W, H, L}, {0, H, L}}},
+         {{{0, 0, 0}, {0, 0, L}, {0, H, L}, {0, H, 0}}},
+         {{{0, H, 0}, {0, H, L}, {w48, H, L}, {w48, H, 0}}},
+         {{{w52, H, 0}, {w52, H, L}, {W, H, L}, {W, H, 0}}}},
+        // 5 (H, W, L): end, side, near and far flap panel
+        {{{{0, 0, L}, {H, 0, L}, {H, W, L}, {0, W, L}}},
+         {{{0, W, 0}, {0, W, L}, {H, W, L}, {H, W, 0}}},
+         {{{0, 0, 0}, {0, 0, L}, {0, w48, L}, {0, w48, 0}}},
+         {{{0, w52, 0}, {0, w52, L}, {0, W, L}, {0, W, 0}}}},
+    }};
+    // Tape 50 wide: a = 125, b = 175 across the width, the end strip down to half the height.
+    const double a = 125, b = 175, h = 100;
+    const std::array<std::vector<Quad>, 6> strips = {{
+        {{{{0, a, h}, {0, a, H}, {0, b, H}, {0, b, h}}},
+         {{{0, a, H}, {L, a, H}, {L, b, H}, {0, b, H}}}},
+        {{{{a, 0, H}, {a, L, H}, {b, L, H}, {b, 0, H}}},
+         {{{a, L, h}, {a, L, H}, {b, L, H}, {b, L, h}}}},
+        {{{{0, h, a}, {0, h, b}, {0, H, b}, {0, H, a}}},
+         {{{0, H, a}, {0, H, b}, {L, H, b}, {L, H, a}}}},
+        {{{{0, 0, a}, {0, 0, b}, {0, L, b}, {0, L, a}}},
+         {{{0, L, a}, {0, L, b}, {h, L, b}, {h, L, a}}}},
+        {{{{a, h, L}, {b, h, L}, {b, H, L}, {a, H, L}}},
+         {{{a, H, 0}, {a, H, L}, {b, H, L}, {b, H, 0}}}},
+        {{{{0, a, 0}, {0, a, L}, {0, b, L}, {0, b, 0}}},
+         {{{0, a, L}, {h, a, L}, {h, b, L}, {0, b, L}}}},
+    }};
+    for (size_t view = 0; view < 6; ++view) {
+        for (size_t f = 0; f < faces[view].size(); ++f)
+            EXPECT_EQ(corners(*box->disenho[view]->FSclosed.at(f)), fromBox(faces[view][f]))
+                << "view " << view << " face " << f;
+        ASSERT_EQ(box->cintas[view]->FSclosed.size(), 2u);
+        for (size_t s = 0; s < 2; ++s)
+            EXPECT_EQ(corners(*box->cintas[view]->FSclosed[s]), fromBox(strips[view][s]))
+                << "view " << view << " strip " << s;
+    }
+}

@@ -219,14 +219,15 @@ TEST(PackageCylinder, ShiftedSegmentsExact)
 }
 
 // Each figure's outline runs through the ring points of its side of the cylinder in order: as
-// they are (N), lifted by the height (L) or at the far end (F).
+// they are (N), lifted by the height (L), at the far end (F), or drawn as they are and then moved
+// to the far end as a whole (M); each coordinate exact in the precision the figure stores it.
 TEST(PackageCylinder, OutlinesThroughTheRingPoints)
 {
     const double d = 100.3, h = 150.7;
     auto p = cylinder(d, h, 4);
     p->initDrawings();
     Package q;
-    enum At { N, L, F };
+    enum At { N, L, F, M };
     struct Run
     {
         std::vector<int> points;
@@ -254,7 +255,7 @@ TEST(PackageCylinder, OutlinesThroughTheRingPoints)
           {{{11, 10}, F}, {{10, 11}, N}},
           {{{12, 11}, F}, {{11, 12}, N}},
           {{{2, 1, 0, 15, 14, 13, 12}, N}, {{12, 13, 14, 15, 0, 1, 2}, F}},
-          {{all, F}}}},
+          {{all, M}}}},
     }};
     for (int e = 0; e < 3; ++e) {
         auto ring = q.getCylinderPoints(d, e);
@@ -264,20 +265,19 @@ TEST(PackageCylinder, OutlinesThroughTheRingPoints)
             std::vector<std::pair<double, double>> want;
             for (const Run &run : expected[e][f]) {
                 for (int k : run.points) {
-                    auto [x, y] = ringPoint(*ring, k);
-                    if (run.at == L)
-                        y -= h;
-                    if (run.at == F)
-                        x += h * c, y += farDy;
-                    want.emplace_back(x, y);
+                    const auto [x, y] = ringPoint(*ring, k);
+                    if (run.at == M)
+                        want.emplace_back(toSingle(x) + h * c, toSingle(y) + 0.5 * h);
+                    else if (run.at == F)
+                        want.emplace_back(toSingle(x + h * c), toSingle(y + farDy));
+                    else
+                        want.emplace_back(toSingle(x), toSingle(run.at == L ? y - h : y));
                 }
             }
             const auto got = corners(*p->disenho[e]->FSclosed[f]);
             ASSERT_EQ(got.size(), want.size());
-            for (size_t i = 0; i < want.size(); ++i) {
-                EXPECT_NEAR(got[i].first, want[i].first, 1e-4) << i;
-                EXPECT_NEAR(got[i].second, want[i].second, 1e-4) << i;
-            }
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(got[i], want[i]) << i;
         }
     }
 }

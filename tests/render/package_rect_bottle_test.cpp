@@ -1,6 +1,7 @@
 // Rectangular bottles: the side tangent points found by a drawn picture of the rounded top, the
 // two standing poses and the empty others.
 
+#include "drawing/drafting.h"
 #include "package_test_support.h"
 #include "render/package/package_figures.h"
 
@@ -100,6 +101,16 @@ TEST(PackageRectBottle, PensAndHalvedColours)
             }
         }
     }
+
+    // Odd channels: each is halved on its own, and no bit moves into the next channel.
+    auto odd = rectBottle(30, 20, 40, 0.3);
+    odd->c1 = RGB(201, 99, 51);
+    odd->c4 = RGB(41, 81, 241);
+    odd->drawRectBottle();
+    const auto &f = odd->disenho.at(3)->FSclosed;
+    EXPECT_EQ(f[0]->BorderColor, RGB(100, 49, 25));
+    EXPECT_EQ(f[1]->BorderColor, RGB(100, 49, 25));
+    EXPECT_EQ(f[2]->BorderColor, RGB(20, 40, 120));
 }
 
 // The probe finds the leftmost point of the rounded top for each standing pose's own footprint:
@@ -125,8 +136,51 @@ TEST(PackageRectBottle, TangentPointsOfEachFootprint)
     EXPECT_LT(tangents(*p->disenho[3], H).ty, 0);
 }
 
+// Exactly the pixel the probe's rule names: the rounded outline of the pose's footprint, in black,
+// drawn conv(a / 2) down into a picture of its projection's size; the topmost non-white pixel of
+// the leftmost column after column 0 that holds one, moved back up by the unrounded a / 2. Odd
+// sizes make the unrounded half count.
+TEST(PackageRectBottle, TangentPointIsTheProbedPixel)
+{
+    const double L = 301, W = 101, H = 150;
+    auto p = rectBottle(L, W, H, 0.25);
+    p->drawRectBottle();
+    for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
+        SCOPED_TRACE("design " + std::to_string(design));
+        Picture picture(toInt32((a + b) * c), toInt32((a + b) * 0.5), 32);
+        picture.graphics().ForeColor = white;
+        picture.graphics().FillRect(0, 0, picture.Width(), picture.Height());
+        const auto P = [](double x, double y) { return std::pair {(x + y) * c, (y - x) * 0.5}; };
+        const std::pair<double, double> mids[4] = {P(0, b / 2), P(a / 2, 0), P(a, b / 2),
+                                                   P(a / 2, b)};
+        const std::pair<double, double> controls[4] = {P(0, 0), P(a, 0), P(a, b), P(0, b)};
+        auto probe = Drafting::newPen(0, 1, Color {0}, 100, Color {0}, 100);
+        for (int k = 0; k < 4; ++k) {
+            const auto &[x1, y1] = mids[k];
+            const auto &[x2, y2] = mids[(k + 1) % 4];
+            probe->AddQuad(x1, y1, x2, y2, controls[k].first, controls[k].second);
+        }
+        picture.graphics().DrawObject(*probe, 0, toInt32(a * 0.5));
+
+        const RGBSurface surface = picture.rgbSurface();
+        int tx = 0, ty = 0;
+        for (int i = 0; i < picture.Width() && tx == 0; ++i) {
+            for (int j = 0; j < picture.Height(); ++j) {
+                if (surface.Pixel(i, j) != white) {
+                    tx = i, ty = toInt32(j - a * 0.5);
+                    break;
+                }
+            }
+        }
+        const Tangents t = tangents(*p->disenho.at(design), H);
+        EXPECT_EQ(t.tx, tx);
+        EXPECT_EQ(t.ty, ty);
+    }
+}
+
 // The figures through the named points of the footprint: edge midpoints, corners as control
-// points, quarter points as controls towards the tangent points.
+// points, quarter points as controls towards the tangent points; each coordinate the projection's
+// Double stored in single precision.
 TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
 {
     const double L = 300.3, W = 100.2, H = 200.1, cap = 0.25;
@@ -135,7 +189,10 @@ TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
     for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
         SCOPED_TRACE("design " + std::to_string(design));
         const GraphicDesign &d = *p->disenho.at(design);
-        const Tangents t = tangents(d, H);
+        // Whole numbers, read back through single precision at the top level.
+        const Tangents read = tangents(d, H);
+        const Tangents t = {std::round(read.tx), std::round(read.ty), std::round(read.rx),
+                            std::round(read.ry)};
         using Pt = std::array<double, 2>;
         // A point of the package's frame, or a tangent point, at level z.
         const auto P = [](double x, double y, double z) {
@@ -176,13 +233,13 @@ TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
                 const Segment &s = segs[i];
                 SCOPED_TRACE("figure " + std::to_string(f) + " segment " + std::to_string(i));
                 EXPECT_EQ(s.order, e.order);
-                EXPECT_NEAR(s.x1, e.from[0], 1e-4);
-                EXPECT_NEAR(s.y1, e.from[1], 1e-4);
-                EXPECT_NEAR(s.x2, e.to[0], 1e-4);
-                EXPECT_NEAR(s.y2, e.to[1], 1e-4);
+                EXPECT_EQ(s.x1, toSingle(e.from[0]));
+                EXPECT_EQ(s.y1, toSingle(e.from[1]));
+                EXPECT_EQ(s.x2, toSingle(e.to[0]));
+                EXPECT_EQ(s.y2, toSingle(e.to[1]));
                 if (e.order == 1) {
-                    EXPECT_NEAR(s.cx, e.control[0], 1e-4);
-                    EXPECT_NEAR(s.cy, e.control[1], 1e-4);
+                    EXPECT_EQ(s.cx, toSingle(e.control[0]));
+                    EXPECT_EQ(s.cy, toSingle(e.control[1]));
                 }
             }
         }

@@ -142,15 +142,18 @@ TEST(PackageRoundBottle, OutlinesThroughTheRings)
         for (const Run &run : expected[f]) {
             for (int k : run.points) {
                 const auto [x, y] = ringPoint(run.ring == B ? *bodyRing : *capRing, k);
-                want.emplace_back(run.ring == B ? x : x + inset, y - run.level);
+                // Each coordinate is stored in single precision; the neck and cap are moved
+                // by the inset after that.
+                const double X = run.ring == B ? toSingle(x)
+                    : run.ring == C            ? toSingle(x + inset)
+                                               : toSingle(x) + inset;
+                want.emplace_back(X, toSingle(y - run.level));
             }
         }
         const auto got = corners(*design.FSclosed[f]);
         ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            EXPECT_NEAR(got[i].first, want[i].first, 1e-4) << i;
-            EXPECT_NEAR(got[i].second, want[i].second, 1e-4) << i;
-        }
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(got[i], want[i]) << i;
     }
 }
 

@@ -62,6 +62,12 @@ TEST(FullPallet, TwoBoxesWithSlipSheetBetweenLayers)
     EXPECT_EQ(top.y1, toSingle(dy - 300 - 10));
     EXPECT_EQ(d.FSclosed.at(5)->FillColor, RGB(128, 84, 57));
 
+    // View 1: the 200 lie along y, so the origin drops where view 0's rises.
+    p->fullPallet(1, false);
+    const auto &top1 = p->disenho.at(1)->FSclosed.at(6)->segments().at(0); // after 3 + 3
+    EXPECT_EQ(top1.x1, toSingle(dx));
+    EXPECT_EQ(top1.y1, toSingle((-144 + ((200 - 0) * 0.5) / 2) - 300 - 10));
+
     // Box 2 is raised by the sheet's thickness.
     auto flat = plainPallet();
     flat->caixa = {boxWithViews(0, 1, 0, 0, 0), boxWithViews(1, 2, 0, 0, 300)};
@@ -176,6 +182,20 @@ TEST(FullPallet, ViewOneExchangesAxesAndBoxViews)
     EXPECT_NEAR(box.y1, 200 * 0.5 - 144, 1e-3);
     EXPECT_TRUE(p->disenho.at(0).isNil());
 
+    // A load larger than the pallet (50 longer, 10 wider on each side): the pallet moves in by
+    // the overhang, along the exchanged axes in view 1.
+    for (int32_t view : {0, 1}) {
+        auto o = plainPallet();
+        o->loadlength = 1300;
+        o->loadwidth = 820;
+        o->fullPallet(view, false);
+        const double px = view == 0 ? 50 : 10, py = view == 0 ? 10 : 50;
+        const auto &base = o->disenho.at(view + 2)->FSclosed.at(0)->segments().at(0);
+        const auto &moved = o->disenho.at(view)->FSclosed.at(0)->segments().at(0);
+        EXPECT_NEAR(moved.x1, base.x1 + (px + py) * c, 1e-3) << view;
+        EXPECT_NEAR(moved.y1, base.y1 + (py - px) * 0.5, 1e-3) << view;
+    }
+
     // A borrowed view is taken at the exchanged code too: view 3 (H along x), not view 2.
     auto q = plainPallet();
     auto placed = [](int32_t orientation) {
@@ -232,6 +252,27 @@ TEST(FullPallet, SheetsUnderEveryLayerAndTheTopCapLevelWithTheLast)
     }
     // The load top leaves the last sheet out, so the cap lies level with it.
     EXPECT_EQ(firstY(d.FSclosed.at(18)), firstY(d.FSclosed.at(15)));
+}
+
+TEST(FullPallet, EmptyPalletIsRebuiltOnlyWhenItsCachedGroupIsNil)
+{
+    for (int32_t view : {0, 1}) {
+        SCOPED_TRACE(view);
+        auto p = plainPallet();
+        p->fullPallet(view, false);
+        ASSERT_FALSE(p->emptyPalletDWG.at(view).isNil());
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 3u); // the plain block's three faces
+
+        // While the group is cached, the empty pallet design is used again as it stands.
+        p->disenho.at(view + 2) = fakeView(7);
+        p->fullPallet(view, false);
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 7u);
+
+        p->emptyPalletDWG.at(view) = nullptr;
+        p->fullPallet(view, false);
+        EXPECT_EQ(p->disenho.at(view)->elements.size(), 3u);
+        EXPECT_FALSE(p->emptyPalletDWG.at(view).isNil());
+    }
 }
 
 TEST(FullPallet, FaultsThatEndQuietlyOrAreMended)

@@ -2,7 +2,9 @@
 // black and white, and its failure message.
 
 #include "drawing/drafting.h"
+#include "input/read_pallet.h"
 #include "pallet_test_support.h"
+#include "platform/folder_item.h"
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "render/pallet/draw_pallet.h"
@@ -243,6 +245,13 @@ TEST(DrawNewPallet, BlackAndWhiteWhitensEveryFillOnce)
     }
     // The design keeps its colours.
     EXPECT_EQ(p->disenho.at(0)->FSclosed.at(0)->FillColor, RGB(128, 84, 57));
+
+    // Set after the group is built, it changes nothing in that view.
+    auto later = layeredPallet();
+    Drafting::drawNewPallet(picture.graphics(), later, 0, 0);
+    later->blackandwhite = true;
+    Drafting::drawNewPallet(picture.graphics(), later, 0, 0);
+    EXPECT_EQ(later->fullPalletDWG.at(0)->Item(0)->FillColor, RGB(128, 84, 57));
 }
 
 TEST(DrawNewPallet, FailedBuildIsReportedOncePerPalletAndView)
@@ -287,4 +296,23 @@ TEST(DrawNewPallet, NothingForOtherViewsOrADegenerateFit)
     EXPECT_TRUE(inked(picture.image()).empty());
     EXPECT_TRUE(inked(tiny.image()).empty());
     EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(DrawNewPallet, PalletOfAtomicSizeIsCoveredByItsOutlines)
+{
+    // Fitted to the area, a pallet 1e-35 long makes every outline far wider than the picture:
+    // the last one covers every pixel, and the paint does not crawl through pens of 1e37 pixels.
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    Globals::setStandardColours();
+    Ref<Pallet> p = Globals::readPallet(
+        FolderItem(std::string(PALLET_FIXTURES) + "/reports/tiny_pallet.xml"), 0);
+    ASSERT_FALSE(p.isNil());
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, p->boxperheight, 0);
+    EXPECT_TRUE(host.messages().empty());
+    const QImage &image = picture.image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
 }

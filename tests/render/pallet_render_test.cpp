@@ -83,7 +83,8 @@ TEST_P(PalletRender, MatchesReferencePicture)
 
 INSTANTIATE_TEST_SUITE_P(Examples, PalletRender,
                          testing::Values("block_pallet_orientations.xml",
-                                         "plain_block_slip_sheets.xml", "one_layer.xml"),
+                                         "plain_block_slip_sheets.xml", "one_layer.xml",
+                                         "trays_and_see_through_cases.xml"),
                          [](const testing::TestParamInfo<std::string> &info) {
                              return std::filesystem::path(info.param).stem().string();
                          });

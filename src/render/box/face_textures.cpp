@@ -7,8 +7,10 @@
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,46 +28,54 @@ Ref<Picture> plainSquare(Color colour)
     return square;
 }
 
-// The generated squares depend on nothing but the colour and the label, and the boxes of a report
-// mostly repeat both: the last texture of each kind is kept, and every box gets a block of its own
-// that shares those bytes until it is written.
-struct LastTextures
+// The generated squares depend on nothing but the colour and the label, and a report uses only a
+// few of them, often in turns (boxes of two colours alternating): the textures used last are kept,
+// and every box gets a block of its own that shares those bytes until it is written.
+constexpr size_t keptTextures = 16;
+
+struct KeptTexture
 {
-    Ref<MemoryBlock> plain;
-    Color plainColour;
-    Ref<MemoryBlock> labelled;
-    Color labelledColour;
-    std::string label;
+    Color colour;
+    std::string label; // empty for the plain square
+    Ref<MemoryBlock> block;
 };
 
-thread_local LastTextures lastTextures;
+// Most recently used last.
+thread_local std::vector<KeptTexture> kept;
+
+template<class Make> Ref<MemoryBlock> keptTexture(Color colour, const std::string &label, Make make)
+{
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptTexture &k) {
+        return k.colour == colour && k.label == label;
+    });
+    if (found != kept.end()) {
+        std::rotate(found, found + 1, kept.end());
+    } else {
+        if (kept.size() >= keptTextures)
+            kept.erase(kept.begin());
+        kept.push_back({colour, label, make()});
+    }
+    return makeRef<MemoryBlock>(*kept.back().block);
+}
 
 Ref<MemoryBlock> plainTexture(Color colour)
 {
-    LastTextures &last = lastTextures;
-    if (last.plain.isNil() || last.plainColour != colour) {
-        last.plain = Drafting::getMBFromPicture(plainSquare(colour));
-        last.plainColour = colour;
-    }
-    return makeRef<MemoryBlock>(*last.plain);
+    return keptTexture(colour, std::string(),
+                       [&] { return Drafting::getMBFromPicture(plainSquare(colour)); });
 }
 
 // The plain square with the label drawn across it, 60 pixels of text size shared by its characters.
 Ref<MemoryBlock> labelledTexture(Color colour, const std::string &label)
 {
-    LastTextures &last = lastTextures;
-    if (last.labelled.isNil() || last.labelledColour != colour || last.label != label) {
+    return keptTexture(colour, label, [&] {
         Ref<Picture> square = plainSquare(colour);
         StringShape text;
         text.TextFont = "courier";
         text.Text = label;
         text.TextSize = double(square->Width() - 4) / Len(label);
         square->graphics().DrawObject(text, 32, 20);
-        last.labelled = Drafting::getMBFromPicture(square);
-        last.labelledColour = colour;
-        last.label = label;
-    }
-    return makeRef<MemoryBlock>(*last.labelled);
+        return Drafting::getMBFromPicture(square);
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/pallet.h"
+#include "render/pallet/lender_index.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -49,7 +50,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
     try {
         auto design = makeRef<GraphicDesign>();
         disenho.at(view) = design;
-        std::vector<int32_t> drawn; // boxes that built their own views in this composition
+        LenderIndex lenders; // boxes that built their own views in this composition
 
         if (view == 0) {
             if (emptyPalletDWG.at(0).isNil())
@@ -127,15 +128,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
                         SystemLog("vas ");
                     addBoxView(*design, *B, *B, vo, fx, fy, fz);
                 } else {
-                    Ref<Box> lender;
-                    for (int32_t k : drawn) {
-                        const bool equal = B->compareBox(caixa.at(k), true);
-                        Yield();
-                        if (equal) {
-                            lender = caixa.at(k);
-                            break;
-                        }
-                    }
+                    const Ref<Box> lender = lenders.find(*B);
                     if (lender) {
                         addBoxView(*design, *B, *lender, vo, fx, fy, fz);
                     } else {
@@ -145,7 +138,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
                             B->initBoxSketches();
                             B->orientation = saved;
                         }
-                        drawn.push_back(i);
+                        lenders.add(B);
                         addBoxView(*design, *B, *B, vo, fx, fy, fz);
                     }
                     if (i == 0 && o == 1)

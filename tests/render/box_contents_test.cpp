@@ -1,0 +1,431 @@
+// Package designs merged into the box views of trays and see-through cases: which design, where,
+// in which order, with which group end marks, and what a failure shows.
+
+#include "box_test_support.h"
+#include "platform/host.h"
+#include "records/package.h"
+
+#include <gtest/gtest.h>
+
+using namespace boxtest;
+
+namespace {
+
+const Color boxColour = RGB(200, 180, 140);
+const std::string failure = "Error in adding package drawings.";
+
+Ref<Package> rectPack(int32_t code, double L = 200, double W = 150, double H = 100)
+{
+    auto p = makeRef<Package>();
+    p->type = 0;
+    p->orientation = code;
+    p->length = L;
+    p->width = W;
+    p->height = H;
+    p->c1 = RGB(200, 40, 40);
+    p->c2 = RGB(40, 200, 40);
+    p->c3 = RGB(40, 40, 200);
+    p->initDrawings();
+    return p;
+}
+
+Ref<Package> roundPack(int32_t type, int32_t code, double D = 80, double H = 200)
+{
+    auto p = makeRef<Package>();
+    p->type = type;
+    p->orientation = code;
+    p->diameter = D;
+    p->height = H;
+    p->body = 0.6;
+    p->cap = 0.2;
+    p->cap_diam = 0.45;
+    p->c1 = RGB(220, 30, 30);
+    p->c4 = RGB(30, 160, 60);
+    p->initDrawings();
+    return p;
+}
+
+// A box of the given type with six fresh views, its prototypes and slim pack entries.
+Ref<Box> contentsBox(int32_t type, int32_t count, std::vector<Ref<Package>> packages,
+                     std::vector<std::string> entries)
+{
+    auto box = makeBox(type, 400, 300, 200, boxColour);
+    box->count = count;
+    box->PP = std::move(packages);
+    box->slimPacks = std::move(entries);
+    box->disenho.clear();
+    for (int k = 0; k < 6; ++k)
+        box->disenho.push_back(makeRef<GraphicDesign>());
+    return box;
+}
+
+struct Placed
+{
+    Ref<GraphicDesign> design;
+    double x, y, z;
+};
+
+// What merging these designs at these positions into an empty view gives.
+GraphicDesign merged(const std::vector<Placed> &placed)
+{
+    GraphicDesign d;
+    for (const auto &p : placed)
+        d.add(p.design, float(p.x), float(p.y), float(p.z));
+    return d;
+}
+
+std::vector<std::string> withoutMarks(std::vector<std::string> entries)
+{
+    for (auto &e : entries)
+        while (e.size() >= 2 && e.compare(e.size() - 2, 2, " ~") == 0)
+            e.erase(e.size() - 2);
+    return entries;
+}
+
+// The view's figures from index `from` on are exactly those of `want`, point for point.
+void expectFigures(const GraphicDesign &view, size_t from, const GraphicDesign &want)
+{
+    ASSERT_EQ(view.FSclosed.size(), from + want.FSclosed.size());
+    for (size_t i = 0; i < want.FSclosed.size(); ++i) {
+        const auto &a = view.FSclosed[from + i]->segments();
+        const auto &b = want.FSclosed[i]->segments();
+        ASSERT_EQ(a.size(), b.size()) << "figure " << i;
+        for (size_t s = 0; s < a.size(); ++s) {
+            EXPECT_EQ(a[s].x1, b[s].x1) << "figure " << i << " segment " << s;
+            EXPECT_EQ(a[s].y1, b[s].y1) << "figure " << i << " segment " << s;
+            EXPECT_EQ(a[s].x2, b[s].x2) << "figure " << i << " segment " << s;
+            EXPECT_EQ(a[s].y2, b[s].y2) << "figure " << i << " segment " << s;
+        }
+        EXPECT_EQ(view.FSclosed[from + i]->FillColor, want.FSclosed[i]->FillColor);
+    }
+}
+
+int marks(const GraphicDesign &d)
+{
+    int n = 0;
+    for (const auto &e : d.elements)
+        for (size_t p = e.find(" ~"); p != std::string::npos; p = e.find(" ~", p + 2))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+// Which way fills view 0, by the number of packages, slim pack entries and count.
+TEST(BoxContents, StageChoice)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto proto = rectPack(3);
+    // The prototypes stand at the origin; the entries place them at x = 1000.
+    const std::string entry = "0 1000 0 0 3";
+    struct Case
+    {
+        const char *name;
+        int packages, entries, count;
+        const char *way;
+    } cases[] = {
+        {"fewer packages than count", 1, 3, 3, "entries"},
+        {"all placed", 3, 3, 3, "placed"},
+        {"entries short", 3, 2, 3, "none"},
+        {"more packages than count", 3, 3, 2, "none"},
+        {"entries beyond count", 1, 4, 3, "none"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Ref<Package>> packages;
+        for (int i = 0; i < c.packages; ++i)
+            packages.push_back(proto->clone());
+        auto box = contentsBox(1, c.count, packages, std::vector<std::string>(c.entries, entry));
+        box->addPackDrawings();
+        const GraphicDesign &view = *box->disenho[0];
+        const std::string way = c.way;
+        if (way == "none") {
+            EXPECT_TRUE(view.elements.empty());
+            continue;
+        }
+        const double x = way == "entries" ? 1000 : 0;
+        std::vector<Placed> want;
+        for (int i = 0; i < c.count; ++i)
+            want.push_back({proto->disenho[2], x, 0, 0});
+        expectFigures(view, 0, merged(want));
+        EXPECT_EQ(marks(view), c.count);
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
+// One prototype named by three entries: three copies at the three positions, one group each, the
+// prototype unchanged; positions pass through single precision.
+TEST(BoxContents, EntriesPlaceCopiesOfTheirPrototype)
+{
+    auto proto = rectPack(3);
+    proto->x = 7;
+    auto box = contentsBox(2, 3, {proto}, {"0 0.1 0 0 3", "0 200 0 0 1 3||6", "0 0 150 100.3 6"});
+    box->addPackDrawings();
+
+    const GraphicDesign &view = *box->disenho[0];
+    expectFigures(view, 0,
+                  merged({{proto->disenho[2], toSingle(0.1), 0, 0},
+                          {proto->disenho[0], 200, 0, 0},
+                          {proto->disenho[5], 0, 150, toSingle(100.3)}}));
+    EXPECT_EQ(view.elements,
+              (std::vector<std::string> {"shape 0", "shape 1", "shape 2 ~", "shape 3", "shape 4",
+                                         "shape 5 ~", "shape 6", "shape 7", "shape 8 ~"}));
+    EXPECT_EQ(proto->x, 7);
+    EXPECT_EQ(proto->orientation, 3);
+    EXPECT_EQ(box->PP.size(), 1u);
+}
+
+// Entries that place nothing: code 0 and an index that names no package are skipped in every view;
+// a pose without a design (a cylinder at code 2) merges nothing but closes its group.
+TEST(BoxContents, EntriesThatPlaceNothing)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto pack = rectPack(3);
+    auto cyl = roundPack(1, 3);
+    auto box = contentsBox(
+        2, 6, {pack, cyl},
+        {"0 0 0 0 0", "5 0 0 0 3", "-1 0 0 0 3", "0 0 0 0 3", "1 300 0 0 2", "0 200 0 0 3"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+
+    const GraphicDesign &view0 = *box->disenho[0];
+    expectFigures(view0, 0, merged({{pack->disenho[2], 0, 0, 0}, {pack->disenho[2], 200, 0, 0}}));
+    EXPECT_EQ(withoutMarks(view0.elements).size(), 6u);
+    EXPECT_EQ(view0.elements[2], "shape 2 ~ ~"); // the cylinder's mark lands on the pack's
+    EXPECT_EQ(marks(view0), 3);
+    // The turned views show the two packs, turned: all four placed packages take part.
+    expectFigures(*box->disenho[1], 0,
+                  merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(box->disenho[k]->FSclosed.size(), 6u) << "view " << k;
+        EXPECT_EQ(marks(*box->disenho[k]), 0);
+    }
+}
+
+// A see-through case whose first entry merges nothing writes no mark for it.
+TEST(BoxContents, NoMarkOnAnEmptyView)
+{
+    auto box = contentsBox(2, 2, {roundPack(1, 3)}, {"0 0 0 0 2", "0 100 0 0 3"});
+    box->addPackDrawings();
+    const auto &elements = box->disenho[0]->elements;
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(marks(*box->disenho[0]), 1);
+    EXPECT_EQ(elements.back().substr(elements.back().size() - 2), " ~");
+}
+
+// Round packages in view 0: the design of their pose, drawn when it is missing.
+TEST(BoxContents, RoundPosesInViewZero)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = roundPack(2, 3);
+    auto cyl = roundPack(1, 3);
+    auto box = contentsBox(2, 4, {bottle, cyl},
+                           {"0 0 0 0 5", "0 0 200 0 6", "0 200 0 0 4", "1 0 0 300 6"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+
+    // A bottle lying down is shown as the cylinder of that pose.
+    auto lyingX = bottle->clone();
+    lyingX->orientation = 5;
+    lyingX->drawCylinder();
+    auto lyingY = bottle->clone();
+    lyingY->orientation = 6;
+    lyingY->drawCylinder();
+    expectFigures(*box->disenho[0], 0,
+                  merged({{lyingX->disenho.at(1), 0, 0, 0},
+                          {lyingY->disenho.at(2), 0, 200, 0},
+                          {bottle->disenho[0], 200, 0, 0},
+                          {cyl->disenho[2], 0, 0, 300}}));
+    EXPECT_EQ(marks(*box->disenho[0]), 4);
+    // The prototypes keep their designs.
+    EXPECT_TRUE(bottle->disenho[1].isNil());
+    EXPECT_EQ(bottle->orientation, 3);
+}
+
+// A failure shows the message once and ends the operation: later entries, turned views and
+// covers are skipped, what was merged stays.
+TEST(BoxContents, FailureShowsTheMessage)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto pack = rectPack(3);
+    auto box = contentsBox(2, 3, {pack}, {"0 0 0 0 3", "0 200 0 0 7", "0 0 150 0 3"});
+    box->addPackDrawings();
+    EXPECT_EQ(host.messages(), std::vector<std::string> {failure});
+    expectFigures(*box->disenho[0], 0, merged({{pack->disenho[2], 0, 0, 0}}));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(box->disenho[k]->elements.empty());
+
+    // A package type without designs fails too.
+    host.clear();
+    auto odd = makeRef<Package>();
+    odd->type = 5;
+    auto oddBox = contentsBox(2, 2, {odd}, {"0 0 0 0 1", "0 10 0 0 1"});
+    oddBox->addPackDrawings();
+    EXPECT_EQ(host.messages(), std::vector<std::string> {failure});
+}
+
+// Placed packages: the box's own records, codes raised to the minimum in field 6.
+TEST(BoxContents, PlacedPackagesInViewZero)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto raised = rectPack(2);
+    auto kept = rectPack(5);
+    kept->x = 250;
+    auto plain = makeRef<Package>(); // no designs yet
+    plain->type = 0;
+    plain->orientation = 3;
+    plain->length = 100;
+    plain->width = 100;
+    plain->height = 50;
+    plain->z = 0.1;
+    auto cyl = roundPack(1, 5);
+    cyl->y = 40;
+    auto box = contentsBox(1, 4, {raised, kept, plain, cyl},
+                           {"0 9 9 9 2 4||6", "1 9 9 9 5 3||6", "2 9 9 9 3", "3 9 9 9 5 6"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+
+    EXPECT_EQ(raised->orientation, 4);
+    EXPECT_EQ(kept->orientation, 5);
+    EXPECT_EQ(cyl->orientation, 5);
+    ASSERT_EQ(plain->disenho.size(), 6u);
+    expectFigures(*box->disenho[0], 0,
+                  merged({{raised->disenho[3], 0, 0, 0},
+                          {kept->disenho[4], 250, 0, 0},
+                          {plain->disenho[2], 0, 0, toSingle(0.1)},
+                          {cyl->disenho[1], 0, 40, 0}}));
+    EXPECT_EQ(marks(*box->disenho[0]), 4);
+}
+
+// A placed round bottle lying along x gets its cylinder pose, kept in its own record.
+TEST(BoxContents, PlacedBottleLyingGetsItsPose)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = roundPack(2, 5);
+    auto box = contentsBox(2, 1, {bottle}, {"0 0 0 0 5"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_FALSE(bottle->disenho.at(1).isNil());
+    expectFigures(*box->disenho[0], 0, merged({{bottle->disenho[1], 0, 0, 0}}));
+}
+
+// The packs of the worked example in view 1: turned into the frame, back to front, code 3 shown
+// with the design for code 4.
+TEST(BoxContents, TurnedViewsFromTurnedCopies)
+{
+    auto pack = rectPack(3);
+    auto box = contentsBox(1, 2, {pack}, {"0 0 0 0 3", "0 200 0 0 3"});
+    box->addPackDrawings();
+    expectFigures(*box->disenho[1], 0,
+                  merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
+    // View 3 (height, length, width): code 3 becomes 5, the packs stand at x = 0 and y = 0, 200.
+    expectFigures(*box->disenho[3], 0,
+                  merged({{pack->disenho[4], 0, 0, 0}, {pack->disenho[4], 0, 200, 0}}));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(marks(*box->disenho[k]), 0) << "view " << k;
+    // The box and its prototype are unchanged.
+    EXPECT_EQ(box->orientation, 0);
+    EXPECT_EQ(pack->orientation, 3);
+    ASSERT_EQ(box->PP.size(), 1u);
+
+    // Alone in its box, the pack at x = 200 is turned too.
+    auto alone = contentsBox(1, 1, {pack}, {"0 200 0 0 3"});
+    alone->addPackDrawings();
+    expectFigures(*alone->disenho[1], 0, merged({{pack->disenho[3], 0, 200, 0}}));
+
+    // A box whose own orientation is a view still turns that view.
+    auto turned = contentsBox(1, 2, {pack}, {"0 0 0 0 3", "0 200 0 0 3"});
+    turned->orientation = 1;
+    turned->addPackDrawings();
+    expectFigures(*turned->disenho[1], 0,
+                  merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
+}
+
+// Round packages in the turned views: cans stand on their side, bottles stay upright.
+TEST(BoxContents, RoundPackagesInTurnedViews)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto cyl = roundPack(1, 3, 80, 200);
+    auto bottle = roundPack(2, 3, 80, 200);
+    auto box = contentsBox(2, 2, {cyl, bottle}, {"0 0 0 0 3", "1 100 0 0 3"});
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    // View 2 (length, height, width): the can lies along y; the bottle keeps its upright design.
+    // Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0); both block nothing.
+    expectFigures(*box->disenho[2], 0,
+                  merged({{cyl->disenho[2], 0, 0, 0}, {bottle->disenho[0], 100, 0, 0}}));
+}
+
+TEST(BoxContents, TurnedViewsOnlyForTraysAndSeeThroughCases)
+{
+    auto pack = rectPack(3);
+    auto box = contentsBox(0, 1, {pack}, {"0 0 0 0 3"});
+    box->addPackDrawings();
+    EXPECT_FALSE(box->disenho[0]->elements.empty());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(box->disenho[k]->elements.empty());
+}
+
+// A box without packages or entries gets translucent covers in its own view only.
+TEST(BoxContents, EmptyBoxGetsCoversInItsOwnView)
+{
+    auto box = contentsBox(1, 0, {}, {});
+    box->orientation = 2;
+    box->addPackDrawings();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(box->disenho[k]->FSclosed.empty(), k != 2) << "view " << k;
+    for (const auto &face : box->disenho[2]->FSclosed) {
+        EXPECT_EQ(face->FillColor, boxColour);
+        EXPECT_EQ(face->BorderColor, Color {0});
+        EXPECT_EQ(face->Fill, 25);
+    }
+}
+
+// Views of a tray: back walls, then one group per package, then the front walls.
+TEST(BoxContents, TrayGroupsInViewZero)
+{
+    auto pack = rectPack(3, 100, 100, 50);
+    for (bool empty : {false, true}) {
+        auto box = makeBox(1, 400, 300, 200, boxColour);
+        box->count = 3;
+        box->PP = {pack};
+        box->slimPacks = {"0 0 0 0 3", "0 100 0 0 3", "0 200 0 0 3"};
+        box->emptyTrays = empty;
+        box->initBoxSketches();
+        const GraphicDesign &view0 = *box->disenho[0];
+        EXPECT_EQ(marks(view0), empty ? 2 : 5);
+        EXPECT_EQ(view0.FSclosed.size(), empty ? 5u : 14u);
+        EXPECT_EQ(view0.elements[2], "shape 2 ~");
+        EXPECT_EQ(view0.elements.back(),
+                  "shape " + std::to_string(view0.FSclosed.size() - 1) + " ~");
+        for (int k = 1; k < 6; ++k) {
+            EXPECT_EQ(box->disenho[k]->FSclosed.size(), empty ? 5u : 14u);
+            EXPECT_EQ(marks(*box->disenho[k]), 0);
+        }
+    }
+}
+
+// A see-through case: packages, then the white covers, one mark closing them.
+TEST(BoxContents, SeeThroughCaseCoversItsPackages)
+{
+    auto pack = rectPack(3, 100, 100, 50);
+    auto box = makeBox(2, 400, 300, 200, boxColour);
+    box->count = 2;
+    box->PP = {pack};
+    box->slimPacks = {"0 0 0 0 3", "0 100 0 0 3"};
+    box->initBoxSketches();
+    const GraphicDesign &view0 = *box->disenho[0];
+    EXPECT_EQ(marks(view0), 3);
+    ASSERT_EQ(view0.FSclosed.size(), 9u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NE(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
+    for (size_t i = 6; i < 9; ++i)
+        EXPECT_EQ(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
+}
