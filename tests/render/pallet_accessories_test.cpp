@@ -13,8 +13,10 @@
 #include "platform/text.h"
 #include "records/pallet.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 using namespace pallet_test;
 
@@ -249,6 +251,35 @@ TEST(GravityMarker, AFailureGivesNoDesign)
     EXPECT_TRUE(p->createGravityArrows(0, 0, 0).isNil());
 }
 
+// The outer end of bar 2 is drawn with its terms grouped as (width - x) + h in view 0, and for
+// P3 of view 1 as (length + h) - y. An origin that brings that end to 0 shows the grouping: the
+// other one leaves about 1e-14 there, which the Single rounding keeps.
+TEST(GravityMarker, OuterEndOfBarTwoKeepsItsGrouping)
+{
+    auto p = markedPallet();
+    p->loadlength = 100.1; // h = 50.05
+    p->loadwidth = 70;
+
+    p->gravity_xyz = "6.1 0 0";
+    const double B2 = (70 - 6.1) + 0.5 * 100.1;
+    auto d0 = p->createGravityArrows(0, 0, -0.5 * B2);
+    const auto v0 = vertices(d0->FSclosed[1]);
+    EXPECT_EQ(v0[1].y, 0);
+    EXPECT_EQ(v0[2].y, 0);
+    EXPECT_EQ(d0->CSclosed[4]->Y(), 0);
+
+    p->gravity_xyz = "0 0.4 0";
+    const double L = 100.1, h = 0.5 * L, y = 0.4, t = 1;
+    const double ox = -(c * (((L + h) + y) + t)), oy = -0.5 * ((L + h) - y);
+    auto d1 = p->createGravityArrows(1, ox, oy);
+    const auto v1 = vertices(d1->FSclosed[1]);
+    EXPECT_EQ(v1[2], (XY {0, 0}));
+    // P2 and dot 4 keep (length - y) + h, which is not quite 0 here.
+    EXPECT_EQ(v1[1].y, toSingle(oy + 0.5 * ((L - y) + h)));
+    EXPECT_NE(v1[1].y, 0);
+    EXPECT_EQ(d1->CSclosed[4]->Y(), v1[1].y);
+}
+
 // --- straps ---
 
 TEST(Straps, BoardsStrapsAndPiecesDownThePallet)
@@ -287,11 +318,14 @@ TEST(Straps, BoardsStrapsAndPiecesDownThePallet)
         EXPECT_EQ(vertices(d->FSclosed[f]).size(), 4u) << f;
     }
 
-    // A load 10 longer than its pallet: no pieces down the pallet.
-    p->loadlength = 1210;
-    Ref<GraphicDesign> over = p->createStraps(0, 0, -150, 1000);
-    EXPECT_EQ(over->FSclosed.size(), 22u);
-    EXPECT_EQ(over->elements, entries("shape", 22));
+    // A load 10 longer or 10 wider than its pallet: no pieces down the pallet.
+    for (auto [length, width] : {std::pair {1210.0, 800.0}, std::pair {1200.0, 810.0}}) {
+        p->loadlength = length;
+        p->loadwidth = width;
+        Ref<GraphicDesign> over = p->createStraps(0, 0, -150, 1000);
+        EXPECT_EQ(over->FSclosed.size(), 22u) << length << " x " << width;
+        EXPECT_EQ(over->elements, entries("shape", 22));
+    }
 }
 
 // Every figure by unit code (board thickness T, leg G, strap width S) and pallet view (the load's
@@ -302,21 +336,31 @@ TEST(Straps, EveryFigureByUnitAndView)
     {
         int32_t unit, view;
         double T, G, S, border;
+        double length = 1180.5, width = 790.3; // the load on a pallet 1200 x 800
     };
     const std::vector<Case> cases = {
-        {0, 0, 14.29, 100, 50, 1}, {1, 0, 1.429, 10, 5, 0.1}, {2, 1, 0.56, 4, 2, inch},
-        {7, 0, 0, 0, 0, 0},        {0, 1, 14.29, 100, 50, 1},
+        {0, 0, 14.29, 100, 50, 1},
+        {1, 0, 1.429, 10, 5, 0.1},
+        {2, 1, 0.56, 4, 2, inch},
+        {7, 0, 0, 0, 0, 0},
+        {0, 1, 14.29, 100, 50, 1},
+        // Overhanging loads: the footprint is the load, and no pieces go down the pallet.
+        {0, 0, 14.29, 100, 50, 1, 1230.5, 820.7},
+        {1, 1, 1.429, 10, 5, 0.1, 1230.5, 820.7},
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE("unit " + std::to_string(k.unit) + " view " + std::to_string(k.view));
+        SCOPED_TRACE("unit " + std::to_string(k.unit) + " view " + std::to_string(k.view) + " load "
+                     + Str(k.length) + " x " + Str(k.width));
         auto p = strappedPallet();
         p->unit = k.unit;
-        p->loadlength = 1180.5;
-        p->loadwidth = 790.3;
+        p->loadlength = k.length;
+        p->loadwidth = k.width;
         p->palletheight = 150.7;
         const double ox = 12.3, oy = -153.1, D = 1000.7, H = 150.7;
-        const double Lx = k.view == 0 ? 1180.5 : 790.3, Wy = k.view == 0 ? 790.3 : 1180.5;
-        const double Mx = k.view == 0 ? 1200 : 800, My = k.view == 0 ? 800 : 1200;
+        const double Lx = k.view == 0 ? k.length : k.width, Wy = k.view == 0 ? k.width : k.length;
+        const double maxLength = std::max(1200.0, k.length), maxWidth = std::max(800.0, k.width);
+        const double Mx = k.view == 0 ? maxLength : maxWidth,
+                     My = k.view == 0 ? maxWidth : maxLength;
         const double T = k.T, G = k.G, S = k.S;
         auto L = [&](double x, double y, double z) { return from(ox, oy, x, y, z); };
         auto F = [&](double x, double y, double z) { return from(0, 0, x, y, z); };
@@ -374,8 +418,9 @@ TEST(Straps, EveryFigureByUnitAndView)
              F(6.5 * Mx / 9 + S / 2, My, H), F(6.5 * Mx / 9 + S / 2, My, 0.875 * H)},
         };
         Ref<GraphicDesign> d = p->createStraps(k.view, ox, oy, D);
-        ASSERT_EQ(d->FSclosed.size(), figures.size());
-        for (size_t f = 0; f < figures.size(); ++f) {
+        const size_t count = k.length > 1200 || k.width > 800 ? 22 : 26;
+        ASSERT_EQ(d->FSclosed.size(), count);
+        for (size_t f = 0; f < count; ++f) {
             EXPECT_EQ(vertices(d->FSclosed[f]), figures[f]) << "figure " << f + 1;
             EXPECT_EQ(d->FSclosed[f]->BorderWidth, k.border);
         }
@@ -387,6 +432,15 @@ TEST(Straps, EveryFigureByUnitAndView)
               from(0, -150, 1200.0 / 9, 0, 0));
     // A view with no extents still makes every figure.
     EXPECT_EQ(p->createStraps(3, 0, 0, 10)->FSclosed.size(), 26u);
+
+    // P2 of figures 12 and 13 is drawn at 6.928203224 x Wy / 9 from the origin, not by the plain
+    // projection of (0, 8Wy/9): an origin that brings it to X = 0 shows which (the plain one
+    // leaves about 1e-13 there).
+    p->loadwidth = 700.9;
+    const double ox = -(6.928203224 * 700.9 / 9);
+    auto d = p->createStraps(0, ox, -150, 1000);
+    for (size_t f : {11u, 12u})
+        EXPECT_EQ(vertices(d->FSclosed[f]).at(1).x, 0) << f;
 }
 
 TEST(Straps, PiecesDownThePalletAddFiguresOnly)
@@ -507,6 +561,7 @@ TEST(CornerBoards, HeightFromAnIncompleteComment)
         {"incomplete 0", 1200},
         {"", 1200},
         {"incomplete 12.5", 1187.5},
+        {"Incomplete 250", 950}, // the first word in any letter case
     };
     for (const auto &[comment, height] : cases) {
         auto p = makeRef<Pallet>();
@@ -581,38 +636,43 @@ template<class P> Ref<P> loadedPallet()
 
 TEST(AccessoriesInTheDesign, BackBoardsFirstAndEverythingElseInTheLastGroup)
 {
-    auto p = loadedPallet<Pallet>();
-    p->hasCorners = p->hasTopCap = p->hasWrap = p->hasStraps = true;
-    p->gravity_xyz = "500 400 300";
-    p->fullPallet(0, true);
-    const GraphicDesign &d = *p->disenho.at(0);
-    // Base 3 and back boards 9; box 2; box 2, top cap 3, front boards 9, wrap 3, straps 26 and
-    // the marker's 6 dots and 3 bars.
-    ASSERT_EQ(d.elements.size(), 12u + 2u + 2u + 3u + 9u + 3u + 26u + 9u);
-    EXPECT_EQ(marks(d), (std::vector<int32_t> {11, 13, 65}));
-    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    for (int32_t view : {0, 1}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        auto p = loadedPallet<Pallet>();
+        p->hasCorners = p->hasTopCap = p->hasWrap = p->hasStraps = true;
+        p->gravity_xyz = "500 400 300";
+        p->fullPallet(view, true);
+        const GraphicDesign &d = *p->disenho.at(view);
+        // Base 3 and back boards 9; box 1; box 2, top cap 3, front boards 9, wrap 3, straps 26 and
+        // the marker's 6 dots and 3 bars. A box view has 2 entries in view 0, 3 in view 1.
+        const int32_t box = view == 0 ? 2 : 3;
+        const int32_t front = 12 + 2 * box + 3, straps = front + 12, dots = straps + 26;
+        ASSERT_EQ(lastIndex(d.elements), dots + 8);
+        EXPECT_EQ(marks(d), (std::vector<int32_t> {11, 11 + box, dots + 8}));
+        ASSERT_FALSE(p->fullPalletDWG.at(view).isNil());
 
-    // Each accessory from the load origin (the load is centred along x), the straps on the load's
-    // top (the second box's top, 600 above the deck).
-    const double dx = (200 * 0.5) * c, dy = -144 + (-200 * 0.5) / 2;
-    auto back = p->makeCorner(0, 0, dx, dy);
-    auto front = p->makeCorner(0, 1, dx, dy);
-    auto straps = p->createStraps(0, dx, dy, 600);
-    auto marker = p->createGravityArrows(0, dx, dy);
-    EXPECT_EQ(figureAt(d, 3), vertices(back->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 11), vertices(back->FSclosed[8]));
-    EXPECT_EQ(figureAt(d, 19), vertices(front->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 27), vertices(front->FSclosed[8]));
-    EXPECT_EQ(figureAt(d, 31), vertices(straps->FSclosed[0]));
-    EXPECT_EQ(figureAt(d, 56), vertices(straps->FSclosed[25]));
-    for (int32_t i = 0; i < 6; ++i) {
-        const ElementEntry e = GraphicDesign::readEntry(d.elements.at(57 + i));
-        ASSERT_EQ(e.kind, EntryKind::Oval);
-        EXPECT_EQ(d.CSclosed.at(e.index)->X(), marker->CSclosed[i]->X());
-        EXPECT_EQ(d.CSclosed.at(e.index)->Y(), marker->CSclosed[i]->Y());
+        // Each accessory from the load origin (the load is centred along the pallet's length),
+        // the straps on the load's top (the second box's top, 600 above the deck).
+        const double dx = (200 * 0.5) * c, dy = -144 + (view == 0 ? -200 : 200) * 0.5 / 2;
+        auto back = p->makeCorner(view, 0, dx, dy);
+        auto inFront = p->makeCorner(view, 1, dx, dy);
+        auto strapping = p->createStraps(view, dx, dy, 600);
+        auto marker = p->createGravityArrows(view, dx, dy);
+        EXPECT_EQ(figureAt(d, 3), vertices(back->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, 11), vertices(back->FSclosed[8]));
+        EXPECT_EQ(figureAt(d, front), vertices(inFront->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, front + 8), vertices(inFront->FSclosed[8]));
+        EXPECT_EQ(figureAt(d, straps), vertices(strapping->FSclosed[0]));
+        EXPECT_EQ(figureAt(d, straps + 25), vertices(strapping->FSclosed[25]));
+        for (int32_t i = 0; i < 6; ++i) {
+            const ElementEntry e = GraphicDesign::readEntry(d.elements.at(dots + i));
+            ASSERT_EQ(e.kind, EntryKind::Oval);
+            EXPECT_EQ(d.CSclosed.at(e.index)->X(), marker->CSclosed[i]->X());
+            EXPECT_EQ(d.CSclosed.at(e.index)->Y(), marker->CSclosed[i]->Y());
+        }
+        EXPECT_EQ(figureAt(d, dots + 8), vertices(marker->FSclosed[2]));
+        EXPECT_EQ(p->fullPalletDWG.at(view)->Count(), dots + 9);
     }
-    EXPECT_EQ(figureAt(d, 65), vertices(marker->FSclosed[2]));
-    EXPECT_EQ(p->fullPalletDWG.at(0)->Count(), 66);
 }
 
 // A builder that fails: the boards and the marker are left out and the rest is drawn; the straps'

@@ -40,7 +40,6 @@ Point F(double x, double y, double z)
 
 struct Figure
 {
-    bool wood; // a top edge board, else a strap
     Point p[4];
 };
 
@@ -120,52 +119,45 @@ Ref<GraphicDesign> Pallet::createStraps(int32_t view, double originX, double ori
     const Point backEnd {Frame::BackEdgeEnd, {0, y8, D}};
     const std::vector<Figure> boards = {
         // back edge board (y = 0): top, end, inner side
-        {true, {L(x1, -T, top), L(x8, -T, top), L(x8, G - T, top), L(x1, G - T, top)}},
-        {true, {L(x1, 0, D), L(x1, -T, top), L(x1, G - T, top), L(x1, G - T, D)}},
-        {true, {L(x1, G - T, D), L(x1, G - T, top), L(x8, G - T, top), L(x8, G - T, D)}},
+        {{L(x1, -T, top), L(x8, -T, top), L(x8, G - T, top), L(x1, G - T, top)}},
+        {{L(x1, 0, D), L(x1, -T, top), L(x1, G - T, top), L(x1, G - T, D)}},
+        {{L(x1, G - T, D), L(x1, G - T, top), L(x8, G - T, top), L(x8, G - T, D)}},
         // far edge board (x = Lx): top, inner side, end
-        {true,
-         {L(Lx - G + T, y1, top), L(Lx + T, y1, top), L(Lx + T, y8, top), L(Lx - G + T, y8, top)}},
-        {true,
-         {L(Lx - G + T, y1, D), L(Lx - G + T, y1, top), L(Lx - G + T, y8, top),
+        {{L(Lx - G + T, y1, top), L(Lx + T, y1, top), L(Lx + T, y8, top), L(Lx - G + T, y8, top)}},
+        {{L(Lx - G + T, y1, D), L(Lx - G + T, y1, top), L(Lx - G + T, y8, top),
           L(Lx - G + T, y8, D)}},
-        {true, {L(Lx - G + T, y8, D), L(Lx - G + T, y8, top), L(Lx + T, y8, top), L(Lx, y8, D)}},
+        {{L(Lx - G + T, y8, D), L(Lx - G + T, y8, top), L(Lx + T, y8, top), L(Lx, y8, D)}},
         // right edge board (y = Wy): top, lying leg's end, hanging leg's end and outer face
-        {true,
-         {L(x1, Wy - G + T, top), L(x8, Wy - G + T, top), L(x8, Wy + T, top), L(x1, Wy + T, top)}},
-        {true, {L(x1, Wy - G + T, D), L(x1, Wy - G + T, top), L(x1, Wy + T, top), L(x1, Wy, D)}},
-        {true, {L(x1, Wy, D), L(x1, Wy + T, top), L(x1, Wy + T, foot), L(x1, Wy, foot)}},
-        {true, {L(x1, Wy + T, foot), L(x1, Wy + T, top), L(x8, Wy + T, top), L(x8, Wy + T, foot)}},
+        {{L(x1, Wy - G + T, top), L(x8, Wy - G + T, top), L(x8, Wy + T, top), L(x1, Wy + T, top)}},
+        {{L(x1, Wy - G + T, D), L(x1, Wy - G + T, top), L(x1, Wy + T, top), L(x1, Wy, D)}},
+        {{L(x1, Wy, D), L(x1, Wy + T, top), L(x1, Wy + T, foot), L(x1, Wy, foot)}},
+        {{L(x1, Wy + T, foot), L(x1, Wy + T, top), L(x8, Wy + T, top), L(x8, Wy + T, foot)}},
         // left edge board (x = 0): top, lying leg's end, hanging leg's end and outer face
-        {true, {L(-T, y1, top), L(G - T, y1, top), L(G - T, y8, top), L(-T, y8, top)}},
-        {true, {L(-T, y8, top), backEnd, L(G - T, y8, D), L(G - T, y8, top)}},
-        {true, {L(-T, y8, top), backEnd, L(0, y8, foot), L(-T, y8, foot)}},
-        {true, {L(-T, y8, top), L(-T, y8, foot), L(-T, y1, foot), L(-T, y1, top)}},
+        {{L(-T, y1, top), L(G - T, y1, top), L(G - T, y8, top), L(-T, y8, top)}},
+        {{L(-T, y8, top), backEnd, L(G - T, y8, D), L(G - T, y8, top)}},
+        {{L(-T, y8, top), backEnd, L(0, y8, foot), L(-T, y8, foot)}},
+        {{L(-T, y8, top), L(-T, y8, foot), L(-T, y1, foot), L(-T, y1, top)}},
     };
 
     std::vector<Figure> straps;
     for (double f : {2.5, 6.5}) { // top bands across y
         const double x = f * Lx / 9;
-        straps.push_back({false,
-                          {L(x - S / 2, -T, top), L(x - S / 2, Wy + T, top),
+        straps.push_back({{L(x - S / 2, -T, top), L(x - S / 2, Wy + T, top),
                            L(x + S / 2, Wy + T, top), L(x + S / 2, -T, top)}});
     }
     for (double f : {2.5, 6.5}) { // top bands across x
         const double y = f * Wy / 9;
-        straps.push_back({false,
-                          {L(-T, y - S / 2, top), L(Lx + T, y - S / 2, top),
+        straps.push_back({{L(-T, y - S / 2, top), L(Lx + T, y - S / 2, top),
                            L(Lx + T, y + S / 2, top), L(-T, y + S / 2, top)}});
     }
     for (double f : {2.5, 6.5}) { // side bands of the straps along x, on the left face side
         const double y = f * Wy / 9, m = f * My / 9;
-        straps.push_back({false,
-                          {F(0, m - S / 2, H), L(-T, y - S / 2, top), L(-T, y + S / 2, top),
+        straps.push_back({{F(0, m - S / 2, H), L(-T, y - S / 2, top), L(-T, y + S / 2, top),
                            F(0, m + S / 2, H)}});
     }
     for (double f : {2.5, 6.5}) { // side bands of the straps along y, on the right face side
         const double x = f * Lx / 9, m = f * Mx / 9;
-        straps.push_back({false,
-                          {F(m - S / 2, My, H), L(x - S / 2, Wy + T, top),
+        straps.push_back({{F(m - S / 2, My, H), L(x - S / 2, Wy + T, top),
                            L(x + S / 2, Wy + T, top), F(m + S / 2, My, H)}});
     }
 
@@ -190,14 +182,12 @@ void Pallet::createStrapDetails(const Ref<GraphicDesign> &design, double strapWi
     std::vector<Figure> pieces;
     for (double f : {2.5, 6.5}) { // straps along x, down the left side to the cross boards
         const double y = f * extentY / 9;
-        pieces.push_back({false,
-                          {F(0, y - S / 2, 0.75 * H), F(0, y - S / 2, H), F(0, y + S / 2, H),
+        pieces.push_back({{F(0, y - S / 2, 0.75 * H), F(0, y - S / 2, H), F(0, y + S / 2, H),
                            F(0, y + S / 2, 0.75 * H)}});
     }
     for (double f : {2.5, 6.5}) { // straps along y, down the right side to the deck's underside
         const double x = f * extentX / 9;
-        pieces.push_back({false,
-                          {F(x - S / 2, extentY, 0.875 * H), F(x - S / 2, extentY, H),
+        pieces.push_back({{F(x - S / 2, extentY, 0.875 * H), F(x - S / 2, extentY, H),
                            F(x + S / 2, extentY, H), F(x + S / 2, extentY, 0.875 * H)}});
     }
     StrapSink sink(*this, *design, 0, 0, 0, 0);
