@@ -247,3 +247,75 @@ TEST(StringShape, PaintsEveryTextExactlyAsLaidOutAfresh)
                 EXPECT_EQ(picture.image(), plainText(*shown, 1));
             }
 }
+
+namespace {
+
+// A figure that counts its paints.
+class CountedFigure : public FigureShape
+{
+public:
+    static inline int paints = 0;
+    void paint(QPainter &painter) const override
+    {
+        ++paints;
+        FigureShape::paint(painter);
+    }
+};
+
+// A block of a translucent face, its outline and a line, as one box placed at one place shows.
+void appendBlock(Group2D &group, double shift, int fill)
+{
+    auto face = makeRef<CountedFigure>();
+    face->AddLine(0, 0, 20, -10);
+    face->AddLine(20, -10, 40 + shift, 0);
+    face->AddLine(40 + shift, 0, 20, 10);
+    face->AddLine(20, 10, 0, 0);
+    face->FillColor = RGB(200, 100, 50);
+    face->Fill = fill;
+    face->BorderColor = RGB(0, 0, 128);
+    face->Border = 40;
+    face->BorderWidth = 0.7;
+    group.Append(face);
+    auto line = makeRef<CurveShape>();
+    line->setX(3);
+    line->setY(4);
+    line->X2 = 37 + shift;
+    line->Y2 = -2;
+    line->BorderColor = RGB(10, 200, 10);
+    line->Border = 30;
+    group.Append(line);
+}
+
+QImage eachItemPainted(const Group2D &group)
+{
+    QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFFu);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(10, 25);
+    p.scale(group.Scale, group.Scale);
+    for (const auto &item : group.items())
+        item->draw(p);
+    return image;
+}
+
+} // namespace
+
+TEST(Group2D, RepeatedBlocksPaintAsEachItemPaintedInTurn)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Translucent faces reach a settled picture only after several repetitions; a block that
+    // differs in the middle starts a new run.
+    for (int fill : {100, 12}) {
+        SCOPED_TRACE(fill);
+        Group2D group;
+        group.Scale = 1.1;
+        for (int k = 0; k < 2000; ++k)
+            appendBlock(group, k == 1000 ? 0.5 : 0, fill);
+        Picture picture(60, 40);
+        CountedFigure::paints = 0;
+        picture.graphics().DrawObject(group, 10, 25);
+        EXPECT_LT(CountedFigure::paints, 200);
+        EXPECT_EQ(picture.image(), eachItemPainted(group));
+    }
+}
