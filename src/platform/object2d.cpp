@@ -45,11 +45,9 @@ QColor qcolor(Color c, int alpha)
     return QColor(c.Red(), c.Green(), c.Blue(), alpha);
 }
 
-} // namespace
-
-namespace {
 struct TextLayout;
-}
+
+} // namespace
 
 struct Object2D::PaintCache
 {
@@ -71,6 +69,7 @@ struct Object2D::PaintCache
     } textKey;
 };
 
+// The private parts of the shapes that painting reads.
 struct PaintCacheAccess
 {
     static int32_t controls(const CurveShape &c)
