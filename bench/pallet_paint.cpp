@@ -534,8 +534,8 @@ void summary(const char *self)
         QPainter painter(&image);
         const QPoint at = origin(*pallet);
         figures.Scale = group.Scale;
-        // Taken in turns, so that both see the same state of a shared machine.
-        double cachedFigures = 1e300, direct = 1e300;
+        // Taken in turns, so that all three see the same state of a shared machine.
+        double cachedFigures = 1e300, direct = 1e300, cachedAll = 1e300;
         for (int r = 0; r < 15; ++r) {
             cachedFigures = std::min(cachedFigures, bestSeconds(1, [&] {
                                          for (int k = 0; k < 20; ++k)
@@ -545,17 +545,18 @@ void summary(const char *self)
                                   for (int k = 0; k < 20; ++k)
                                       paintDirect(painter, polygons, group.Scale, at);
                               }));
+            cachedAll = std::min(cachedAll, bestSeconds(1, [&] {
+                                     for (int k = 0; k < 20; ++k)
+                                         Drafting::drawNewPallet(picture.graphics(), pallet,
+                                                                 pallet->boxperheight, 0);
+                                 }));
         }
-        const double cachedAll = bestSeconds(5, [&] {
-            for (int k = 0; k < 20; ++k)
-                Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-        });
         std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f\n", cases,
                     figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
                     cachedFigures / direct);
-        std::printf(
-            "%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms\n", cases,
-            group.Count(), cachedAll / 20 * 1e3);
+        std::printf("%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms, "
+                    "%.2f times the figures alone\n",
+                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures);
     }
 
     std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");
