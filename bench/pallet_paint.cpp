@@ -210,28 +210,44 @@ template<class F> double bestSeconds(int runs, F &&f)
     return best;
 }
 
-// Peak resident memory (KiB) of one read + compose + paint, in a fresh process (its own
-// high-water mark: a forked child would start from its parent's).
-long childPeakKiB(const char *self, int cases, bool slim)
+// What this program prints when run again with the arguments after it, in a fresh process (its
+// own high-water mark of memory: a forked child would start from its parent's); "" on failure.
+std::string childOutput(const char *self, const std::string &mode, const std::string &first,
+                        const std::string &second = std::string())
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
-        execl(self, self, "--peak-rss", std::to_string(cases).c_str(), slim ? "1" : "0",
-              reportDir.c_str(), static_cast<char *>(nullptr));
+        if (second.empty())
+            execl(self, self, mode.c_str(), first.c_str(), reportDir.c_str(),
+                  static_cast<char *>(nullptr));
+        else
+            execl(self, self, mode.c_str(), first.c_str(), second.c_str(), reportDir.c_str(),
+                  static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buf[64] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return n > 0 ? std::atol(buf) : -1;
+    return out;
+}
+
+// Peak resident memory (KiB) of one read + compose + paint, in a fresh process.
+long childPeakKiB(const char *self, int cases, bool slim)
+{
+    const std::string out =
+        childOutput(self, "--peak-rss", std::to_string(cases), slim ? "1" : "0");
+    return out.empty() ? -1 : std::atol(out.c_str());
 }
 
 // VmHWM of this process in KiB.
@@ -444,33 +460,15 @@ void hostileSummary(const char *self)
                 "memory (each in a fresh process) ==\n");
     for (size_t i = 0; i < std::size(hostileReports); ++i) {
         const auto bytes = std::filesystem::file_size(hostilePath(i));
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            execl(self, self, "--hostile", std::to_string(i).c_str(), reportDir.c_str(),
-                  static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[256] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const std::string out = childOutput(self, "--hostile", std::to_string(i));
         char outcome[16] = {};
         size_t messages = 0, boxes = 0;
         double first = 0, repaint = 0;
         long kib = 0;
-        if (n <= 0
-            || std::sscanf(buf, "%15s %zu %lf %lf %ld %zu", outcome, &messages, &first, &repaint,
-                           &kib, &boxes)
-                != 6) {
-            std::printf("%-36s %8.1f KB: no result (status %d)\n", hostileReports[i].name,
-                        bytes / 1000.0, status);
+        if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %zu", outcome, &messages, &first,
+                        &repaint, &kib, &boxes)
+            != 6) {
+            std::printf("%-36s %8.1f KB: no result\n", hostileReports[i].name, bytes / 1000.0);
             continue;
         }
         std::printf("%-36s %8.1f KB: %-7s %zu message(s), %6zu boxes, read + paint %7.3f s, "
