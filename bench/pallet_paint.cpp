@@ -306,15 +306,44 @@ std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
     return std::string("<pallet unit=\"0\">") + sizes;
 }
 
-// A box code of "[" and n letters: one text shape per letter on the end face.
-std::string labelReport(int letters)
+std::string labelCode(int letters)
 {
     std::string code = "[";
     for (int i = 0; i < letters; ++i)
         code += char('A' + i % 26);
+    return code;
+}
+
+// A box code of "[" and n letters: one text shape per letter on the end face.
+std::string labelReport(int letters)
+{
+    const std::string code = labelCode(letters);
     return palletHead() + "<box><box_code>" + code + "</box_code><box_type>0</box_type>"
         + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
         + "</pallet>";
+}
+
+// The same as a plain-text report of one box.
+std::string plainLabelReport(int letters)
+{
+    std::string s = "VEK3 Report File\n";
+    for (int line = 1; line <= 38; ++line) {
+        const char *value = line == 6 ? "1"
+            : line == 16              ? "144"
+            : line == 17              ? "1200"
+            : line == 20              ? "800"
+                                      : "0";
+        s += std::string(line == 24 ? "unit" : "value") + " = " + value + "\n";
+    }
+    for (int line = 0; line < 38; ++line) {
+        const std::string value = line == 6 ? labelCode(letters)
+            : line == 12                    ? "200"
+            : line == 13                    ? "400"
+            : line == 14                    ? "300"
+                                            : "0";
+        s += "value = " + value + "\n";
+    }
+    return s + "\ncomment\n";
 }
 
 // A box code of "[" and 1,000 letters, placed again and again.
@@ -409,6 +438,7 @@ const Hostile hostileReports[] = {
     {"label of 10,000 letters", [] { return labelReport(10000); }},
     {"label of 20,000 letters", [] { return labelReport(20000); }},
     {"label of 40,000 letters", [] { return labelReport(40000); }},
+    {"plain-text label of 50,000 letters", [] { return plainLabelReport(50000); }},
     {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
     {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
     {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
