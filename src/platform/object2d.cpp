@@ -477,7 +477,8 @@ namespace {
 // painting the block again leaves every pixel it can reach as it was, every further repetition
 // leaves them too and can be skipped without changing the picture.
 
-// Figures and lines that paint the same pixels from the same pixels; anything else is never alike.
+// Figures, lines and texts that paint the same pixels from the same pixels; anything else is never
+// alike.
 bool paintsAlike(const Object2D *a, const Object2D *b)
 {
     if (!a || !b || typeid(*a) != typeid(*b))
@@ -508,6 +509,13 @@ bool paintsAlike(const Object2D *a, const Object2D *b)
         }
         return true;
     }
+    if (const auto *t = dynamic_cast<const StringShape *>(a)) {
+        const auto *u = static_cast<const StringShape *>(b);
+        return t->Text == u->Text && t->TextFont == u->TextFont && t->TextSize == u->TextSize
+            && t->Bold == u->Bold && t->Italic == u->Italic && t->Underline == u->Underline
+            && t->HorizontalAlignment == u->HorizontalAlignment
+            && t->VerticalAlignment == u->VerticalAlignment && t->TextUnit == u->TextUnit;
+    }
     return false;
 }
 
@@ -523,6 +531,9 @@ uint64_t fingerprint(const Object2D *o)
     } else if (const auto *c = dynamic_cast<const CurveShape *>(o)) {
         a = c->X2;
         b = c->Y2;
+    } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
+        a = t->X();
+        b = t->Y() + t->TextSize;
     } else {
         return 0;
     }
@@ -564,6 +575,12 @@ QRectF reach(const Object2D *o)
         add(c->X2, c->Y2);
         for (int32_t k = 0; k < PaintCacheAccess::controls(*c); ++k)
             add(c->ControlX(k), c->ControlY(k));
+    } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
+        // No glyph reaches further from the text's point than its size times its characters
+        // and two more, marks stacked on a letter included.
+        const double r = std::abs(t->TextSize) * (Len(t->Text) + 2);
+        add(t->X() - r, t->Y() - r);
+        add(t->X() + r, t->Y() + r);
     }
     // Joins and caps stay within a pen width of the points.
     const double pen = o->BorderWidth > 0 ? o->BorderWidth : 0;

@@ -262,7 +262,8 @@ public:
     }
 };
 
-// A block of a translucent face, its outline and a line, as one box placed at one place shows.
+// A block of a translucent face, its outline, a line and a label, as one box placed at one place
+// shows.
 void appendBlock(Group2D &group, double shift, int fill)
 {
     auto face = makeRef<CountedFigure>();
@@ -284,15 +285,24 @@ void appendBlock(Group2D &group, double shift, int fill)
     line->BorderColor = RGB(10, 200, 10);
     line->Border = 30;
     group.Append(line);
+    auto text = makeRef<StringShape>();
+    text->Text = "Ag";
+    text->TextFont = "Courier New";
+    text->TextSize = 12;
+    text->setX(55); // right of the face and the line
+    text->setY(4);
+    text->FillColor = RGB(0, 0, 0);
+    text->Fill = fill;
+    group.Append(text);
 }
 
 QImage eachItemPainted(const Group2D &group)
 {
-    QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(0xFFFFFFFFu);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(10, 25);
+    p.translate(10, 20);
     p.scale(group.Scale, group.Scale);
     for (const auto &item : group.items())
         item->draw(p);
@@ -312,10 +322,26 @@ TEST(Group2D, RepeatedBlocksPaintAsEachItemPaintedInTurn)
         group.Scale = 1.1;
         for (int k = 0; k < 2000; ++k)
             appendBlock(group, k == 1000 ? 0.5 : 0, fill);
-        Picture picture(60, 40);
+        Picture picture(100, 40);
         CountedFigure::paints = 0;
-        picture.graphics().DrawObject(group, 10, 25);
+        picture.graphics().DrawObject(group, 10, 20);
         EXPECT_LT(CountedFigure::paints, 200);
         EXPECT_EQ(picture.image(), eachItemPainted(group));
     }
+
+    // A translucent label alone, repeated: its glyphs settle after many repetitions.
+    Group2D labels;
+    labels.Scale = 1.1;
+    for (int k = 0; k < 500; ++k) {
+        auto text = makeRef<StringShape>();
+        text->Text = "Ag";
+        text->TextSize = 20;
+        text->setX(40);
+        text->setY(8);
+        text->Fill = 8;
+        labels.Append(text);
+    }
+    Picture picture(100, 40);
+    picture.graphics().DrawObject(labels, 10, 20);
+    EXPECT_EQ(picture.image(), eachItemPainted(labels));
 }
