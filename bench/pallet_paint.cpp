@@ -423,11 +423,12 @@ std::string twoColours(int boxes)
     return s + "</pallet>";
 }
 
-// One slotted case placed again and again at the same place: eight items each to paint.
-std::string onePlacedOften(int placements)
+// One slotted case placed again and again at the same place: eight items each to paint, and the
+// letters of its code.
+std::string onePlacedOften(int placements, const std::string &code = std::string())
 {
-    std::string s = palletHead()
-        + "<box><extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
+    std::string s = palletHead() + "<box><box_code>" + code + "</box_code>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
     for (int p = 0; p < placements; ++p)
         s += "<slimBoxes/>";
     return s + "</pallet>";
@@ -453,6 +454,7 @@ const Hostile hostileReports[] = {
     {"UTF-16 with its mark", utf16Report},
     {"10,000 boxes, two colours", [] { return twoColours(10000); }},
     {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
+    {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
 };
 
 std::filesystem::path hostilePath(size_t index)
