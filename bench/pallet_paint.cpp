@@ -210,28 +210,44 @@ template<class F> double bestSeconds(int runs, F &&f)
     return best;
 }
 
-// Peak resident memory (KiB) of one read + compose + paint, in a fresh process (its own
-// high-water mark: a forked child would start from its parent's).
-long childPeakKiB(const char *self, int cases, bool slim)
+// What this program prints when run again with the arguments after it, in a fresh process (its
+// own high-water mark of memory: a forked child would start from its parent's); "" on failure.
+std::string childOutput(const char *self, const std::string &mode, const std::string &first,
+                        const std::string &second = std::string())
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
-        execl(self, self, "--peak-rss", std::to_string(cases).c_str(), slim ? "1" : "0",
-              reportDir.c_str(), static_cast<char *>(nullptr));
+        if (second.empty())
+            execl(self, self, mode.c_str(), first.c_str(), reportDir.c_str(),
+                  static_cast<char *>(nullptr));
+        else
+            execl(self, self, mode.c_str(), first.c_str(), second.c_str(), reportDir.c_str(),
+                  static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char buf[64] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return n > 0 ? std::atol(buf) : -1;
+    return out;
+}
+
+// Peak resident memory (KiB) of one read + compose + paint, in a fresh process.
+long childPeakKiB(const char *self, int cases, bool slim)
+{
+    const std::string out =
+        childOutput(self, "--peak-rss", std::to_string(cases), slim ? "1" : "0");
+    return out.empty() ? -1 : std::atol(out.c_str());
 }
 
 // VmHWM of this process in KiB.
@@ -290,15 +306,44 @@ std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
     return std::string("<pallet unit=\"0\">") + sizes;
 }
 
-// A box code of "[" and n letters: one text shape per letter on the end face.
-std::string labelReport(int letters)
+std::string labelCode(int letters)
 {
     std::string code = "[";
     for (int i = 0; i < letters; ++i)
         code += char('A' + i % 26);
+    return code;
+}
+
+// A box code of "[" and n letters: one text shape per letter on the end face.
+std::string labelReport(int letters)
+{
+    const std::string code = labelCode(letters);
     return palletHead() + "<box><box_code>" + code + "</box_code><box_type>0</box_type>"
         + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
         + "</pallet>";
+}
+
+// The same as a plain-text report of one box.
+std::string plainLabelReport(int letters)
+{
+    std::string s = "VEK3 Report File\n";
+    for (int line = 1; line <= 38; ++line) {
+        const char *value = line == 6 ? "1"
+            : line == 16              ? "144"
+            : line == 17              ? "1200"
+            : line == 20              ? "800"
+                                      : "0";
+        s += std::string(line == 24 ? "unit" : "value") + " = " + value + "\n";
+    }
+    for (int line = 0; line < 38; ++line) {
+        const std::string value = line == 6 ? labelCode(letters)
+            : line == 12                    ? "200"
+            : line == 13                    ? "400"
+            : line == 14                    ? "300"
+                                            : "0";
+        s += "value = " + value + "\n";
+    }
+    return s + "\ncomment\n";
 }
 
 // A box code of "[" and 1,000 letters, placed again and again.
@@ -378,11 +423,12 @@ std::string twoColours(int boxes)
     return s + "</pallet>";
 }
 
-// One slotted case placed again and again at the same place: eight items each to paint.
-std::string onePlacedOften(int placements)
+// One slotted case placed again and again at the same place: eight items each to paint, and the
+// letters of its code.
+std::string onePlacedOften(int placements, const std::string &code = std::string())
 {
-    std::string s = palletHead()
-        + "<box><extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
+    std::string s = palletHead() + "<box><box_code>" + code + "</box_code>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
     for (int p = 0; p < placements; ++p)
         s += "<slimBoxes/>";
     return s + "</pallet>";
@@ -393,6 +439,7 @@ const Hostile hostileReports[] = {
     {"label of 10,000 letters", [] { return labelReport(10000); }},
     {"label of 20,000 letters", [] { return labelReport(20000); }},
     {"label of 40,000 letters", [] { return labelReport(40000); }},
+    {"plain-text label of 50,000 letters", [] { return plainLabelReport(50000); }},
     {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
     {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
     {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
@@ -407,6 +454,7 @@ const Hostile hostileReports[] = {
     {"UTF-16 with its mark", utf16Report},
     {"10,000 boxes, two colours", [] { return twoColours(10000); }},
     {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
+    {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
 };
 
 std::filesystem::path hostilePath(size_t index)
@@ -444,33 +492,15 @@ void hostileSummary(const char *self)
                 "memory (each in a fresh process) ==\n");
     for (size_t i = 0; i < std::size(hostileReports); ++i) {
         const auto bytes = std::filesystem::file_size(hostilePath(i));
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            execl(self, self, "--hostile", std::to_string(i).c_str(), reportDir.c_str(),
-                  static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[256] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const std::string out = childOutput(self, "--hostile", std::to_string(i));
         char outcome[16] = {};
         size_t messages = 0, boxes = 0;
         double first = 0, repaint = 0;
         long kib = 0;
-        if (n <= 0
-            || std::sscanf(buf, "%15s %zu %lf %lf %ld %zu", outcome, &messages, &first, &repaint,
-                           &kib, &boxes)
-                != 6) {
-            std::printf("%-36s %8.1f KB: no result (status %d)\n", hostileReports[i].name,
-                        bytes / 1000.0, status);
+        if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %zu", outcome, &messages, &first,
+                        &repaint, &kib, &boxes)
+            != 6) {
+            std::printf("%-36s %8.1f KB: no result\n", hostileReports[i].name, bytes / 1000.0);
             continue;
         }
         std::printf("%-36s %8.1f KB: %-7s %zu message(s), %6zu boxes, read + paint %7.3f s, "
@@ -534,8 +564,8 @@ void summary(const char *self)
         QPainter painter(&image);
         const QPoint at = origin(*pallet);
         figures.Scale = group.Scale;
-        // Taken in turns, so that both see the same state of a shared machine.
-        double cachedFigures = 1e300, direct = 1e300;
+        // Taken in turns, so that all three see the same state of a shared machine.
+        double cachedFigures = 1e300, direct = 1e300, cachedAll = 1e300;
         for (int r = 0; r < 15; ++r) {
             cachedFigures = std::min(cachedFigures, bestSeconds(1, [&] {
                                          for (int k = 0; k < 20; ++k)
@@ -545,17 +575,18 @@ void summary(const char *self)
                                   for (int k = 0; k < 20; ++k)
                                       paintDirect(painter, polygons, group.Scale, at);
                               }));
+            cachedAll = std::min(cachedAll, bestSeconds(1, [&] {
+                                     for (int k = 0; k < 20; ++k)
+                                         Drafting::drawNewPallet(picture.graphics(), pallet,
+                                                                 pallet->boxperheight, 0);
+                                 }));
         }
-        const double cachedAll = bestSeconds(5, [&] {
-            for (int k = 0; k < 20; ++k)
-                Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-        });
         std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f\n", cases,
                     figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
                     cachedFigures / direct);
-        std::printf(
-            "%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms\n", cases,
-            group.Count(), cachedAll / 20 * 1e3);
+        std::printf("%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms, "
+                    "%.2f times the figures alone\n",
+                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures);
     }
 
     std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");

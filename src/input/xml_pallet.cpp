@@ -133,6 +133,10 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
             // boxes themselves, and no copy is made.
             if (placements) {
                 templates.push_back(box->clone());
+                // Tape designs go with the box views, which a placed copy borrows from an equal
+                // box or builds when it is drawn: the copies need neither, and tens of thousands
+                // of them would otherwise each hold six.
+                templates.back()->cintas.clear();
                 templateTextBytes.push_back(copiedTextBytes(*templates.back()));
                 templateViewEntries.push_back(viewEntries(*box));
             } else {

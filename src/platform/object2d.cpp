@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -14,8 +15,12 @@
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -40,11 +45,9 @@ QColor qcolor(Color c, int alpha)
     return QColor(c.Red(), c.Green(), c.Blue(), alpha);
 }
 
-} // namespace
-
-namespace {
 struct TextLayout;
-}
+
+} // namespace
 
 struct Object2D::PaintCache
 {
@@ -66,8 +69,13 @@ struct Object2D::PaintCache
     } textKey;
 };
 
+// The private parts of the shapes that painting reads.
 struct PaintCacheAccess
 {
+    static int32_t controls(const CurveShape &c)
+    {
+        return static_cast<int32_t>(c.controls_.size());
+    }
     static Object2D::PaintCache &of(const Object2D &o)
     {
         if (!o.paintCache_)
@@ -462,12 +470,198 @@ void StringShape::paint(QPainter &painter) const
 
 // --- Group2D ---
 
+namespace {
+
+// One box placed again and again at one place puts the same figures into a group thousands of
+// times over. Painting a block of items changes a pixel only through the pixels under it, so once
+// painting the block again leaves every pixel it can reach as it was, every further repetition
+// leaves them too and can be skipped without changing the picture.
+
+// Figures, lines and texts that paint the same pixels from the same pixels; anything else is never
+// alike.
+bool paintsAlike(const Object2D *a, const Object2D *b)
+{
+    if (!a || !b || typeid(*a) != typeid(*b))
+        return false;
+    if (!(a->X() == b->X() && a->Y() == b->Y() && a->Rotation == b->Rotation && a->Scale == b->Scale
+          && a->Fill == b->Fill && a->Border == b->Border && a->FillColor == b->FillColor
+          && a->BorderColor == b->BorderColor && a->BorderWidth == b->BorderWidth))
+        return false;
+    if (const auto *f = dynamic_cast<const FigureShape *>(a)) {
+        const auto &p = f->segments();
+        const auto &q = static_cast<const FigureShape *>(b)->segments();
+        return std::equal(p.begin(), p.end(), q.begin(), q.end(),
+                          [](const Segment &s, const Segment &t) {
+                              return s.x1 == t.x1 && s.y1 == t.y1 && s.x2 == t.x2 && s.y2 == t.y2
+                                  && s.order == t.order && s.cx == t.cx && s.cy == t.cy;
+                          });
+    }
+    if (const auto *c = dynamic_cast<const CurveShape *>(a)) {
+        const auto *d = static_cast<const CurveShape *>(b);
+        if (!(c->X2 == d->X2 && c->Y2 == d->Y2 && c->Order == d->Order))
+            return false;
+        for (int32_t k = 0; k < 2; ++k) {
+            const bool has = PaintCacheAccess::controls(*c) > k;
+            if (has != (PaintCacheAccess::controls(*d) > k))
+                return false;
+            if (has && !(c->ControlX(k) == d->ControlX(k) && c->ControlY(k) == d->ControlY(k)))
+                return false;
+        }
+        return true;
+    }
+    if (const auto *t = dynamic_cast<const StringShape *>(a)) {
+        const auto *u = static_cast<const StringShape *>(b);
+        return t->Text == u->Text && t->TextFont == u->TextFont && t->TextSize == u->TextSize
+            && t->Bold == u->Bold && t->Italic == u->Italic && t->Underline == u->Underline
+            && t->HorizontalAlignment == u->HorizontalAlignment
+            && t->VerticalAlignment == u->VerticalAlignment && t->TextUnit == u->TextUnit;
+    }
+    return false;
+}
+
+// A cheap fingerprint of an item's look, so that repeats are looked for only where one may be.
+uint64_t fingerprint(const Object2D *o)
+{
+    double a = 0, b = 0;
+    if (const auto *f = dynamic_cast<const FigureShape *>(o)) {
+        if (!f->segments().empty()) {
+            a = f->segments().front().x1;
+            b = f->segments().back().y2;
+        }
+    } else if (const auto *c = dynamic_cast<const CurveShape *>(o)) {
+        a = c->X2;
+        b = c->Y2;
+    } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
+        a = t->X();
+        b = t->Y() + t->TextSize;
+    } else {
+        return 0;
+    }
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    // Mixed so that every bit of the index below depends on all of them.
+    uint64_t h = x ^ (y * 0x9E3779B97F4A7C15ull) ^ (uint64_t(o->FillColor.rgb) << 32);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return (h ^ (h >> 31)) | 1;
+}
+
+// The pixels of the image that painting the item can reach, in the painter's logical coordinates.
+QRectF reach(const Object2D *o)
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    auto add = [&](double x, double y) {
+        if (first || x < left)
+            left = x;
+        if (first || x > right)
+            right = x;
+        if (first || y < top)
+            top = y;
+        if (first || y > bottom)
+            bottom = y;
+        first = false;
+    };
+    if (const auto *f = dynamic_cast<const FigureShape *>(o)) {
+        for (const Segment &s : f->segments()) {
+            add(s.x1, s.y1);
+            add(s.x2, s.y2);
+            if (s.order > 0)
+                add(s.cx, s.cy);
+        }
+    } else if (const auto *c = dynamic_cast<const CurveShape *>(o)) {
+        add(c->X(), c->Y());
+        add(c->X2, c->Y2);
+        for (int32_t k = 0; k < PaintCacheAccess::controls(*c); ++k)
+            add(c->ControlX(k), c->ControlY(k));
+    } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
+        // No glyph reaches further from the text's point than its size times its characters
+        // and two more, marks stacked on a letter included.
+        const double r = std::abs(t->TextSize) * (Len(t->Text) + 2);
+        add(t->X() - r, t->Y() - r);
+        add(t->X() + r, t->Y() + r);
+    }
+    // Joins and caps stay within a pen width of the points.
+    const double pen = o->BorderWidth > 0 ? o->BorderWidth : 0;
+    return QRectF(QPointF(left - pen, top - pen), QPointF(right + pen, bottom + pen));
+}
+
+// The image the painter writes into (a picture, or a window's backing store), or Nil.
+QImage *paintedImage(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    return static_cast<QImage *>(device);
+}
+
+constexpr size_t longestBlock = 64;
+// Fewer repetitions than this are simply painted.
+constexpr size_t fewestRepeats = 4;
+
+} // namespace
+
 void Group2D::paint(QPainter &painter) const
 {
-    for (const Ref<Object2D> &item : items_) {
-        if (const Object2D *o = item.get())
+    QImage *image = paintedImage(painter);
+    const size_t n = items_.size();
+    // Where each fingerprint was seen last.
+    std::array<size_t, 256> seen;
+    seen.fill(SIZE_MAX);
+    size_t i = 0;
+    while (i < n) {
+        const Object2D *o = items_[i].get();
+        if (image && o) {
+            const uint64_t print = fingerprint(o);
+            size_t &last = seen[print % seen.size()];
+            const size_t before = last;
+            last = i;
+            const size_t period = before < i ? i - before : 0;
+            if (print != 0 && period > 0 && period <= longestBlock && i + period <= n) {
+                // How far the items repeat those a period before them.
+                size_t end = i;
+                while (end < n && paintsAlike(items_[end].get(), items_[end - period].get()))
+                    ++end;
+                const size_t repeats = (end - i) / period;
+                if (repeats >= fewestRepeats) {
+                    i = paintRepeats(painter, *image, i, period, repeats);
+                    continue;
+                }
+            }
+        }
+        if (o)
             o->draw(painter);
+        ++i;
     }
+}
+
+size_t Group2D::paintRepeats(QPainter &painter, QImage &image, size_t from, size_t period,
+                             size_t repeats) const
+{
+    // Every pixel the block can reach, on the image, with a margin for antialiasing.
+    QRectF logical;
+    for (size_t k = from; k < from + period; ++k)
+        logical = logical.united(reach(items_[k].get()));
+    // Logical coordinates to the pixels of the image, a window's place in its backing store
+    // included.
+    const QTransform toImage = painter.deviceTransform();
+    const QRectF mapped = toImage.mapRect(logical);
+    QRect area = image.rect();
+    if (std::isfinite(mapped.left()) && std::isfinite(mapped.right()) && std::isfinite(mapped.top())
+        && std::isfinite(mapped.bottom()) && mapped.width() < 1e6 && mapped.height() < 1e6)
+        area = mapped.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(image.rect());
+
+    const size_t end = from + period * repeats;
+    for (size_t block = from; block < end; block += period) {
+        const QImage before = area.isEmpty() ? QImage() : image.copy(area);
+        for (size_t k = block; k < block + period; ++k)
+            items_[k]->draw(painter);
+        if (area.isEmpty() || image.copy(area) == before)
+            return end;
+    }
+    return end;
 }
 
 void Group2D::draw(QPainter &painter) const

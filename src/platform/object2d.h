@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QPainter;
 class CurveShape;
 
@@ -103,6 +104,7 @@ public:
     void paint(QPainter &painter) const override;
 
 private:
+    friend struct PaintCacheAccess;
     std::vector<std::pair<double, double>> controls_;
 };
 
@@ -155,5 +157,10 @@ public:
     void draw(QPainter &painter) const override;
 
 private:
+    // Paints `repeats` blocks of `period` items from `from`, each alike the block before it, and
+    // stops once a block leaves the image as it was; returns the index after the last block.
+    size_t paintRepeats(QPainter &painter, QImage &image, size_t from, size_t period,
+                        size_t repeats) const;
+
     std::vector<Ref<Object2D>> items_;
 };

@@ -224,6 +224,12 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     EXPECT_EQ(p->loadwidth, 800);
     EXPECT_EQ(p->loadheight, 600);
     EXPECT_EQ(p->loadweight, 24);
+    // The copies borrow or build their views and tape designs when drawn; they carry none.
+    for (const Ref<Box> &b : p->caixa) {
+        EXPECT_TRUE(b->cintas.empty());
+        for (const auto &view : b->disenho)
+            EXPECT_TRUE(view.isNil());
+    }
 }
 
 TEST_F(ReadPallet, OlderAndNewerBoxLayouts)

@@ -247,3 +247,101 @@ TEST(StringShape, PaintsEveryTextExactlyAsLaidOutAfresh)
                 EXPECT_EQ(picture.image(), plainText(*shown, 1));
             }
 }
+
+namespace {
+
+// A figure that counts its paints.
+class CountedFigure : public FigureShape
+{
+public:
+    static inline int paints = 0;
+    void paint(QPainter &painter) const override
+    {
+        ++paints;
+        FigureShape::paint(painter);
+    }
+};
+
+// A block of a translucent face, its outline, a line and a label, as one box placed at one place
+// shows.
+void appendBlock(Group2D &group, double shift, int fill)
+{
+    auto face = makeRef<CountedFigure>();
+    face->AddLine(0, 0, 20, -10);
+    face->AddLine(20, -10, 40 + shift, 0);
+    face->AddLine(40 + shift, 0, 20, 10);
+    face->AddLine(20, 10, 0, 0);
+    face->FillColor = RGB(200, 100, 50);
+    face->Fill = fill;
+    face->BorderColor = RGB(0, 0, 128);
+    face->Border = 40;
+    face->BorderWidth = 0.7;
+    group.Append(face);
+    auto line = makeRef<CurveShape>();
+    line->setX(3);
+    line->setY(4);
+    line->X2 = 37 + shift;
+    line->Y2 = -2;
+    line->BorderColor = RGB(10, 200, 10);
+    line->Border = 30;
+    group.Append(line);
+    auto text = makeRef<StringShape>();
+    text->Text = "Ag";
+    text->TextFont = "Courier New";
+    text->TextSize = 12;
+    text->setX(55); // right of the face and the line
+    text->setY(4);
+    text->FillColor = RGB(0, 0, 0);
+    text->Fill = fill;
+    group.Append(text);
+}
+
+QImage eachItemPainted(const Group2D &group)
+{
+    QImage image(100, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFFu);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(10, 20);
+    p.scale(group.Scale, group.Scale);
+    for (const auto &item : group.items())
+        item->draw(p);
+    return image;
+}
+
+} // namespace
+
+TEST(Group2D, RepeatedBlocksPaintAsEachItemPaintedInTurn)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Translucent faces reach a settled picture only after several repetitions; a block that
+    // differs in the middle starts a new run.
+    for (int fill : {100, 12}) {
+        SCOPED_TRACE(fill);
+        Group2D group;
+        group.Scale = 1.1;
+        for (int k = 0; k < 2000; ++k)
+            appendBlock(group, k == 1000 ? 0.5 : 0, fill);
+        Picture picture(100, 40);
+        CountedFigure::paints = 0;
+        picture.graphics().DrawObject(group, 10, 20);
+        EXPECT_LT(CountedFigure::paints, 200);
+        EXPECT_EQ(picture.image(), eachItemPainted(group));
+    }
+
+    // A translucent label alone, repeated: its glyphs settle after many repetitions.
+    Group2D labels;
+    labels.Scale = 1.1;
+    for (int k = 0; k < 500; ++k) {
+        auto text = makeRef<StringShape>();
+        text->Text = "Ag";
+        text->TextSize = 20;
+        text->setX(40);
+        text->setY(8);
+        text->Fill = 8;
+        labels.Append(text);
+    }
+    Picture picture(100, 40);
+    picture.graphics().DrawObject(labels, 10, 20);
+    EXPECT_EQ(picture.image(), eachItemPainted(labels));
+}
