@@ -503,9 +503,9 @@ TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
     // the pallet corner's row 350; its right end at 1000 x 0.2 x 0.866.
     const Bounds b = drawnBounds(*pic);
     EXPECT_EQ(b.left, 0);
-    EXPECT_NEAR(b.top, 210, 1);
-    EXPECT_NEAR(b.bottom, 359, 1);
-    EXPECT_NEAR(b.right, 173, 1);
+    EXPECT_EQ(b.top, 210);
+    EXPECT_EQ(b.bottom, 359);
+    EXPECT_EQ(b.right, 172); // a picture 173 wide
     EXPECT_EQ(p->emptyPalletDWG.at(0)->Scale, 0.2);
 
     // Placed by its own position: x 600, y 200, z 100 moves it right by 800 x 0.2 x 0.866 and up
@@ -513,17 +513,17 @@ TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
     auto raised = solidBlock(600, 200);
     raised->z = 100;
     const Bounds moved = drawnBounds(*isoPallet({raised})->initISOPicture(0, 0, 0.2, 0));
-    EXPECT_NEAR(moved.left, 138, 1);
-    EXPECT_NEAR(moved.top, 150, 1);
-    EXPECT_NEAR(moved.bottom, 299, 1);
+    EXPECT_EQ(moved.left, 138);
+    EXPECT_EQ(moved.top, 150);
+    EXPECT_EQ(moved.bottom, 299);
 
     // A larger pallet centres the load: both overhangs 200 shift it by 200 x 0.866 x 0.2.
     auto wide = isoPallet({solidBlock()});
     wide->palletwidth = 1000;
     wide->loadlength = 1000;
     const Bounds shifted = drawnBounds(*wide->initISOPicture(0, 0, 0.2, 0));
-    EXPECT_NEAR(shifted.left, 34, 1);
-    EXPECT_NEAR(shifted.bottom, 359, 1); // the origin row stays 350 in a picture 20 higher
+    EXPECT_EQ(shifted.left, 34);
+    EXPECT_EQ(shifted.bottom, 359); // the origin row stays 350 in a picture 20 higher
 }
 
 TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
@@ -541,7 +541,7 @@ TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
     EXPECT_FALSE(hidden->Pic3D.at(0).isNil()); // a lead: rendered while preparing
     // The member lies 400 further along y: its lowest point 40 rows lower; nothing green.
     const Bounds b = drawnBounds(*pic);
-    EXPECT_NEAR(b.bottom, 399, 1);
+    EXPECT_EQ(b.bottom, 399);
     const RGBSurface s = pic->rgbSurface();
     for (int32_t y = 0; y < pic->Height(); ++y)
         for (int32_t x = 0; x < pic->Width(); ++x) {
