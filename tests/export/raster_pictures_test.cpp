@@ -526,6 +526,30 @@ TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
     EXPECT_EQ(shifted.bottom, 359); // the origin row stays 350 in a picture 20 higher
 }
 
+TEST(IsoPicture, LoadShiftFollowsTheOverhangsOfEachView)
+{
+    // Pallet 1200 x 1000 under a load 1000 x 1000: the length overhangs by 200, the width not.
+    // sx = 100 x 0.866 (17 columns at 0.2); sy = -200 in view 0, where the shift runs along x,
+    // and -100 in view 1, where the pallet is turned and it runs along y.
+    struct Case
+    {
+        int32_t view;
+        int32_t top;
+    };
+    for (const Case c : {Case {0, 200}, Case {1, 220}}) {
+        auto p = isoPallet({solidBlock()});
+        p->palletwidth = 1000;
+        p->loadlength = 1000;
+        p->loadwidth = 1000;
+        const Ref<Picture> pic = p->initISOPicture(0, 0, 0.2, c.view);
+        ASSERT_EQ(pic->Height(), 450) << c.view; // origin row 450 - 100 = 350
+        const Bounds b = drawnBounds(*pic);
+        EXPECT_EQ(b.left, 17) << c.view;
+        EXPECT_EQ(b.top, c.top) << c.view;
+        EXPECT_EQ(b.bottom, c.top + 149) << c.view;
+    }
+}
+
 TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
 {
     auto lead = solidBlock();
