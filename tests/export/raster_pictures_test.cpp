@@ -574,6 +574,23 @@ TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
         }
 }
 
+TEST(IsoPicture, OldGroupsServeBoxesChangedSince)
+{
+    auto lead = solidBlock();
+    auto member = solidBlock(0, 400);
+    auto p = isoPallet({lead, member});
+    p->initISOPicture(0, 1, 0.2, 0);
+    // As many boxes as before: the groups stay, the lead renders the member's new code, and its
+    // own picture is made again at the new scale.
+    member->orientation = 1;
+    p->initISOPicture(0, 1, 0.4, 0);
+    EXPECT_EQ(*p->subPics, (std::vector<std::string> {" 00000000 00000001", ""}));
+    EXPECT_TRUE(member->Pic3D.empty());
+    ASSERT_EQ(lead->Pic3D.size(), 2u);
+    EXPECT_FALSE(lead->Pic3D.at(1).isNil());
+    EXPECT_EQ(lead->Pic3D.at(0)->Width(), 346); // 1000 x 0.866 x 0.4
+}
+
 TEST(IsoPicture, EmptyRangeOtherViewsAndFailures)
 {
     // first > last: the pallet alone, the leads still rendered.
