@@ -146,6 +146,9 @@ TEST(SameDrawing, WhichPairDecides)
     EXPECT_FALSE(Drafting::sameDrawing(inches, nullptr, p, longer));
     // Two empty pallets alike in every field.
     EXPECT_TRUE(Drafting::sameDrawing(nullptr, nullptr, p, q));
+    // The boxes of two pallets in the pallets' tolerance: their own unit has none.
+    EXPECT_TRUE(Drafting::sameDrawing(nullptr, nullptr, palletOf({drawnBox(300, 200, 100, 5)}),
+                                      palletOf({drawnBox(300.5, 200, 100, 5)})));
 }
 
 TEST(SameDrawing, StopsAtTheFirstDifferentPairAndThrowsOnANilItReaches)
