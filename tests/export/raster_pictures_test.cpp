@@ -206,10 +206,14 @@ TEST(SubPictures, IndexItemsAndRegrouping)
     EXPECT_EQ(*q->subPics,
               (std::vector<std::string> {" 00000000 00000001 00000002 00000003", "", "", ""}));
 
-    // A Nil box ends the grouping quietly with what was written.
+    // A Nil box fails nothing: as a second record it draws like any first box, as a first it
+    // draws like none.
     auto r = palletOf({drawnBox(300, 200, 100), drawnBox(300, 200, 100), nullptr});
     EXPECT_NO_THROW(r->defineSubPics());
-    EXPECT_EQ(r->subPics->size(), 3u);
+    EXPECT_EQ(*r->subPics, (std::vector<std::string> {" 00000000 00000001 00000002", "", ""}));
+    // A failure ends the grouping quietly.
+    r->subPics = nullptr;
+    EXPECT_NO_THROW(r->defineSubPics());
 }
 
 namespace {
