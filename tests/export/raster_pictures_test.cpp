@@ -317,10 +317,13 @@ TEST(PalletPictureCache, DesignWithoutGroupAndOtherViews)
     turned->quickPic(1);
     EXPECT_EQ(turned->currentPictKey, "1 full 1.000000 0,0,0,0,0,0");
 
-    // Not a pallet view: out of range, and the key stays as it was.
-    auto odd = cachedPallet();
+    // Not a pallet view: nothing composed over the empty pallet's design, out of range, and the
+    // key stays as it was.
+    auto odd = palletOf({});
+    odd->border = {0, 0, 0, 1200, 800, 1150};
     odd->orientation = 2;
     EXPECT_THROW(odd->quickPic(1), std::out_of_range);
+    EXPECT_TRUE(odd->disenho.at(2).isNil());
     EXPECT_EQ(odd->currentPictKey, "");
 
     // No load extents: out of range before the picture is filed.
