@@ -146,6 +146,9 @@ TEST(SameDrawing, WhichPairDecides)
     EXPECT_FALSE(Drafting::sameDrawing(inches, nullptr, p, longer));
     // Two empty pallets alike in every field.
     EXPECT_TRUE(Drafting::sameDrawing(nullptr, nullptr, p, q));
+    // The boxes of two pallets in the pallets' tolerance: their own unit has none.
+    EXPECT_TRUE(Drafting::sameDrawing(nullptr, nullptr, palletOf({drawnBox(300, 200, 100, 5)}),
+                                      palletOf({drawnBox(300.5, 200, 100, 5)})));
 }
 
 TEST(SameDrawing, StopsAtTheFirstDifferentPairAndThrowsOnANilItReaches)
@@ -203,10 +206,14 @@ TEST(SubPictures, IndexItemsAndRegrouping)
     EXPECT_EQ(*q->subPics,
               (std::vector<std::string> {" 00000000 00000001 00000002 00000003", "", "", ""}));
 
-    // A Nil box ends the grouping quietly with what was written.
+    // A Nil box fails nothing: as a second record it draws like any first box, as a first it
+    // draws like none.
     auto r = palletOf({drawnBox(300, 200, 100), drawnBox(300, 200, 100), nullptr});
     EXPECT_NO_THROW(r->defineSubPics());
-    EXPECT_EQ(r->subPics->size(), 3u);
+    EXPECT_EQ(*r->subPics, (std::vector<std::string> {" 00000000 00000001 00000002", "", ""}));
+    // A failure ends the grouping quietly.
+    r->subPics = nullptr;
+    EXPECT_NO_THROW(r->defineSubPics());
 }
 
 namespace {
@@ -310,10 +317,13 @@ TEST(PalletPictureCache, DesignWithoutGroupAndOtherViews)
     turned->quickPic(1);
     EXPECT_EQ(turned->currentPictKey, "1 full 1.000000 0,0,0,0,0,0");
 
-    // Not a pallet view: out of range, and the key stays as it was.
-    auto odd = cachedPallet();
+    // Not a pallet view: nothing composed over the empty pallet's design, out of range, and the
+    // key stays as it was.
+    auto odd = palletOf({});
+    odd->border = {0, 0, 0, 1200, 800, 1150};
     odd->orientation = 2;
     EXPECT_THROW(odd->quickPic(1), std::out_of_range);
+    EXPECT_TRUE(odd->disenho.at(2).isNil());
     EXPECT_EQ(odd->currentPictKey, "");
 
     // No load extents: out of range before the picture is filed.
@@ -503,9 +513,9 @@ TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
     // the pallet corner's row 350; its right end at 1000 x 0.2 x 0.866.
     const Bounds b = drawnBounds(*pic);
     EXPECT_EQ(b.left, 0);
-    EXPECT_NEAR(b.top, 210, 1);
-    EXPECT_NEAR(b.bottom, 359, 1);
-    EXPECT_NEAR(b.right, 173, 1);
+    EXPECT_EQ(b.top, 210);
+    EXPECT_EQ(b.bottom, 359);
+    EXPECT_EQ(b.right, 172); // a picture 173 wide
     EXPECT_EQ(p->emptyPalletDWG.at(0)->Scale, 0.2);
 
     // Placed by its own position: x 600, y 200, z 100 moves it right by 800 x 0.2 x 0.866 and up
@@ -513,17 +523,41 @@ TEST(IsoPicture, WorkedExamplePastesTheBoxWhereItsDrawingLies)
     auto raised = solidBlock(600, 200);
     raised->z = 100;
     const Bounds moved = drawnBounds(*isoPallet({raised})->initISOPicture(0, 0, 0.2, 0));
-    EXPECT_NEAR(moved.left, 138, 1);
-    EXPECT_NEAR(moved.top, 150, 1);
-    EXPECT_NEAR(moved.bottom, 299, 1);
+    EXPECT_EQ(moved.left, 138);
+    EXPECT_EQ(moved.top, 150);
+    EXPECT_EQ(moved.bottom, 299);
 
     // A larger pallet centres the load: both overhangs 200 shift it by 200 x 0.866 x 0.2.
     auto wide = isoPallet({solidBlock()});
     wide->palletwidth = 1000;
     wide->loadlength = 1000;
     const Bounds shifted = drawnBounds(*wide->initISOPicture(0, 0, 0.2, 0));
-    EXPECT_NEAR(shifted.left, 34, 1);
-    EXPECT_NEAR(shifted.bottom, 359, 1); // the origin row stays 350 in a picture 20 higher
+    EXPECT_EQ(shifted.left, 34);
+    EXPECT_EQ(shifted.bottom, 359); // the origin row stays 350 in a picture 20 higher
+}
+
+TEST(IsoPicture, LoadShiftFollowsTheOverhangsOfEachView)
+{
+    // Pallet 1200 x 1000 under a load 1000 x 1000: the length overhangs by 200, the width not.
+    // sx = 100 x 0.866 (17 columns at 0.2); sy = -200 in view 0, where the shift runs along x,
+    // and -100 in view 1, where the pallet is turned and it runs along y.
+    struct Case
+    {
+        int32_t view;
+        int32_t top;
+    };
+    for (const Case c : {Case {0, 200}, Case {1, 220}}) {
+        auto p = isoPallet({solidBlock()});
+        p->palletwidth = 1000;
+        p->loadlength = 1000;
+        p->loadwidth = 1000;
+        const Ref<Picture> pic = p->initISOPicture(0, 0, 0.2, c.view);
+        ASSERT_EQ(pic->Height(), 450) << c.view; // origin row 450 - 100 = 350
+        const Bounds b = drawnBounds(*pic);
+        EXPECT_EQ(b.left, 17) << c.view;
+        EXPECT_EQ(b.top, c.top) << c.view;
+        EXPECT_EQ(b.bottom, c.top + 149) << c.view;
+    }
 }
 
 TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
@@ -541,13 +575,30 @@ TEST(IsoPicture, AlikeBoxesRenderOnceAndInvisibleBoxesAreNotPasted)
     EXPECT_FALSE(hidden->Pic3D.at(0).isNil()); // a lead: rendered while preparing
     // The member lies 400 further along y: its lowest point 40 rows lower; nothing green.
     const Bounds b = drawnBounds(*pic);
-    EXPECT_NEAR(b.bottom, 399, 1);
+    EXPECT_EQ(b.bottom, 399);
     const RGBSurface s = pic->rgbSurface();
     for (int32_t y = 0; y < pic->Height(); ++y)
         for (int32_t x = 0; x < pic->Width(); ++x) {
             const Color c = s.Pixel(x, y);
             ASSERT_FALSE(c.Green() > c.Blue() + 50 && c.Red() < 100) << x << "," << y;
         }
+}
+
+TEST(IsoPicture, OldGroupsServeBoxesChangedSince)
+{
+    auto lead = solidBlock();
+    auto member = solidBlock(0, 400);
+    auto p = isoPallet({lead, member});
+    p->initISOPicture(0, 1, 0.2, 0);
+    // As many boxes as before: the groups stay, the lead renders the member's new code, and its
+    // own picture is made again at the new scale.
+    member->orientation = 1;
+    p->initISOPicture(0, 1, 0.4, 0);
+    EXPECT_EQ(*p->subPics, (std::vector<std::string> {" 00000000 00000001", ""}));
+    EXPECT_TRUE(member->Pic3D.empty());
+    ASSERT_EQ(lead->Pic3D.size(), 2u);
+    EXPECT_FALSE(lead->Pic3D.at(1).isNil());
+    EXPECT_EQ(lead->Pic3D.at(0)->Width(), 346); // 1000 x 0.866 x 0.4
 }
 
 TEST(IsoPicture, EmptyRangeOtherViewsAndFailures)
