@@ -577,8 +577,9 @@ QRectF reach(const Object2D *o)
             add(c->ControlX(k), c->ControlY(k));
     } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
         // No glyph reaches further from the text's point than its size times its characters
-        // and two more, marks stacked on a letter included.
-        const double r = std::abs(t->TextSize) * (Len(t->Text) + 2);
+        // and two more, marks stacked on a letter included. Bytes are counted, not characters:
+        // each stray byte of a broken text is drawn as a replacement character of its own.
+        const double r = std::abs(t->TextSize) * (static_cast<double>(t->Text.size()) + 2);
         add(t->X() - r, t->Y() - r);
         add(t->X() + r, t->Y() + r);
     }

@@ -345,3 +345,33 @@ TEST(Group2D, RepeatedBlocksPaintAsEachItemPaintedInTurn)
     picture.graphics().DrawObject(labels, 10, 20);
     EXPECT_EQ(picture.image(), eachItemPainted(labels));
 }
+
+TEST(Group2D, RepeatedTextOfStrayBytesPaintsAsEachItemPaintedInTurn)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Stray continuation bytes count as no character but are each drawn as a replacement
+    // character, so the label reaches far beyond one letter. A black face under the middle of
+    // the label keeps the pixels there from changing, while the translucent glyphs outside it
+    // keep darkening with every repetition.
+    Group2D group;
+    auto face = makeRef<FigureShape>();
+    face->AddLine(15, -20, 65, -20);
+    face->AddLine(65, -20, 65, 20);
+    face->AddLine(65, 20, 15, 20);
+    face->AddLine(15, 20, 15, -20);
+    face->FillColor = RGB(0, 0, 0);
+    face->BorderWidth = 0;
+    group.Append(face);
+    for (int k = 0; k < 6; ++k) {
+        auto text = makeRef<StringShape>();
+        text->Text = std::string(12, '\x80') + "a";
+        text->TextSize = 6;
+        text->setX(40);
+        text->setY(4);
+        text->Fill = 30;
+        group.Append(text);
+    }
+    Picture picture(100, 40);
+    picture.graphics().DrawObject(group, 10, 20);
+    EXPECT_EQ(picture.image(), eachItemPainted(group));
+}

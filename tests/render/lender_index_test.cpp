@@ -75,3 +75,38 @@ TEST(LenderIndex, PicksTheFirstEqualBoxLikeASearchOfEveryBox)
     EXPECT_GT(nearMisses, 100);
     EXPECT_GT(drawn.size(), 100u);
 }
+
+TEST(LenderIndex, SizesNearTheAccuracyAcrossCellBordersMatchCompareBox)
+{
+    // Pairs of sizes a hair inside, at and a hair outside the accuracy of each unit, with
+    // fractions that do not add up exactly (0.1 + 0.2), starting on every third of a cell.
+    auto sizeOf = [](Box &b, int k) -> double & {
+        return k == 0 ? b.extlength : k == 1 ? b.extwidth : b.extheight;
+    };
+    int equal = 0, unequal = 0;
+    for (int32_t unit : {0, 1, 2}) {
+        const double tol = unit == 0 ? 1.0 : unit == 1 ? 0.1 : 0.03937007874015748;
+        for (int i = -40; i <= 40; ++i) {
+            const double a = i * tol / 3 + 0.1 + 0.2;
+            for (double delta : {tol * (1 - 1e-12), tol, tol * (1 + 1e-12), 0.3 - 0.2, 0.4 - 0.3,
+                                 2 * tol * (1 - 1e-12)})
+                for (int sign : {1, -1})
+                    for (int size : {0, 1, 2}) {
+                        auto lender = makeRef<Box>();
+                        lender->unit = unit;
+                        lender->extlength = lender->extwidth = lender->extheight = 10 * tol;
+                        Ref<Box> box = makeRef<Box>(*lender);
+                        sizeOf(*lender, size) = a;
+                        sizeOf(*box, size) = a + sign * delta;
+                        LenderIndex index;
+                        index.add(lender);
+                        const bool expected = box->compareBox(lender, true);
+                        EXPECT_EQ(index.find(*box).get(), expected ? lender.get() : nullptr)
+                            << "unit " << unit << " size " << a << " + " << sign * delta;
+                        ++(expected ? equal : unequal);
+                    }
+        }
+    }
+    EXPECT_GT(equal, 500);
+    EXPECT_GT(unequal, 500);
+}
