@@ -22,6 +22,24 @@ void RectBottle(benchmark::State &state)
 }
 BENCHMARK(RectBottle)->Arg(300)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A hostile report: a thousand large rectangular bottles, each of its own size, as they are drawn
+// when the report is read.
+void ManyLargeRectBottles(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            Package p;
+            p.type = 3;
+            p.length = 10000 + i;
+            p.width = 5000 + i;
+            p.height = 100;
+            p.cap = 0.25;
+            p.initDrawings();
+        }
+    }
+}
+BENCHMARK(ManyLargeRectBottles)->Unit(benchmark::kMillisecond);
+
 void RoundPackages(benchmark::State &state)
 {
     Package p;

@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -132,16 +133,29 @@ Color RGBSurface::Pixel(int32_t x, int32_t y) const
 
 // --- Picture ---
 
-Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
+namespace {
+
+// The pixels of a picture, not yet filled.
+QImage newImage(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0)
         throw PlatformException("Cannot make a picture of " + std::to_string(width) + " by "
                                 + std::to_string(height) + " pixels");
-    image_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (image_.isNull())
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
         throw PlatformException("Not enough memory for a picture of " + std::to_string(width)
                                 + " by " + std::to_string(height) + " pixels");
-    image_.fill(0xFFFFFFFFu);
+    return image;
+}
+
+constexpr QRgb opaqueWhite = 0xFFFFFFFFu;
+
+} // namespace
+
+Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
+    : image_(newImage(width, height))
+{
+    image_.fill(opaqueWhite);
 }
 
 Picture::~Picture() = default;
@@ -163,6 +177,74 @@ Ref<Picture> Picture::Mask()
     if (!mask_)
         mask_ = makeRef<Picture>(Width(), Height(), 32);
     return mask_;
+}
+
+// --- PictureWindow ---
+
+PictureWindow::PictureWindow(int32_t width, int32_t height)
+    : image_(newImage(width, height)) // never filled: memory that is not written is not mapped
+    , graphics_(std::make_unique<Graphics>(image_))
+{ }
+
+PictureWindow::~PictureWindow() = default;
+
+void PictureWindow::setWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    QPainter &painter = graphics_->painter();
+    painter.setClipping(false);
+    window_ = clampedRect(x, y, width, height) & image_.rect();
+    if (window_.isEmpty())
+        return;
+
+    // Qt blends a thin pen's pixels with another rounding when the clip is a single rectangle.
+    // A clip of two, the window and a spare pixel outside it, blends as an unclipped picture does.
+    QRegion clip;
+    QRect spare;
+    if (window_ != image_.rect()) {
+        const QRect r = image_.rect();
+        for (const QPoint &corner : {r.bottomRight(), r.topLeft(), r.topRight(), r.bottomLeft()}) {
+            const QRect pixel(corner, QSize(1, 1));
+            const QRegion both = QRegion(window_) + QRegion(pixel);
+            if (!window_.contains(corner) && both.rectCount() > 1) {
+                clip = both;
+                spare = pixel;
+                break;
+            }
+        }
+        // No such pixel in a picture this small: the whole of it is the window.
+        if (clip.isEmpty())
+            window_ = r;
+    }
+
+    for (const QRect &white : {window_, spare}) {
+        for (int row = white.top(); row <= white.bottom(); ++row) {
+            auto *line = reinterpret_cast<QRgb *>(image_.scanLine(row));
+            std::fill(line + white.left(), line + white.left() + white.width(), opaqueWhite);
+        }
+    }
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+}
+
+void PictureWindow::DrawObject(const Object2D &object, int32_t x, int32_t y)
+{
+    if (!window_.isEmpty())
+        graphics_->DrawObject(object, x, y);
+}
+
+int32_t PictureWindow::firstNonWhite(int32_t y, int32_t from, int32_t to) const
+{
+    if (y < window_.top() || y > window_.bottom())
+        return -1;
+    const int32_t begin = std::max(from, window_.left());
+    const int32_t end = std::min(to, window_.left() + window_.width());
+    const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(y));
+    for (int32_t x = begin; x < end; ++x) {
+        // Only an opaque white word is surely white; any other is read as RGBSurface reads it.
+        if (line[x] != opaqueWhite && (image_.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu)
+            return x;
+    }
+    return -1;
 }
 
 // --- MemoryBlock ---

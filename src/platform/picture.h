@@ -107,6 +107,35 @@ private:
     Ref<Picture> mask_;
 };
 
+// A white picture of width by height pixels of which only a window is made: drawing leaves the
+// window's pixels exactly as it leaves them in a whole Picture of that size, and time and memory
+// go to the window alone. The rest of the picture is never filled nor read.
+class PictureWindow
+{
+public:
+    // A size of 0 or less is a PlatformException.
+    PictureWindow(int32_t width, int32_t height);
+    ~PictureWindow();
+    PictureWindow(const PictureWindow &) = delete;
+    PictureWindow &operator=(const PictureWindow &) = delete;
+
+    int32_t Width() const { return image_.width(); }
+    int32_t Height() const { return image_.height(); }
+    // Makes the window (cut to the picture) white, with nothing drawn, and the only part that
+    // drawing changes.
+    void setWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+    // As Graphics.DrawObject on the whole picture.
+    void DrawObject(const Object2D &object, int32_t x, int32_t y);
+    // The first column from `from` up to `to` (exclusive) in row y whose pixel RGBSurface.Pixel
+    // would not read as white, or -1; only pixels of the window are looked at.
+    int32_t firstNonWhite(int32_t y, int32_t from, int32_t to) const;
+
+private:
+    QImage image_;
+    std::unique_ptr<Graphics> graphics_;
+    QRect window_;
+};
+
 // A byte buffer; stores 24-bit colours (three bytes, no alpha). A copy is a block of its own
 // whose bytes are shared with the original until either of them is written.
 class MemoryBlock

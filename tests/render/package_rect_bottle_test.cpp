@@ -331,3 +331,74 @@ TEST(PackageRectBottle, StandingPosesDrawnWhereTheProjectionPutsThem)
         EXPECT_EQ(pic.atPoint(a, 0, H + 4), white); // the far corner is rounded off
     }
 }
+
+namespace {
+
+// The probe's rule on a whole white picture, pixel by pixel: the topmost non-white pixel of the
+// leftmost column after column 0 that holds one, else the topmost of column 0, else the row the
+// outline was moved down to; moved back by the scale.
+PackageFigures::RingPoint wholePictureTangent(const PackageFigures::ProbeFrame &frame, double a,
+                                              double b, int32_t unit)
+{
+    Picture picture(frame.width, frame.height, 32);
+    const double down = a * frame.scale * 0.5;
+    picture.graphics().DrawObject(*PackageFigures::probeOutline(frame, a, b, unit), 0,
+                                  toInt32(down));
+    const RGBSurface surface = picture.rgbSurface();
+    int32_t column = 0;
+    double row = down;
+    for (int32_t i = 0; i < picture.Width() && column == 0; ++i) {
+        for (int32_t j = 0; j < picture.Height(); ++j) {
+            if (surface.Pixel(i, j) != white) {
+                column = i;
+                row = j;
+                break;
+            }
+        }
+    }
+    return {double(toInt32(column / frame.scale)), double(toInt32((row - down) / frame.scale))};
+}
+
+} // namespace
+
+// The probe draws and reads only a window of its picture; it finds the same pixel as the whole
+// picture does, for small, odd, capped and misshapen footprints, with an opaque and a faint pen.
+TEST(PackageRectBottle, ProbeWindowFindsTheWholePicturesPixel)
+{
+    // Both poses of each footprint are probed, so each size stands for its swap too.
+    const std::pair<double, double> sizes[] = {{1, 1},
+                                               {2, 1},
+                                               {3, 0},
+                                               {7.3, 2.1},
+                                               {30, 20},
+                                               {300, 150},
+                                               {301, 101},
+                                               {160.7, 90.3},
+                                               {1000, 1},
+                                               {2364, 2365},
+                                               {4730, 1},
+                                               {10000, 5000},
+                                               {10001, 4999.9},
+                                               {123456.7, 89},
+                                               {1e9, 3},
+                                               {-100, 300},
+                                               {-1e6, 1e6 + 5000},
+                                               {1e300, 1e300},
+                                               {0.4, 1.7}};
+    for (const auto &[L, W] : sizes) {
+        // Unit 0's pen is opaque; the others are faint, and Qt blends them with more rounding.
+        for (int32_t unit : {0, 2}) {
+            const auto frame = PackageFigures::probeFrame(L, W);
+            if (!(L + W > 0) || frame.width < 1 || frame.height < 1)
+                continue;
+            SCOPED_TRACE(std::to_string(L) + " x " + std::to_string(W) + " unit "
+                         + std::to_string(unit));
+            for (const auto &[a, b] : {std::pair {L, W}, {W, L}}) {
+                const auto fast = PackageFigures::probeTangent(frame, a, b, unit);
+                const auto whole = wholePictureTangent(frame, a, b, unit);
+                EXPECT_EQ(fast.x, whole.x);
+                EXPECT_EQ(fast.y, whole.y);
+            }
+        }
+    }
+}

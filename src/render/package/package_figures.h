@@ -4,6 +4,7 @@
 // from their strings. Private to render/package.
 
 #include "drawing/drafting.h"
+#include "drawing/shapes.h"
 #include "platform/text.h"
 #include "records/crow.h"
 
@@ -59,5 +60,11 @@ inline ProbeFrame probeFrame(double a, double b)
     f.height = toInt32((a + b) * 0.5 * f.scale);
     return f;
 }
+
+// The rounded top of the footprint a along x, b along y at the frame's scale, outlined and filled
+// in black: what the probe draws, half the scaled length down.
+Ref<StraightShape> probeOutline(const ProbeFrame &frame, double a, double b, int32_t unit);
+// The left side tangent point the probe finds for that footprint, in design coordinates.
+RingPoint probeTangent(const ProbeFrame &frame, double a, double b, int32_t unit);
 
 } // namespace PackageFigures

@@ -10,6 +10,11 @@
 #include "records/package.h"
 #include "render/package/package_figures.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace {
 
 constexpr double k = Drafting::isoCos;
@@ -68,41 +73,132 @@ void addBand(StraightShape &pen, const Footprint &f, double upper, double lower)
     quad(pen, f.E1(lower), f.TL(lower), f.F1(lower));
 }
 
+// Widens [top, bottom] to hold every point of the quadratic curve whose x is at most limit,
+// halving the curve until a piece's control points, which bound it, settle the question to
+// within a pixel.
+void rowsLeftOf(const Segment &q, double limit, double &top, double &bottom, int depth = 0)
+{
+    const double left = std::min({q.x1, q.cx, q.x2});
+    if (!(left <= limit))
+        return;
+    const double right = std::max({q.x1, q.cx, q.x2});
+    const double high = std::min({q.y1, q.cy, q.y2});
+    const double low = std::max({q.y1, q.cy, q.y2});
+    if (right <= limit || (right - left <= 1 && low - high <= 1) || depth == 60) {
+        top = std::min(top, high);
+        bottom = std::max(bottom, low);
+        return;
+    }
+    const Pt a {(q.x1 + q.cx) / 2, (q.y1 + q.cy) / 2};
+    const Pt b {(q.cx + q.x2) / 2, (q.cy + q.y2) / 2};
+    const Pt m {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    rowsLeftOf({q.x1, q.y1, m.x, m.y, 1, a.x, a.y}, limit, top, bottom, depth + 1);
+    rowsLeftOf({m.x, m.y, q.x2, q.y2, 1, b.x, b.y}, limit, top, bottom, depth + 1);
+}
+
 // The left side tangent point of the footprint a along x: the topmost pixel of the leftmost
-// column after column 0 that the drawn outline touches, moved back into design coordinates.
+// column after column 0 that the drawn outline touches (else the topmost of column 0, else the
+// row the outline is moved down to), moved back into design coordinates.
+//
+// Only a window at the left of the picture is drawn and read. Every pixel the outline changes
+// lies within a few pixels of the curve, or inside it, and so between the rows the curve reaches
+// at that column or left of it. The window reaches a little right of the curve's leftmost point
+// and is widened until it holds a touched column; all the touched pixels of that column and of
+// the columns left of it then lie inside it, so the pixel is the one a whole picture gives.
 Pt leftTangent(const PackageFigures::ProbeFrame &frame, double a, double b, int32_t unit)
 {
     const double s = frame.scale;
-    Picture picture(frame.width, frame.height, 32);
-    Graphics &g = picture.graphics();
-    g.ForeColor = RGB(255, 255, 255);
-    g.FillRect(0, 0, picture.Width(), picture.Height());
-    auto outline = Drafting::newPen(unit, 1, Color {0}, 100, Color {0}, 100);
-    addTop(*outline, Footprint {a * s, b * s, {}, {}}, 0);
+    const auto outline = PackageFigures::probeOutline(frame, a, b, unit);
     // Half the length down, so that the whole outline lies inside the picture.
     const double down = a * s * 0.5;
-    g.DrawObject(*outline, 0, toInt32(down));
+    const int32_t shift = toInt32(down);
 
-    const RGBSurface surface = picture.rgbSurface();
-    const Color white = RGB(255, 255, 255);
+    // The curves where they are drawn, and how far from them a pixel may change: the pen and its
+    // smoothing, plus the chords Qt draws a curve with (64 at most, each within a 16,384th of
+    // the curve's bend).
+    std::vector<Segment> curves = outline->segments();
+    double leftmost = std::numeric_limits<double>::infinity();
+    double reach = 4;
+    for (Segment &q : curves) {
+        q.y1 += shift;
+        q.cy += shift;
+        q.y2 += shift;
+        const double bend = std::abs(q.x1 - 2 * q.cx + q.x2) + std::abs(q.y1 - 2 * q.cy + q.y2);
+        reach += bend / 4096;
+        // The leftmost point of the curve: at an end, or where its x turns.
+        const double turn = q.x1 - 2 * q.cx + q.x2;
+        double t = turn > 0 ? (q.x1 - q.cx) / turn : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double x = (1 - t) * (1 - t) * q.x1 + 2 * t * (1 - t) * q.cx + t * t * q.x2;
+        leftmost = std::min({leftmost, x, q.x1, q.x2});
+    }
+
+    PictureWindow picture(frame.width, frame.height);
+    const int32_t width = picture.Width(), height = picture.Height();
+    // A curve that cannot be measured is probed in the whole picture.
+    const bool measured = std::isfinite(reach) && std::isfinite(leftmost);
+    double wide =
+        measured ? std::clamp(std::floor(leftmost) + reach + 2, 2.0, double(width)) : width;
     int32_t column = 0;
     double row = down;
-    for (int32_t i = 0; i < picture.Width(); ++i) {
-        for (int32_t j = 0; j < picture.Height(); ++j) {
-            if (surface.Pixel(i, j) != white) {
-                column = i;
-                row = j;
+    for (;;) {
+        Yield();
+        const int32_t right = toInt32(wide);
+        double first = 0, last = height - 1;
+        if (measured) {
+            double top = std::numeric_limits<double>::infinity();
+            double bottom = -top;
+            for (const Segment &q : curves)
+                rowsLeftOf(q, right + reach, top, bottom);
+            first = std::max(std::floor(top - reach), first);
+            last = std::min(std::ceil(bottom + reach), last);
+        }
+        if (first <= last) {
+            picture.setWindow(0, toInt32(first), right, toInt32(last - first) + 1);
+            picture.DrawObject(*outline, 0, shift);
+            int32_t best = right;
+            for (int32_t j = toInt32(first); j <= toInt32(last) && best > 1; ++j) {
+                const int32_t i = picture.firstNonWhite(j, 1, best);
+                if (i > 0) {
+                    best = i;
+                    column = i;
+                    row = j;
+                }
+            }
+            if (column > 0)
                 break;
+            if (right == width) {
+                for (int32_t j = toInt32(first); j <= toInt32(last); ++j) {
+                    if (picture.firstNonWhite(j, 0, 1) == 0) {
+                        row = j;
+                        break;
+                    }
+                }
             }
         }
-        if (column > 0)
+        if (right == width)
             break;
-        Yield();
+        wide = std::min(wide * 2, double(width));
     }
     return {double(toInt32(column / s)), double(toInt32((row - down) / s))};
 }
 
 } // namespace
+
+Ref<StraightShape> PackageFigures::probeOutline(const ProbeFrame &frame, double a, double b,
+                                                int32_t unit)
+{
+    auto outline = Drafting::newPen(unit, 1, Color {0}, 100, Color {0}, 100);
+    addTop(*outline, Footprint {a * frame.scale, b * frame.scale, {}, {}}, 0);
+    return outline;
+}
+
+PackageFigures::RingPoint PackageFigures::probeTangent(const ProbeFrame &frame, double a, double b,
+                                                       int32_t unit)
+{
+    const Pt p = leftTangent(frame, a, b, unit);
+    return {p.x, p.y};
+}
 
 void Package::drawRectBottle()
 {
