@@ -1,3 +1,4 @@
+#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "input/report_checks.h"
@@ -10,6 +11,7 @@
 #include "records/units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,33 @@ constexpr size_t entryObjectBytes = 32;
 // Each placed copy is drawn in the view of its box, one shape per entry: a box code of a thousand
 // letters placed a few thousand times would ask for gigabytes when the pallet is drawn.
 constexpr size_t maxPlacedViewEntries = 1000000;
+
+// Every package is drawn as it is read, and a rectangular bottle finds its outline's tangent in a
+// probe picture up to 4,096 pixels wide, a few milliseconds for a large one: a small report of
+// thousands of huge bottles would freeze the window for minutes. Their probe widths may add up to
+// at most this many pixels (about 1,460 bottles at the widest, 15,000 of 300 by 150 mm).
+constexpr double maxProbeWidths = 6e6;
+constexpr double widestProbe = 4096;
+
+// The probe width that drawing this package element will take: none unless it is a rectangular
+// bottle. Read as the package reader reads it, a repeated size counting with its last value.
+double probeWidth(const XmlNode &package, int32_t unit)
+{
+    if (toInt32(Val(package.GetAttribute("type"))) != 3)
+        return 0;
+    const int32_t from = toInt32(Val(package.GetAttribute("unit")));
+    const double factor = Val(NthField(getUnitConverters(from, unit), " ", 1));
+    double length = 0, width = 0;
+    for (const XmlNode &child : package.children()) {
+        const std::string name = child.Name();
+        if (textEquals(name, "length"))
+            length = factor * Val(getValue(child.ToString()));
+        else if (textEquals(name, "width"))
+            width = factor * Val(getValue(child.ToString()));
+    }
+    const double size = (length + width) * Drafting::isoCos;
+    return std::isfinite(size) && size > 0 ? std::min(size, widestProbe) : 0;
+}
 
 // The entries that one placed copy of the box can add to the pallet's design: its largest view
 // and its largest tape design.
@@ -114,15 +143,22 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     const std::vector<XmlNode> children = node.children();
     size_t boxElements = 0;
     bool placements = false;
+    double probeWidths = 0;
     for (const XmlNode &child : children) {
         const std::string name = child.Name();
-        if (textEquals(name, "box"))
+        if (textEquals(name, "box")) {
             ++boxElements;
-        else if (textEquals(name, "slimBoxes"))
+            for (const XmlNode &item : child.children())
+                if (textEquals(item.Name(), "package") || textEquals(item.Name(), "vekpackage"))
+                    probeWidths += probeWidth(item, unit);
+        } else if (textEquals(name, "slimBoxes")) {
             placements = true;
+        }
     }
     if (boxElements > maxReportBoxes)
         throw InvalidReport("too many box elements");
+    if (probeWidths > maxProbeWidths)
+        throw InvalidReport("too many large rectangular bottles");
 
     for (const XmlNode &child : children) {
         const std::string name = child.Name();

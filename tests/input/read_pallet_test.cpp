@@ -498,3 +498,36 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
     text += "\ncomment\n";
     EXPECT_EQ(refuseText("too_many_boxes.txt", text), (std::vector<std::string> {invalidFile}));
 }
+
+TEST_F(ReadPallet, ThousandsOfHugeRectangularBottlesAreRefusedBeforeAnyIsDrawn)
+{
+    // Each bottle's probe is 4,096 pixels wide at most: 1,465 of them pass 6,000,000 pixels. The
+    // same in centimetres, read for millimetres, is as wide.
+    auto bottles = [](int count, const char *unit, const char *length, const char *width) {
+        std::string xml = "<pallet><box>";
+        for (int i = 0; i < count; ++i)
+            xml += std::string("<vekpackage unit=\"") + unit + "\" type=\"3\"><length>" + length
+                + "</length><width>" + width + "</width><height>100</height></vekpackage>";
+        return xml + "</box></pallet>";
+    };
+    const std::string path = testing::TempDir() + "huge_bottles.xml";
+    for (const std::string &xml :
+         {bottles(1465, "0", "10000", "5000"), bottles(1465, "1", "1000", "500.5")}) {
+        std::ofstream(path) << xml;
+        EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
+    }
+    // One such bottle, or a pack of that size, is drawn as usual.
+    std::string packs = bottles(1465, "0", "10000", "5000");
+    for (size_t at = packs.find("type=\"3\""); at != std::string::npos;
+         at = packs.find("type=\"3\"", at))
+        packs.replace(at, 8, "type=\"0\"");
+    for (const std::string &xml : {bottles(1, "0", "10000", "5000"), packs}) {
+        std::ofstream(path) << xml;
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        ASSERT_FALSE(p.isNil());
+        EXPECT_TRUE(host.messages().empty());
+        EXPECT_GE(p->caixa.at(0)->PP.at(0)->disenho.size(), 6u);
+    }
+    std::filesystem::remove(path);
+}
