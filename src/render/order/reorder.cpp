@@ -1,5 +1,6 @@
 // The packages of a turned box in the turned frame, in back-to-front painting order.
 
+#include "drawing/drafting.h"
 #include "platform/host.h"
 #include "platform/text.h"
 #include "records/box.h"
@@ -93,7 +94,7 @@ Ref<Package> turnedClone(Package &p, int32_t o)
     t->y = b[1];
     t->z = b[2];
 
-    const double c = 0.866025403;
+    const double c = Drafting::isoCos;
     if (standsRound(*t)) {
         t->x1 = toSingle((b[0] + b[1]) * c + (t->diameter * 0.5) * (Sqrt(3.0) - 1));
         t->x2 = t->x1 + t->diameter;
