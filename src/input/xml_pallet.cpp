@@ -33,6 +33,26 @@ constexpr size_t entryObjectBytes = 32;
 // Each placed copy is drawn in the view of its box, one shape per entry: a box code of a thousand
 // letters placed a few thousand times would ask for gigabytes when the pallet is drawn.
 constexpr size_t maxPlacedViewEntries = 1000000;
+// The packages of a tray or see-through case are put in painting order for each turned view by
+// comparing every pair of them, so a box of n slim pack entries costs n * n; beyond this many in
+// all a small file would take minutes to read.
+constexpr size_t maxSlimPackPairs = 2000000;
+
+// The packages a box element draws in its turned views, counted before the box is read: its
+// slim pack entries when it is a tray or a see-through case (type 1 or 2), else none.
+size_t orderedSlimPacks(const XmlNode &box)
+{
+    size_t entries = 0;
+    int32_t type = 0;
+    for (const XmlNode &child : box.children()) {
+        const std::string name = child.Name();
+        if (textEquals(name, "slimpack"))
+            ++entries;
+        else if (textEquals(name, "box_type") || textEquals(name, "type"))
+            type = toInt32(Val(getValue(child.ToString())));
+    }
+    return type == 1 || type == 2 ? entries : 0;
+}
 
 // Every package is drawn as it is read, and a rectangular bottle finds its outline's tangent in a
 // probe picture up to 4,096 pixels wide, a few milliseconds for a large one: a small report of
@@ -142,6 +162,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     const std::vector<XmlNode> children = node.children();
     size_t boxElements = 0;
+    size_t slimPackPairs = 0;
     bool placements = false;
     double probeWidths = 0;
     for (const XmlNode &child : children) {
@@ -151,12 +172,16 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
             for (const XmlNode &item : child.children())
                 if (textEquals(item.Name(), "package") || textEquals(item.Name(), "vekpackage"))
                     probeWidths += probeWidth(item, unit);
+            const size_t entries = orderedSlimPacks(child);
+            slimPackPairs += std::min(entries * entries, maxSlimPackPairs + 1);
         } else if (textEquals(name, "slimBoxes")) {
             placements = true;
         }
     }
     if (boxElements > maxReportBoxes)
         throw InvalidReport("too many box elements");
+    if (slimPackPairs > maxSlimPackPairs)
+        throw InvalidReport("too many slim pack entries");
     if (probeWidths > maxProbeWidths)
         throw InvalidReport("too many large rectangular bottles");
 

@@ -111,6 +111,78 @@ double strokeWidth(const QPainter &painter, double width)
     return limit / narrowest;
 }
 
+// Qt strokes an outline over its whole length, also where it runs off the canvas, at a cost that
+// grows with its length times its width in pixels: a load a few hundredths of a millimetre wide
+// holding cases of a metre is fitted at such a scale that each outline is millions of pixels long,
+// seconds each. A closed outline reaching farther out than its stroke can reach back in is cut to
+// a rectangle that far around the canvas: inside it the figure and its outline are the same, and
+// the edges of the cut lie too far out for their stroke to reach the canvas. The points kept are
+// the figure's own; false when nothing needs cutting.
+bool cutFarOutline(const QPainter &painter, const QPointF *points, int n, std::vector<QPointF> &cut)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform t = painter.combinedTransform();
+    if (!device || n < 2 || !t.isAffine() || !t.isInvertible())
+        return false;
+    // The stroke reaches at most its width out (half of it, and as much again for a join), in the
+    // widest stretch of the transform.
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double stretch = std::sqrt(a * a + b * b + c * c + d * d);
+    const double pen = painter.pen().style() == Qt::NoPen ? 0 : painter.pen().widthF();
+    const double margin = std::hypot(device->width(), device->height()) + 2 * pen * stretch + 2;
+    if (!std::isfinite(margin))
+        return false;
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {device->width() + margin, device->height() + margin};
+
+    struct Vertex
+    {
+        QPointF local, onCanvas;
+    };
+    std::vector<Vertex> poly;
+    poly.reserve(size_t(n));
+    bool far = false;
+    for (int i = 0; i < n; ++i) {
+        const QPointF q = t.map(points[i]);
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return false;
+        far = far || q.x() < lo[0] || q.x() > hi[0] || q.y() < lo[1] || q.y() > hi[1];
+        poly.push_back({points[i], q});
+    }
+    if (!far)
+        return false;
+
+    // Each side of the rectangle in turn: the vertices inside it stay, an edge that crosses it gets
+    // its crossing point.
+    std::vector<Vertex> next;
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        const int axis = side % 2;
+        const bool low = side < 2;
+        const double limit = low ? lo[axis] : hi[axis];
+        auto value = [axis](const Vertex &v) {
+            return axis == 0 ? v.onCanvas.x() : v.onCanvas.y();
+        };
+        auto inside = [&](const Vertex &v) { return low ? value(v) >= limit : value(v) <= limit; };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vertex &from = poly[(i + poly.size() - 1) % poly.size()];
+            const Vertex &to = poly[i];
+            if (inside(to) != inside(from)) {
+                const double f = (limit - value(from)) / (value(to) - value(from));
+                next.push_back({from.local + (to.local - from.local) * f,
+                                from.onCanvas + (to.onCanvas - from.onCanvas) * f});
+            }
+            if (inside(to))
+                next.push_back(to);
+        }
+        poly.swap(next);
+    }
+    cut.clear();
+    for (const Vertex &v : poly)
+        cut.push_back(v.local);
+    return true;
+}
+
 // The pen last made for the object, made anew when its colour or width changed.
 const QPen &cachedPen(const Object2D &o, Color colour, int alpha, double width)
 {
@@ -269,6 +341,12 @@ void FigureShape::paint(QPainter &painter) const
         }
         if (n > 1 && points[n - 1] == points[0])
             --n;
+        std::vector<QPointF> cut;
+        if (cutFarOutline(painter, points, n, cut)) {
+            if (!cut.empty())
+                painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
+            return;
+        }
         painter.drawPolygon(points, n, Qt::WindingFill);
         return;
     }

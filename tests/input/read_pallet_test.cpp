@@ -480,6 +480,38 @@ TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
         EXPECT_EQ(p->caixa.size(), 400u);
     }
 
+    // The packages of trays and see-through cases are ordered pair by pair: n entries in such a
+    // box count n * n, 2,000,000 in all at most. Entries without a pose place nothing, so the
+    // reports within the bound read quickly.
+    auto casesOfEntries = [](const std::vector<std::pair<int, int>> &boxes) {
+        std::string xml = "<pallet>";
+        for (const auto &[type, entries] : boxes) {
+            xml += "<box><box_type>" + std::to_string(type) + "</box_type><count>"
+                + std::to_string(entries) + "</count><package type=\"1\"/>";
+            for (int i = 0; i < entries; ++i)
+                xml += "<slimpack>0 0 0 0 0</slimpack>";
+            xml += "</box>";
+        }
+        return xml + "</pallet>";
+    };
+    for (const auto &boxes : std::vector<std::vector<std::pair<int, int>>> {
+             {{1, 1415}}, {{2, 1000}, {2, 1001}}, {{1, 1000}, {0, 5}, {2, 1000}, {2, 1}}}) {
+        EXPECT_EQ(refuseText("many_packages_in_cases.xml", casesOfEntries(boxes)),
+                  (std::vector<std::string> {invalidFile}))
+            << boxes.size();
+    }
+    for (const auto &boxes : std::vector<std::vector<std::pair<int, int>>> {
+             {{2, 1000}, {1, 1000}}, {{0, 1415}}, {{3, 1415}, {1, 1414}}}) {
+        const std::string path = testing::TempDir() + "packages_in_cases.xml";
+        std::ofstream(path) << casesOfEntries(boxes);
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        ASSERT_FALSE(p.isNil()) << boxes.size();
+        EXPECT_EQ(p->caixa.size(), boxes.size());
+        EXPECT_TRUE(host.messages().empty());
+    }
+
     // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
     // built.
     xml = "<pallet>";

@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 TEST(FigureShape, AddLineAndAddQuadRoundToSingle)
 {
@@ -121,6 +124,23 @@ struct WideOutline
         group.Scale = scale;
     }
 
+    // A figure through the given points of the canvas, its fill 70 percent opaque.
+    WideOutline(const std::vector<QPointF> &onCanvas, double width)
+    {
+        for (size_t i = 0; i < onCanvas.size(); ++i) {
+            const QPointF a = onCanvas[i], b = onCanvas[(i + 1) % onCanvas.size()];
+            face->AddLine((a.x() - 10) / scale, (a.y() - 30) / scale, (b.x() - 10) / scale,
+                          (b.y() - 30) / scale);
+        }
+        face->FillColor = RGB(200, 100, 50);
+        face->Fill = 70;
+        face->BorderColor = RGB(0, 0, 128);
+        face->Border = 40;
+        face->BorderWidth = width / scale;
+        group.Append(face);
+        group.Scale = scale;
+    }
+
     QImage painted() const
     {
         Picture picture(60, 40);
@@ -138,7 +158,7 @@ struct WideOutline
         p.translate(10, 30);
         p.scale(scale, scale);
         p.setPen(QPen(QColor(0, 0, 128, 102), face->BorderWidth));
-        p.setBrush(QColor(200, 100, 50));
+        p.setBrush(QColor(200, 100, 50, int(std::lround(face->Fill * 2.55))));
         QPolygonF points;
         for (const Segment &seg : face->segments())
             points << QPointF(seg.x1, seg.y1);
@@ -157,6 +177,44 @@ TEST(Object2D, OutlinesUpToSeveralCanvasDiagonalsWidePaintAsQtPaintsThem)
         SCOPED_TRACE(width);
         const WideOutline outline(width);
         EXPECT_EQ(outline.painted(), outline.direct());
+    }
+}
+
+TEST(Object2D, FiguresReachingFarOffTheCanvasPaintAsQtPaintsThem)
+{
+    // A drawing fitted at a huge scale runs far off the canvas; the parts out there are cut away
+    // before Qt strokes them, and the canvas shows the same figure. Each figure is given by its
+    // points on the 60 by 40 canvas.
+    ASSERT_TRUE(ensureGuiContext());
+    const std::vector<std::vector<QPointF>> figures = {
+        // An isometric face crossing the canvas, its far corners hundreds of diagonals out.
+        {{-5, 20}, {30000.3, -17300.1}, {52000.7, -5000.2}, {21995.1, 12300.4}},
+        // A line of a case with no length or height, there and back.
+        {{-2.5, -31.7}, {41569.2, 23968.3}},
+        // Wholly outside: nothing shows.
+        {{-500, -500}, {-400.5, -900}, {-100, -20000}},
+        // Round the whole canvas: the fill covers it.
+        {{-30000, -30000}, {30000, -30000}, {30000, 30000}, {-30000, 30000}},
+        // Crossing itself, corners on every side.
+        {{-9000, 35.5}, {9000.25, 2.5}, {30.5, -7000}, {20.5, 8000}, {-9000, -12.25}},
+    };
+    for (size_t k = 0; k < figures.size(); ++k) {
+        for (double width : {1.0, 7.5, 250.0}) {
+            SCOPED_TRACE(std::to_string(k) + " " + std::to_string(width));
+            const WideOutline outline(figures[k], width);
+            const QImage painted = outline.painted(), direct = outline.direct();
+            // Qt rounds the antialiased edges of far-reaching figures a little differently: a
+            // channel may differ by one step, no more.
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = painted.pixel(x, y), b = direct.pixel(x, y);
+                    worst =
+                        std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 1);
+        }
     }
 }
 

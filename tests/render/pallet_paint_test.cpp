@@ -316,3 +316,22 @@ TEST(DrawNewPallet, PalletOfAtomicSizeIsCoveredByItsOutlines)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
 }
+
+TEST(DrawNewPallet, CasesFarLargerThanTheirLoadArePaintedWithoutCrawling)
+{
+    // A report whose load is a twentieth of a millimetre wide but holds cases of 600 mm is fitted
+    // at a scale of thousands: each outline runs millions of pixels off the picture, which Qt
+    // would stroke whole, seconds each paint. The corner of the first case still shows.
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    Globals::setStandardColours();
+    Ref<Pallet> p = Globals::readPallet(
+        FolderItem(std::string(PALLET_FIXTURES) + "/reports/plain_far_off_canvas.txt"), 0);
+    ASSERT_FALSE(p.isNil());
+    Picture picture(600, 400);
+    for (int paint = 0; paint < 2; ++paint)
+        Drafting::drawNewPallet(picture.graphics(), p, p->boxperheight, 0);
+    EXPECT_TRUE(host.messages().empty());
+    const Bounds b = inked(picture.image());
+    EXPECT_FALSE(b.empty());
+}
