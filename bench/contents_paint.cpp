@@ -5,6 +5,7 @@
 // After the Google Benchmark runs, a summary prints the time per size with the ratio of each
 // doubling, the repaint ratio and the peak resident memory per size (in a fresh child process).
 
+#include "bench_support.h"
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 // --- one case, six views ---
 
@@ -155,12 +158,7 @@ std::filesystem::path reportPath(int cases)
 
 Ref<Pallet> readComposePaint(int cases)
 {
-    Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases).string()), 0);
-    if (!pallet)
-        throw std::runtime_error("the generated report gave no pallet");
-    Picture picture(600, 400);
-    Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-    return pallet;
+    return bench::readComposePaint(reportPath(cases));
 }
 
 void BM_ReadComposePaint(benchmark::State &state)
@@ -177,107 +175,7 @@ BENCHMARK(BM_ReadComposePaint)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
 
-// --- the same figures straight through QPainter ---
-
-struct Polygon
-{
-    QPolygonF points;
-    QPen pen;
-    QBrush brush;
-};
-
-QColor withOpacity(Color c, double opacity)
-{
-    return QColor(c.Red(), c.Green(), c.Blue(),
-                  int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
-}
-
-std::vector<Polygon> figuresOf(const Group2D &group)
-{
-    std::vector<Polygon> out;
-    for (const auto &item : group.items()) {
-        const auto *f = dynamic_cast<const FigureShape *>(item.get());
-        if (!f)
-            continue;
-        Polygon p;
-        for (const Segment &s : f->segments())
-            p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
-        p.pen = f->BorderWidth > 0 ? QPen(withOpacity(f->BorderColor, f->Border), f->BorderWidth)
-                                   : QPen(Qt::NoPen);
-        p.brush = QBrush(withOpacity(f->FillColor, f->Fill));
-        out.push_back(p);
-    }
-    return out;
-}
-
-QPoint fitOrigin(const Pallet &p)
-{
-    const std::string fit = Drafting::getDWGMargins(
-        600, 400, toSingle(Max(p.palletlength, p.loadlength)),
-        toSingle(Max(p.palletwidth, p.loadwidth)), p.palletheight + p.loadheight);
-    return QPoint(toInt32(Val(NthField(fit, " ", 2))), toInt32(400.0 - Val(NthField(fit, " ", 3))));
-}
-
-void paintStraight(QPainter &painter, const std::vector<Polygon> &polygons, double scale, QPoint at)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(at);
-    painter.scale(scale, scale);
-    for (const Polygon &p : polygons) {
-        painter.setPen(p.pen);
-        painter.setBrush(p.brush);
-        painter.drawPolygon(p.points, Qt::WindingFill);
-    }
-    painter.restore();
-}
-
 // --- summary ---
-
-template<class F> double bestSeconds(int runs, F &&f)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
-
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
-// Peak resident memory of one read + compose + paint in a fresh process.
-long childPeakKiB(const char *self, int cases)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        execl(self, self, "--peak-rss", std::to_string(cases).c_str(), reportDir.c_str(),
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[64] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return n > 0 ? std::atol(buf) : -1;
-}
 
 void summary(const char *self)
 {
@@ -300,24 +198,8 @@ void summary(const char *self)
     std::printf("\n== read, compose and first paint into 600x400, step by step (best of 5) ==\n");
     double previous[3] = {0, 0, 0};
     for (int cases : caseCounts) {
-        double best[3] = {1e300, 1e300, 1e300};
-        for (int r = 0; r < 5; ++r) {
-            const auto t0 = std::chrono::steady_clock::now();
-            Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases).string()), 0);
-            const auto t1 = std::chrono::steady_clock::now();
-            for (const Ref<Box> &box : pallet->caixa)
-                box->visible = true;
-            pallet->fullPallet(0, true);
-            const auto t2 = std::chrono::steady_clock::now();
-            Picture picture(600, 400);
-            Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-            const auto t3 = std::chrono::steady_clock::now();
-            const double t[3] = {std::chrono::duration<double>(t1 - t0).count(),
-                                 std::chrono::duration<double>(t2 - t1).count(),
-                                 std::chrono::duration<double>(t3 - t2).count()};
-            for (int k = 0; k < 3; ++k)
-                best[k] = std::min(best[k], t[k]);
-        }
+        const Steps steps = stepSeconds(reportPath(cases), 5);
+        const double best[3] = {steps.read, steps.compose, steps.paint};
         std::printf("%5d cases:", cases);
         const char *names[3] = {"read", "compose", "paint"};
         for (int k = 0; k < 3; ++k) {
@@ -334,12 +216,9 @@ void summary(const char *self)
     for (int cases : {125, 1000}) {
         Ref<Pallet> pallet = readComposePaint(cases);
         const auto &group = *pallet->fullPalletDWG.at(0);
-        const auto polygons = figuresOf(group);
+        const auto polygons = directPolygons(group);
         Group2D figures;
-        for (const auto &item : group.items())
-            if (dynamic_cast<const FigureShape *>(item.get()))
-                figures.Append(item);
-        figures.Scale = group.Scale;
+        appendFigures(figures, group);
         int translucent = 0;
         for (const auto &p : polygons)
             translucent += p.brush.color().alpha() < 255;
@@ -347,7 +226,7 @@ void summary(const char *self)
         QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
-        const QPoint at = fitOrigin(*pallet);
+        const QPoint at = origin(*pallet);
         double cached = 1e300, straight = 1e300;
         for (int r = 0; r < 15; ++r) {
             cached = std::min(cached, bestSeconds(1, [&] {
@@ -356,7 +235,7 @@ void summary(const char *self)
                               }));
             straight = std::min(straight, bestSeconds(1, [&] {
                                     for (int k = 0; k < 10; ++k)
-                                        paintStraight(painter, polygons, group.Scale, at);
+                                        paintDirect(painter, polygons, group.Scale, at);
                                 }));
         }
         std::printf("%5d cases, %7zu figures (%6d translucent): group %8.3f ms, straight %8.3f "
@@ -367,7 +246,8 @@ void summary(const char *self)
 
     std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");
     for (int cases : caseCounts) {
-        const long kib = childPeakKiB(self, cases);
+        const long kib =
+            childPeakKiB(self, {"--peak-rss", std::to_string(cases), reportDir.string()});
         std::printf("%5d cases: %8.1f MiB\n", cases, kib / 1024.0);
     }
 }

@@ -8,6 +8,7 @@
 // reports (long labels, placements that copy much text, a pallet of atomic size, many kinds of box
 // placed in turns and more) with their outcome, time and memory. --hostile-only runs those alone.
 
+#include "bench_support.h"
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
@@ -38,6 +39,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 const int sizes[] = {250, 500, 1000, 2000};
 
@@ -98,66 +101,7 @@ std::filesystem::path reportPath(int cases, bool slim)
 // Read, compose and paint once into 600 x 400; returns the pallet.
 Ref<Pallet> readComposePaint(int cases, bool slim)
 {
-    Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases, slim).string()), 0);
-    if (!pallet)
-        throw std::runtime_error("the generated report gave no pallet");
-    Picture picture(600, 400);
-    Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-    return pallet;
-}
-
-struct Polygon
-{
-    QPolygonF points;
-    QPen pen;
-    QBrush brush;
-};
-
-// The cached group's figures as plain Qt polygons with their pens and brushes.
-std::vector<Polygon> directPolygons(const Group2D &group)
-{
-    std::vector<Polygon> out;
-    for (const auto &item : group.items()) {
-        auto f = dynamic_cast<const FigureShape *>(item.get());
-        if (!f)
-            continue;
-        Polygon p;
-        for (const Segment &s : f->segments()) {
-            p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
-        }
-        auto alpha = [](double o) { return int(std::lround(std::clamp(o, 0.0, 100.0) * 2.55)); };
-        QColor border(f->BorderColor.Red(), f->BorderColor.Green(), f->BorderColor.Blue(),
-                      alpha(f->Border));
-        QColor fill(f->FillColor.Red(), f->FillColor.Green(), f->FillColor.Blue(), alpha(f->Fill));
-        p.pen = f->BorderWidth > 0 ? QPen(border, f->BorderWidth) : QPen(Qt::NoPen);
-        p.brush = QBrush(fill);
-        out.push_back(p);
-    }
-    return out;
-}
-
-// Where the window's paint puts the drawing's origin in a 600 x 400 area.
-QPoint origin(const Pallet &p)
-{
-    const std::string fit = Drafting::getDWGMargins(
-        600, 400, toSingle(Max(p.palletlength, p.loadlength)),
-        toSingle(Max(p.palletwidth, p.loadwidth)), p.palletheight + p.loadheight);
-    return QPoint(toInt32(Val(NthField(fit, " ", 2))), toInt32(400.0 - Val(NthField(fit, " ", 3))));
-}
-
-// The same polygons through a painter kept open on the image, as the picture's own is.
-void paintDirect(QPainter &painter, const std::vector<Polygon> &polygons, double scale, QPoint at)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(at);
-    painter.scale(scale, scale);
-    for (const Polygon &p : polygons) {
-        painter.setPen(p.pen);
-        painter.setBrush(p.brush);
-        painter.drawPolygon(p.points, Qt::WindingFill);
-    }
-    painter.restore();
+    return bench::readComposePaint(reportPath(cases, slim));
 }
 
 void BM_ReadComposePaint(benchmark::State &state)
@@ -197,98 +141,6 @@ void BM_RepaintDirectQPainter(benchmark::State &state)
 BENCHMARK(BM_RepaintDirectQPainter)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // --- summary ---
-
-template<class F> double bestSeconds(int runs, F &&f)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
-
-// What this program prints when run again with the arguments after it, in a fresh process (its
-// own high-water mark of memory: a forked child would start from its parent's); "" on failure.
-std::string childOutput(const char *self, const std::string &mode, const std::string &first,
-                        const std::string &second = std::string())
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        if (second.empty())
-            execl(self, self, mode.c_str(), first.c_str(), reportDir.c_str(),
-                  static_cast<char *>(nullptr));
-        else
-            execl(self, self, mode.c_str(), first.c_str(), second.c_str(), reportDir.c_str(),
-                  static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
-
-// Peak resident memory (KiB) of one read + compose + paint, in a fresh process.
-long childPeakKiB(const char *self, int cases, bool slim)
-{
-    const std::string out =
-        childOutput(self, "--peak-rss", std::to_string(cases), slim ? "1" : "0");
-    return out.empty() ? -1 : std::atol(out.c_str());
-}
-
-// VmHWM of this process in KiB.
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
-// The three steps of a first paint timed apart (best of 3 each), so that a step that grows
-// faster than the report shows on its own.
-struct Steps
-{
-    double read = 1e300, compose = 1e300, paint = 1e300;
-};
-
-Steps stepSeconds(int cases, bool slim)
-{
-    Steps best;
-    for (int r = 0; r < 3; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Ref<Pallet> pallet = Globals::readPallet(FolderItem(reportPath(cases, slim).string()), 0);
-        const auto t1 = std::chrono::steady_clock::now();
-        // What the first paint does before it draws: every box visible, then the composition.
-        for (const Ref<Box> &box : pallet->caixa)
-            box->visible = pallet->boxperheight != 1 || box->layer == 1;
-        pallet->fullPallet(0, true);
-        const auto t2 = std::chrono::steady_clock::now();
-        Picture picture(600, 400);
-        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-        const auto t3 = std::chrono::steady_clock::now();
-        best.read = std::min(best.read, std::chrono::duration<double>(t1 - t0).count());
-        best.compose = std::min(best.compose, std::chrono::duration<double>(t2 - t1).count());
-        best.paint = std::min(best.paint, std::chrono::duration<double>(t3 - t2).count());
-    }
-    return best;
-}
 
 // --- hostile and large reports ---
 
@@ -492,7 +344,8 @@ void hostileSummary(const char *self)
                 "memory (each in a fresh process) ==\n");
     for (size_t i = 0; i < std::size(hostileReports); ++i) {
         const auto bytes = std::filesystem::file_size(hostilePath(i));
-        const std::string out = childOutput(self, "--hostile", std::to_string(i));
+        const std::string out =
+            childOutput(self, {"--hostile", std::to_string(i), reportDir.string()});
         char outcome[16] = {};
         size_t messages = 0, boxes = 0;
         double first = 0, repaint = 0;
@@ -531,7 +384,7 @@ void summary(const char *self)
     for (bool slim : {true, false}) {
         Steps previous;
         for (int cases : sizes) {
-            const Steps t = stepSeconds(cases, slim);
+            const Steps t = stepSeconds(reportPath(cases, slim), 3);
             std::printf("%-14s %5d cases: read %8.2f ms", slim ? "slimBoxes" : "case elements",
                         cases, t.read * 1e3);
             if (cases != sizes[0])
@@ -556,14 +409,11 @@ void summary(const char *self)
         const auto polygons = directPolygons(group);
         // The same group with its figures only, painted the way the window paints the group.
         Group2D figures;
-        for (const auto &item : group.items())
-            if (dynamic_cast<const FigureShape *>(item.get()))
-                figures.Append(item);
+        appendFigures(figures, group);
         QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         const QPoint at = origin(*pallet);
-        figures.Scale = group.Scale;
         // Taken in turns, so that all three see the same state of a shared machine.
         double cachedFigures = 1e300, direct = 1e300, cachedAll = 1e300;
         for (int r = 0; r < 15; ++r) {
@@ -594,7 +444,8 @@ void summary(const char *self)
         long previous = 0;
         for (int cases : sizes) {
             reportPath(cases, slim);
-            const long kib = childPeakKiB(self, cases, slim);
+            const long kib = childPeakKiB(
+                self, {"--peak-rss", std::to_string(cases), slim ? "1" : "0", reportDir.string()});
             std::printf("%-14s %5d cases: %8.1f MiB", slim ? "slimBoxes" : "case elements", cases,
                         kib / 1024.0);
             if (previous > 0)

@@ -597,22 +597,55 @@ bool paintsAlike(const Object2D *a, const Object2D *b)
     return false;
 }
 
+// The kinds of item that can repeat, known by their dynamic type; the last type seen is kept, so
+// that a run of items of one type costs a pointer comparison each instead of a dynamic_cast.
+enum class Kind { Other, Figure, Curve, Text };
+
+struct KindCache
+{
+    const std::type_info *type = nullptr;
+    Kind kind = Kind::Other;
+
+    Kind of(const Object2D *o)
+    {
+        const std::type_info &t = typeid(*o);
+        if (&t != type) {
+            type = &t;
+            kind = dynamic_cast<const FigureShape *>(o) ? Kind::Figure
+                : dynamic_cast<const CurveShape *>(o)   ? Kind::Curve
+                : dynamic_cast<const StringShape *>(o)  ? Kind::Text
+                                                        : Kind::Other;
+        }
+        return kind;
+    }
+};
+
 // A cheap fingerprint of an item's look, so that repeats are looked for only where one may be.
-uint64_t fingerprint(const Object2D *o)
+uint64_t fingerprint(const Object2D *o, Kind kind)
 {
     double a = 0, b = 0;
-    if (const auto *f = dynamic_cast<const FigureShape *>(o)) {
+    switch (kind) {
+    case Kind::Figure: {
+        const auto *f = static_cast<const FigureShape *>(o);
         if (!f->segments().empty()) {
             a = f->segments().front().x1;
             b = f->segments().back().y2;
         }
-    } else if (const auto *c = dynamic_cast<const CurveShape *>(o)) {
+        break;
+    }
+    case Kind::Curve: {
+        const auto *c = static_cast<const CurveShape *>(o);
         a = c->X2;
         b = c->Y2;
-    } else if (const auto *t = dynamic_cast<const StringShape *>(o)) {
+        break;
+    }
+    case Kind::Text: {
+        const auto *t = static_cast<const StringShape *>(o);
         a = t->X();
         b = t->Y() + t->TextSize;
-    } else {
+        break;
+    }
+    case Kind::Other:
         return 0;
     }
     uint64_t x = 0, y = 0;
@@ -686,17 +719,23 @@ void Group2D::paint(QPainter &painter) const
 {
     QImage *image = paintedImage(painter);
     const size_t n = items_.size();
-    // Where each fingerprint was seen last.
-    std::array<size_t, 256> seen;
-    seen.fill(SIZE_MAX);
+    // Where a fingerprint was seen last, with the fingerprint: items of another fingerprint that
+    // share its slot are not compared at all.
+    struct Seen
+    {
+        uint64_t print = 0;
+        size_t at = SIZE_MAX;
+    };
+    std::array<Seen, 256> seen {};
+    KindCache kinds;
     size_t i = 0;
     while (i < n) {
         const Object2D *o = items_[i].get();
         if (image && o) {
-            const uint64_t print = fingerprint(o);
-            size_t &last = seen[print % seen.size()];
-            const size_t before = last;
-            last = i;
+            const uint64_t print = fingerprint(o, kinds.of(o));
+            Seen &last = seen[print % seen.size()];
+            const size_t before = last.print == print ? last.at : SIZE_MAX;
+            last = {print, i};
             const size_t period = before < i ? i - before : 0;
             if (print != 0 && period > 0 && period <= longestBlock && i + period <= n) {
                 // How far the items repeat those a period before them.

@@ -1,0 +1,204 @@
+#pragma once
+
+// What the pallet benchmarks share: reading and painting a generated report, the cached group's
+// figures drawn straight through QPainter for comparison, wall-clock timing, and the peak
+// resident memory of a fresh process.
+
+#include "drawing/drafting.h"
+#include "input/read_pallet.h"
+#include "platform/folder_item.h"
+#include "platform/object2d.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "records/box.h"
+#include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+// Read and paint once into 600 x 400, as the window's first paint does; returns the pallet.
+inline Ref<Pallet> readComposePaint(const std::filesystem::path &report)
+{
+    Ref<Pallet> pallet = Globals::readPallet(FolderItem(report.string()), 0);
+    if (!pallet)
+        throw std::runtime_error("the generated report gave no pallet");
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+    return pallet;
+}
+
+// The three steps of a first paint timed apart (best of `runs` each), so that a step that grows
+// faster than the report shows on its own.
+struct Steps
+{
+    double read = 1e300, compose = 1e300, paint = 1e300;
+};
+
+inline Steps stepSeconds(const std::filesystem::path &report, int runs)
+{
+    Steps best;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Ref<Pallet> pallet = Globals::readPallet(FolderItem(report.string()), 0);
+        const auto t1 = std::chrono::steady_clock::now();
+        // What the first paint does before it draws: every box visible, then the composition.
+        for (const Ref<Box> &box : pallet->caixa)
+            box->visible = pallet->boxperheight != 1 || box->layer == 1;
+        pallet->fullPallet(0, true);
+        const auto t2 = std::chrono::steady_clock::now();
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+        const auto t3 = std::chrono::steady_clock::now();
+        best.read = std::min(best.read, std::chrono::duration<double>(t1 - t0).count());
+        best.compose = std::min(best.compose, std::chrono::duration<double>(t2 - t1).count());
+        best.paint = std::min(best.paint, std::chrono::duration<double>(t3 - t2).count());
+    }
+    return best;
+}
+
+// --- the same figures straight through QPainter ---
+
+struct Polygon
+{
+    QPolygonF points;
+    QPen pen;
+    QBrush brush;
+};
+
+// The group's figures as plain Qt polygons with their pens and brushes (translucency included).
+inline std::vector<Polygon> directPolygons(const Group2D &group)
+{
+    auto withOpacity = [](Color c, double opacity) {
+        return QColor(c.Red(), c.Green(), c.Blue(),
+                      int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
+    };
+    std::vector<Polygon> out;
+    for (const auto &item : group.items()) {
+        const auto *f = dynamic_cast<const FigureShape *>(item.get());
+        if (!f)
+            continue;
+        Polygon p;
+        for (const Segment &s : f->segments())
+            p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
+        p.pen = f->BorderWidth > 0 ? QPen(withOpacity(f->BorderColor, f->Border), f->BorderWidth)
+                                   : QPen(Qt::NoPen);
+        p.brush = QBrush(withOpacity(f->FillColor, f->Fill));
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The group's figures alone, at the group's scale, to be painted the way the window paints the
+// group.
+inline void appendFigures(Group2D &figures, const Group2D &group)
+{
+    for (const auto &item : group.items())
+        if (dynamic_cast<const FigureShape *>(item.get()))
+            figures.Append(item);
+    figures.Scale = group.Scale;
+}
+
+// Where the window's paint puts the drawing's origin in a 600 x 400 area.
+inline QPoint origin(const Pallet &p)
+{
+    const std::string fit = Drafting::getDWGMargins(
+        600, 400, toSingle(Max(p.palletlength, p.loadlength)),
+        toSingle(Max(p.palletwidth, p.loadwidth)), p.palletheight + p.loadheight);
+    return QPoint(toInt32(Val(NthField(fit, " ", 2))), toInt32(400.0 - Val(NthField(fit, " ", 3))));
+}
+
+// The polygons through a painter kept open on the image, as the picture's own is.
+inline void paintDirect(QPainter &painter, const std::vector<Polygon> &polygons, double scale,
+                        QPoint at)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(at);
+    painter.scale(scale, scale);
+    for (const Polygon &p : polygons) {
+        painter.setPen(p.pen);
+        painter.setBrush(p.brush);
+        painter.drawPolygon(p.points, Qt::WindingFill);
+    }
+    painter.restore();
+}
+
+// --- time and memory ---
+
+// The shortest wall-clock time of `runs` calls, in seconds.
+template<class F> double bestSeconds(int runs, F &&f)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return best;
+}
+
+// VmHWM of this process in KiB.
+inline long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// What this program prints when run again with `args`, in a fresh process (its own high-water
+// mark of memory: a forked child would start from its parent's); "" on failure.
+inline std::string childOutput(const char *self, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(self));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+// The number a fresh run of this program with `args` prints (a peak in KiB); -1 on failure.
+inline long childPeakKiB(const char *self, const std::vector<std::string> &args)
+{
+    const std::string out = childOutput(self, args);
+    return out.empty() ? -1 : std::atol(out.c_str());
+}
+
+} // namespace bench
