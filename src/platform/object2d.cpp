@@ -86,26 +86,70 @@ struct PaintCacheAccess
 
 namespace {
 
+// What the outline rules read of the painter: the device's size and the transform with its
+// stretches. A group paints thousands of outlines under one state, so they are worked out again
+// only when the size or one entry of the transform changes; the same inputs give the same values.
+struct CanvasState
+{
+    bool made = false;
+    int width = 0;
+    int height = 0;
+    QTransform transform;
+    bool affineAndInvertible = false;
+    double diagonal = 0;
+    double stretch = 0; // the root of the sum of the squared entries: at least the widest stretch
+    double widest = 0;
+    double narrowest = 0;
+};
+
+bool sameTransform(const QTransform &a, const QTransform &b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+        && a.m33() == b.m33();
+}
+
+// Nil without a device.
+const CanvasState *canvasState(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return nullptr;
+    thread_local CanvasState s;
+    const QTransform t = painter.combinedTransform();
+    const int w = device->width(), h = device->height();
+    if (s.made && w == s.width && h == s.height && sameTransform(t, s.transform))
+        return &s;
+    s.made = true;
+    s.width = w;
+    s.height = h;
+    s.transform = t;
+    s.affineAndInvertible = t.isAffine() && t.isInvertible();
+    s.diagonal = std::hypot(w, h);
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = std::abs(a * d - b * c);
+    s.stretch = std::sqrt(sum);
+    // The widest and the narrowest stretch of the transform.
+    s.widest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    s.narrowest = det / s.widest;
+    return &s;
+}
+
 // Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
 // scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
 // times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
 // covers, so the width is held there: no outline that is narrower than that changes.
 double strokeWidth(const QPainter &painter, double width)
 {
-    const QPaintDevice *device = painter.device();
-    if (!device)
+    const CanvasState *s = canvasState(painter);
+    if (!s)
         return width;
-    const QTransform t = painter.combinedTransform();
-    // The narrowest stretch of the transform: a pen this far across in every direction.
-    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
-    const double sum = a * a + b * b + c * c + d * d;
-    const double det = std::abs(a * d - b * c);
-    const double widest =
-        std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
-    if (!(widest > 0) || !std::isfinite(widest))
+    if (!(s->widest > 0) || !std::isfinite(s->widest))
         return width;
-    const double narrowest = det / widest;
-    const double limit = widestCoveringStroke * std::hypot(device->width(), device->height());
+    // A pen this far across in every direction.
+    const double narrowest = s->narrowest;
+    const double limit = widestCoveringStroke * s->diagonal;
     if (!(width * narrowest > limit) || !(narrowest > 0))
         return width;
     return limit / narrowest;
@@ -120,20 +164,29 @@ double strokeWidth(const QPainter &painter, double width)
 // the figure's own; false when nothing needs cutting.
 bool cutFarOutline(const QPainter &painter, const QPointF *points, int n, std::vector<QPointF> &cut)
 {
-    const QPaintDevice *device = painter.device();
-    const QTransform t = painter.combinedTransform();
-    if (!device || n < 2 || !t.isAffine() || !t.isInvertible())
+    const CanvasState *s = canvasState(painter);
+    if (!s || n < 2 || !s->affineAndInvertible)
         return false;
+    const QTransform &t = s->transform;
     // The stroke reaches at most its width out (half of it, and as much again for a join), in the
     // widest stretch of the transform.
-    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
-    const double stretch = std::sqrt(a * a + b * b + c * c + d * d);
     const double pen = painter.pen().style() == Qt::NoPen ? 0 : painter.pen().widthF();
-    const double margin = std::hypot(device->width(), device->height()) + 2 * pen * stretch + 2;
+    const double margin = s->diagonal + 2 * pen * s->stretch + 2;
     if (!std::isfinite(margin))
         return false;
     const double lo[2] = {-margin, -margin};
-    const double hi[2] = {device->width() + margin, device->height() + margin};
+    const double hi[2] = {s->width + margin, s->height + margin};
+
+    // Nearly every figure lies near the canvas: find out before anything is copied.
+    bool far = false;
+    for (int i = 0; i < n; ++i) {
+        const QPointF q = t.map(points[i]);
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return false;
+        far = far || q.x() < lo[0] || q.x() > hi[0] || q.y() < lo[1] || q.y() > hi[1];
+    }
+    if (!far)
+        return false;
 
     struct Vertex
     {
@@ -141,16 +194,8 @@ bool cutFarOutline(const QPainter &painter, const QPointF *points, int n, std::v
     };
     std::vector<Vertex> poly;
     poly.reserve(size_t(n));
-    bool far = false;
-    for (int i = 0; i < n; ++i) {
-        const QPointF q = t.map(points[i]);
-        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
-            return false;
-        far = far || q.x() < lo[0] || q.x() > hi[0] || q.y() < lo[1] || q.y() > hi[1];
-        poly.push_back({points[i], q});
-    }
-    if (!far)
-        return false;
+    for (int i = 0; i < n; ++i)
+        poly.push_back({points[i], t.map(points[i])});
 
     // Each side of the rectangle in turn: the vertices inside it stay, an edge that crosses it gets
     // its crossing point.
