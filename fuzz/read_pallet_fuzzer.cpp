@@ -4,10 +4,10 @@
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "platform/gui_context.h"
-#include "platform/picture.h"
-#include "render/pallet/draw_pallet.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
 
 #include <cstdint>
 #include <cstdio>
