@@ -1,4 +1,3 @@
-#include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "input/report_checks.h"
@@ -9,9 +8,9 @@
 #include "records/package.h"
 #include "records/pallet.h"
 #include "records/units.h"
+#include "render/package/package_figures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,31 +37,15 @@ constexpr size_t maxPlacedViewEntries = 1000000;
 // all a small file would take minutes to read.
 constexpr size_t maxSlimPackPairs = 2000000;
 
-// The packages a box element draws in its turned views, counted before the box is read: its
-// slim pack entries when it is a tray or a see-through case (type 1 or 2), else none.
-size_t orderedSlimPacks(const XmlNode &box)
-{
-    size_t entries = 0;
-    int32_t type = 0;
-    for (const XmlNode &child : box.children()) {
-        const std::string name = child.Name();
-        if (textEquals(name, "slimpack"))
-            ++entries;
-        else if (textEquals(name, "box_type") || textEquals(name, "type"))
-            type = toInt32(Val(getValue(child.ToString())));
-    }
-    return type == 1 || type == 2 ? entries : 0;
-}
-
 // Every package is drawn as it is read, and a rectangular bottle finds its outline's tangent in a
 // probe picture up to 4,096 pixels wide, a few milliseconds for a large one: a small report of
 // thousands of huge bottles would freeze the window for minutes. Their probe widths may add up to
 // at most this many pixels (about 1,460 bottles at the widest, 15,000 of 300 by 150 mm).
 constexpr double maxProbeWidths = 6e6;
-constexpr double widestProbe = 4096;
 
-// The probe width that drawing this package element will take: none unless it is a rectangular
-// bottle. Read as the package reader reads it, a repeated size counting with its last value.
+// The width of the probe picture that drawing this package element will take: none unless it is
+// a rectangular bottle. Read as the package reader reads it, a repeated size counting with its
+// last value.
 double probeWidth(const XmlNode &package, int32_t unit)
 {
     if (toInt32(Val(package.GetAttribute("type"))) != 3)
@@ -77,8 +60,34 @@ double probeWidth(const XmlNode &package, int32_t unit)
         else if (textEquals(name, "width"))
             width = factor * Val(getValue(child.ToString()));
     }
-    const double size = (length + width) * Drafting::isoCos;
-    return std::isfinite(size) && size > 0 ? std::min(size, widestProbe) : 0;
+    return std::max(0, PackageFigures::probeFrame(length, width).width);
+}
+
+// What reading and drawing a box element will cost, counted before it is read.
+struct BoxElementCost
+{
+    // The packages it draws in its turned views: its slim pack entries when it is a tray or a
+    // see-through case (type 1 or 2), else none.
+    size_t orderedSlimPacks = 0;
+    double probeWidths = 0;
+};
+
+BoxElementCost boxElementCost(const XmlNode &box, int32_t unit)
+{
+    BoxElementCost cost;
+    size_t entries = 0;
+    int32_t type = 0;
+    for (const XmlNode &child : box.children()) {
+        const std::string name = child.Name();
+        if (textEquals(name, "slimpack"))
+            ++entries;
+        else if (textEquals(name, "box_type") || textEquals(name, "type"))
+            type = toInt32(Val(getValue(child.ToString())));
+        else if (textEquals(name, "package") || textEquals(name, "vekpackage"))
+            cost.probeWidths += probeWidth(child, unit);
+    }
+    cost.orderedSlimPacks = type == 1 || type == 2 ? entries : 0;
+    return cost;
 }
 
 // The entries that one placed copy of the box can add to the pallet's design: its largest view
@@ -169,11 +178,10 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         const std::string name = child.Name();
         if (textEquals(name, "box")) {
             ++boxElements;
-            for (const XmlNode &item : child.children())
-                if (textEquals(item.Name(), "package") || textEquals(item.Name(), "vekpackage"))
-                    probeWidths += probeWidth(item, unit);
-            const size_t entries = orderedSlimPacks(child);
+            const BoxElementCost cost = boxElementCost(child, unit);
+            const size_t entries = cost.orderedSlimPacks;
             slimPackPairs += std::min(entries * entries, maxSlimPackPairs + 1);
+            probeWidths += cost.probeWidths;
         } else if (textEquals(name, "slimBoxes")) {
             placements = true;
         }

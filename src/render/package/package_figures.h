@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared pieces of the package designs: shades of a package colour and the point rings read back
-// from their strings. Private to render/package.
+// from their strings, and the probe frame of a rectangular bottle, which the report reader reads
+// too to count the drawing work of a report before it draws it.
 
 #include "drawing/drafting.h"
 #include "drawing/shapes.h"
