@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -154,9 +155,16 @@ namespace {
 std::map<int32_t, int32_t> leadsByMember(const std::vector<std::string> &entries)
 {
     std::map<int32_t, int32_t> leads;
-    for (int32_t k = 0; k <= lastIndex(entries); ++k)
-        for (int32_t n = 2; n <= CountFields(entries.at(k), " "); ++n)
-            leads.emplace(toInt32(Val(NthField(entries.at(k), " ", n))), k);
+    for (int32_t k = 0; k <= lastIndex(entries); ++k) {
+        // One pass over the items: a group of thousands of boxes is one long entry.
+        const std::string_view entry = entries.at(k);
+        for (size_t at = 0; at < entry.size();) {
+            const size_t blank = std::min(entry.find(' ', at), entry.size());
+            if (blank > at)
+                leads.emplace(toInt32(Val(entry.substr(at, blank - at))), k);
+            at = blank + 1;
+        }
+    }
     return leads;
 }
 
