@@ -1,14 +1,18 @@
 // Packages of a turned box: their extents in the turned frame, the back-to-front painting order
 // and the remapped package orientation codes.
 
+#include "platform/host.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/rect_object.h"
 #include "render/order/blocking.h"
+#include "render/order/painting_order.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -250,6 +254,95 @@ TEST(OrderReorder, BlockingPathInLayers)
     box->reorderBox3D();
     // 2 waits for the pass after the one that placed 1.
     EXPECT_EQ(labels(*box), (std::vector<std::string> {"0", "1", "3", "2"}));
+}
+
+namespace {
+
+// The passes written out plainly: the packages without blockers by index, then up to one pass per
+// package, each placing by index every unplaced package whose blockers were all placed before
+// the pass began.
+std::vector<size_t> orderByPasses(const std::vector<std::vector<uint32_t>> &blockers)
+{
+    const size_t n = blockers.size();
+    std::vector<size_t> order;
+    std::vector<bool> placed(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (blockers[i].empty()) {
+            order.push_back(i);
+            placed[i] = true;
+        }
+    }
+    for (size_t pass = 0; order.size() < n && pass < n; ++pass) {
+        const std::vector<bool> before = placed;
+        for (size_t i = 0; i < n; ++i) {
+            bool ready = !placed[i];
+            for (uint32_t k : blockers[i])
+                ready = ready && before[k];
+            if (ready) {
+                order.push_back(i);
+                placed[i] = true;
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace
+
+TEST(OrderReorder, LayersMatchThePassesOnRandomBlocking)
+{
+    std::mt19937 random(20250125);
+    int withCycle = 0, complete = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const size_t n = random() % 13;
+        // From sparse (long chains, many layers) to dense (mostly cycles).
+        const double density = std::array {0.05, 0.15, 0.3, 0.6}[random() % 4];
+        std::bernoulli_distribution blocks(density);
+        std::vector<std::vector<uint32_t>> blockers(n);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t k = 0; k < n; ++k)
+                if (k != i && blocks(random))
+                    blockers[i].push_back(static_cast<uint32_t>(k));
+        const std::vector<size_t> want = orderByPasses(blockers);
+        ASSERT_EQ(PaintingOrder::inLayers(blockers), want) << "round " << round;
+        (want.size() == n ? complete : withCycle)++;
+    }
+    // Both kinds of case were drawn many times.
+    EXPECT_GT(withCycle, 2000);
+    EXPECT_GT(complete, 2000);
+}
+
+TEST(OrderReorder, LayersOfAChainAndWhatWaitsOnACycle)
+{
+    // 3 <- 0, 1 <- 3, 2 <- 1 and 0: one package per layer, against index order. 4 and 5 block
+    // each other, 6 waits on 5 and is left out with them.
+    const std::vector<std::vector<uint32_t>> blockers = {{}, {3}, {0, 1}, {0}, {5}, {4}, {5, 0}};
+    EXPECT_EQ(PaintingOrder::inLayers(blockers), (std::vector<size_t> {0, 3, 1, 2}));
+    EXPECT_EQ(PaintingOrder::inLayers({}), std::vector<size_t> {});
+}
+
+// No pass runs again and again over what cannot be placed: a floor of packs apart from each other
+// and above them packs that all block each other (none of them can be placed) yields once per
+// package and once per layer.
+TEST(OrderReorder, CyclesYieldOncePerPackageAndLayer)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    std::vector<Ref<Package>> packages;
+    const int floor = 30;
+    for (int i = 0; i < floor; ++i)
+        packages.push_back(pack(std::to_string(i), 0, 3, 20.0 * i, 20.0 * i, 0, 10, 10, 10));
+    for (int i = 0; i < floor; ++i)
+        packages.push_back(pack("top" + std::to_string(i), 0, 3, 0, 0, 10 + i, 20.0 * floor,
+                                20.0 * floor, 1000 - 2 * i));
+    auto box = boxOf(1, packages);
+    box->reorderBox3D();
+    // The floor in one layer by index, then the tops unplaced, by index.
+    for (int i = 0; i < floor; ++i) {
+        EXPECT_EQ(box->PP[i]->code, std::to_string(i));
+        EXPECT_EQ(box->PP[floor + i]->code, "top" + std::to_string(i));
+    }
+    EXPECT_EQ(host.yields, 2 * floor + 1);
 }
 
 TEST(OrderReorder, PackagesThatCannotBeOrderedComeLastByIndex)

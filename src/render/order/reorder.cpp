@@ -7,6 +7,7 @@
 #include "records/package.h"
 #include "records/rect_object.h"
 #include "render/order/blocking.h"
+#include "render/order/painting_order.h"
 
 #include <algorithm>
 #include <array>
@@ -147,9 +148,7 @@ std::vector<size_t> orderBySortKey(const std::vector<Ref<Package>> &turned)
     return order;
 }
 
-// Blocking path: every package after those that block it, in layers (first the packages without
-// blockers, then those whose blockers are all in earlier layers, ...), each layer by index. A
-// package that can never be placed (blockers in a cycle) is left out.
+// Blocking path: every package after the packages that block it, in layers.
 std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
 {
     const size_t n = turned.size();
@@ -158,7 +157,7 @@ std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
     for (const auto &t : turned)
         objects.push_back(t->createObject());
 
-    std::vector<std::vector<size_t>> blockers(n);
+    std::vector<std::vector<uint32_t>> blockers(n);
     for (size_t i = 0; i < n; ++i) {
         const bool upright = uprightRound(*turned[i]);
         for (size_t k = 0; k < n; ++k) {
@@ -166,35 +165,11 @@ std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
                 continue;
             if (Globals::blockedObject(objects[k], objects[i], "z")
                 || (!upright && Globals::blockedObject(objects[k], objects[i], "iso")))
-                blockers[i].push_back(k);
+                blockers[i].push_back(static_cast<uint32_t>(k));
         }
         Yield();
     }
-
-    std::vector<size_t> order;
-    std::vector<bool> placed(n, false);
-    for (size_t i = 0; i < n; ++i) {
-        if (blockers[i].empty()) {
-            order.push_back(i);
-            placed[i] = true;
-        }
-    }
-    // A package placed during a pass counts as placed from the next pass on.
-    for (size_t pass = 0; order.size() < n && pass < n; ++pass) {
-        const std::vector<bool> placedBefore = placed;
-        for (size_t i = 0; i < n; ++i) {
-            if (placed[i])
-                continue;
-            const bool ready = std::all_of(blockers[i].begin(), blockers[i].end(),
-                                           [&](size_t k) { return placedBefore[k]; });
-            if (ready) {
-                order.push_back(i);
-                placed[i] = true;
-            }
-        }
-        Yield();
-    }
-    return order;
+    return PaintingOrder::inLayers(blockers);
 }
 
 } // namespace
@@ -227,4 +202,40 @@ void Box::reorderBox3D()
             painted.push_back(turned[i]);
     }
     PP = std::move(painted);
+}
+
+std::vector<size_t> PaintingOrder::inLayers(const std::vector<std::vector<uint32_t>> &blockers)
+{
+    // Each package counts its blockers not yet placed and is released when the last of them is:
+    // it then belongs to the layer after that blocker's. A layer is complete before the next is
+    // released, so this is the order of passes that each place the packages whose blockers were
+    // all placed before the pass began.
+    const size_t n = blockers.size();
+    std::vector<uint32_t> waitingOn(n);
+    std::vector<std::vector<uint32_t>> blocks(n);
+    std::vector<size_t> layer;
+    for (size_t i = 0; i < n; ++i) {
+        waitingOn[i] = static_cast<uint32_t>(blockers[i].size());
+        for (uint32_t k : blockers[i])
+            blocks[k].push_back(static_cast<uint32_t>(i));
+        if (waitingOn[i] == 0)
+            layer.push_back(i);
+    }
+
+    std::vector<size_t> order;
+    order.reserve(n);
+    while (!layer.empty()) {
+        order.insert(order.end(), layer.begin(), layer.end());
+        std::vector<size_t> next;
+        for (size_t k : layer) {
+            for (uint32_t i : blocks[k]) {
+                if (--waitingOn[i] == 0)
+                    next.push_back(i);
+            }
+        }
+        std::sort(next.begin(), next.end());
+        layer = std::move(next);
+        Yield();
+    }
+    return order;
 }
