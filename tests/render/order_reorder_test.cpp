@@ -235,13 +235,38 @@ TEST(OrderReorder, PathChoice)
     }
 }
 
-// An upright round package waits only for what lies below it: the pack on its far side would
-// block it in the isometric test, which is not asked for it.
-TEST(OrderReorder, UprightRoundPackageAsksOnlyBelow)
+// A pack standing behind an upright can, or behind an upright rectangular bottle, is painted
+// first; listed first, it stays first. Without the pack the cans take the sort path, which asks
+// no blocking test.
+TEST(OrderReorder, UprightRoundPackageAfterThePackBehindIt)
 {
-    auto box = boxOf(0, {can("can", 0, 100), pack("pack", 0, 3, 100, 0, 0, 100, 100, 100)});
-    box->reorderBox3D();
-    EXPECT_EQ(labels(*box), (std::vector<std::string> {"can", "pack"}));
+    auto bottle = [](const std::string &label, double x, double y) {
+        return pack(label, 3, 4, x, y, 0, 100, 100, 100);
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Ref<Package>> packages;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"can listed first",
+         {can("can", 0, 100), pack("pack", 0, 3, 100, 0, 0, 100, 100, 100)},
+         {"pack", "can"}},
+        {"pack listed first",
+         {pack("pack", 0, 3, 100, 0, 0, 100, 100, 100), can("can", 0, 100)},
+         {"pack", "can"}},
+        {"upright rectangular bottle",
+         {bottle("bottle", 0, 100), pack("pack", 0, 3, 100, 0, 0, 100, 100, 100)},
+         {"pack", "bottle"}},
+        {"cans alone: by the sort key, though neither blocks the other",
+         {can("a", 0, 0), can("b", 100, 100)},
+         {"b", "a"}},
+    };
+    for (auto &cs : cases) {
+        auto b = boxOf(0, cs.packages);
+        b->reorderBox3D();
+        EXPECT_EQ(labels(*b), cs.order) << cs.name;
+    }
 }
 
 TEST(OrderReorder, BlockingPathInLayers)

@@ -70,7 +70,7 @@ bool standsRound(const Package &p)
     return !isRectangular(p) && p.orientation < 5;
 }
 
-// Sort path and blocking test both treat these as upright round packages.
+// A box of nothing but these takes the sort path.
 bool uprightRound(const Package &p)
 {
     return p.type != 0 && (p.orientation == 1 || p.orientation == 4);
@@ -157,14 +157,15 @@ std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
     for (const auto &t : turned)
         objects.push_back(t->createObject());
 
+    // Both tests for every pair, upright round packages included: a pack standing behind an
+    // upright can must be painted before the can.
     std::vector<std::vector<uint32_t>> blockers(n);
     for (size_t i = 0; i < n; ++i) {
-        const bool upright = uprightRound(*turned[i]);
         for (size_t k = 0; k < n; ++k) {
             if (k == i)
                 continue;
             if (Globals::blockedObject(objects[k], objects[i], "z")
-                || (!upright && Globals::blockedObject(objects[k], objects[i], "iso")))
+                || Globals::blockedObject(objects[k], objects[i], "iso"))
                 blockers[i].push_back(static_cast<uint32_t>(k));
         }
         Yield();
