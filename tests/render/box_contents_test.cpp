@@ -383,7 +383,7 @@ TEST(BoxContents, TurnedViewsFromTurnedCopies)
                   merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
 }
 
-// Round packages in the turned views: cans stand on their side, bottles stay upright.
+// Round packages in the turned views: cans and bottles alike lie as the turn lays them.
 TEST(BoxContents, RoundPackagesInTurnedViews)
 {
     RecordingHost host;
@@ -393,10 +393,72 @@ TEST(BoxContents, RoundPackagesInTurnedViews)
     auto box = contentsBox(2, 2, {cyl, bottle}, {"0 0 0 0 3", "1 100 0 0 3"});
     box->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
-    // View 2 (length, height, width): the can lies along y; the bottle keeps its upright design.
-    // Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0); both block nothing.
+    // View 2 (length, height, width): both lie along y, the bottle drawn as the cylinder of that
+    // pose. Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0); both block nothing.
+    auto lying = bottle->clone();
+    lying->orientation = 6;
+    lying->drawCylinder();
     expectFigures(*box->disenho[2], 0,
-                  merged({{cyl->disenho[2], 0, 0, 0}, {bottle->disenho[0], 100, 0, 0}}));
+                  merged({{cyl->disenho[2], 0, 0, 0}, {lying->disenho.at(2), 100, 0, 0}}));
+    // View 1 keeps them upright: the bottle with its bottle drawing.
+    expectFigures(*box->disenho[1], 0,
+                  merged({{cyl->disenho[0], 0, 0, 0}, {bottle->disenho[0], 0, 100, 0}}));
+    // The prototype keeps its own designs and code.
+    EXPECT_EQ(bottle->orientation, 3);
+    EXPECT_TRUE(bottle->disenho[2].isNil());
+}
+
+// A see-through case filled with round bottles, turned in every way: every point drawn lies within
+// the turned case. Standing in a case laid on its side, they stuck out through its top.
+TEST(BoxContents, RoundBottlesStayInsideTheTurnedCase)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const double L = 400, W = 300, H = 250;
+    auto bottle = roundPack(2, 3, 100, 240);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            entries.push_back("0 " + std::to_string(100 * i) + " " + std::to_string(100 * j)
+                              + " 0 3");
+    auto box = makeBox(2, L, W, H, boxColour);
+    box->count = static_cast<int32_t>(entries.size());
+    box->PP = {bottle};
+    box->slimPacks = entries;
+    box->disenho.clear();
+    for (int k = 0; k < 6; ++k)
+        box->disenho.push_back(makeRef<GraphicDesign>());
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+
+    // The case's sizes along x, y and z of each view.
+    const std::array<std::array<double, 3>, 6> sizes = {{
+        {L, W, H},
+        {W, L, H},
+        {L, H, W},
+        {H, L, W},
+        {W, H, L},
+        {H, W, L},
+    }};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("view " + std::to_string(k));
+        const auto [X, Y, Z] = sizes[k];
+        const GraphicDesign &view = *box->disenho[k];
+        ASSERT_FALSE(view.FSclosed.empty());
+        // Screen extents of the case, a pixel's slack for single precision.
+        const double left = -1, right = (X + Y) * c + 1;
+        const double top = -0.5 * X - Z - 1, bottom = 0.5 * Y + 1;
+        for (const auto &figure : view.FSclosed) {
+            for (const Segment &s : figure->segments()) {
+                for (auto [px, py] : {std::pair {s.x1, s.y1}, std::pair {s.x2, s.y2}}) {
+                    EXPECT_GE(px, left);
+                    EXPECT_LE(px, right);
+                    EXPECT_GE(py, top);
+                    EXPECT_LE(py, bottom);
+                }
+            }
+        }
+    }
 }
 
 TEST(BoxContents, TurnedViewsOnlyForTraysAndSeeThroughCases)

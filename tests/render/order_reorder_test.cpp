@@ -417,7 +417,8 @@ TEST(OrderReorder, GuardsAndSinglePackage)
 }
 
 // Both remap tables agree with their rule: the package dimension (or a round package's axis) that
-// lay along a box axis lies along the turned axis that runs along it.
+// lay along a box axis lies along the turned axis that runs along it. Round bottles turn like
+// cylinders.
 TEST(OrderRemap, TablesFollowTheRule)
 {
     for (int32_t o = 1; o <= 5; ++o) {
@@ -435,7 +436,6 @@ TEST(OrderRemap, TablesFollowTheRule)
                     rectangular = n;
             EXPECT_EQ(b.flipOnePP(0, code), rectangular);
             EXPECT_EQ(b.flipOnePP(3, code), o == 1 ? rectangular : code);
-            EXPECT_EQ(b.flipOnePP(2, code), code);
 
             int32_t cylinder = code;
             if (code != 2) {
@@ -451,6 +451,7 @@ TEST(OrderRemap, TablesFollowTheRule)
                     cylinder = 3;
             }
             EXPECT_EQ(b.flipOnePP(1, code), cylinder);
+            EXPECT_EQ(b.flipOnePP(2, code), cylinder);
         }
     }
 }
@@ -475,7 +476,7 @@ TEST(OrderRemap, FlipPPAndFlipOnePP)
     } cases[] = {
         {0, 0, 3, 3}, {0, 1, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5}, {3, 1, 5, 6},
         {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4},  {2, 3, 3, 3},
-        {4, 2, 5, 5}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
+        {4, 2, 5, 3}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
     };
     for (const auto &cs : cases) {
         auto box =
