@@ -2,8 +2,12 @@
 // in which order, with which group end marks, and what a failure shows.
 
 #include "box_test_support.h"
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "platform/folder_item.h"
 #include "platform/host.h"
 #include "records/package.h"
+#include "records/pallet.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +86,15 @@ std::vector<std::string> withoutMarks(std::vector<std::string> entries)
     return entries;
 }
 
-// The view's figures from index `from` on are exactly those of `want`, point for point.
-void expectFigures(const GraphicDesign &view, size_t from, const GraphicDesign &want)
+// The view's figures from index `from` on are exactly those of `want`, point for point; followed by
+// nothing else unless `more` is set.
+void expectFigures(const GraphicDesign &view, size_t from, const GraphicDesign &want,
+                   bool more = false)
 {
-    ASSERT_EQ(view.FSclosed.size(), from + want.FSclosed.size());
+    if (more)
+        ASSERT_GE(view.FSclosed.size(), from + want.FSclosed.size());
+    else
+        ASSERT_EQ(view.FSclosed.size(), from + want.FSclosed.size());
     for (size_t i = 0; i < want.FSclosed.size(); ++i) {
         const auto &a = view.FSclosed[from + i]->segments();
         const auto &b = want.FSclosed[i]->segments();
@@ -336,6 +345,47 @@ TEST(BoxContents, PlacedPackagesInViewZero)
     EXPECT_TRUE(host.messages().empty());
     expectFigures(*withNone->disenho[0], 0, merged({{next->disenho[2], 200, 0, 0}}));
     expectFigures(*withNone->disenho[1], 0, merged({{next->disenho[3], 0, 200, 0}}));
+}
+
+// Entries that name the packages out of order (1, 2, 0): each package takes its minimum package
+// orientation code from the entry that placed it, not from the entry at its own index.
+TEST(BoxContents, PlacedPackageRaisedByItsOwnEntry)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    Globals::setStandardColours();
+    const Ref<Pallet> pallet = Globals::readPallet(
+        FolderItem(std::string(PALLET_FIXTURES) + "/reports/entries_out_of_order.xml"), 0);
+    ASSERT_FALSE(pallet.isNil());
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_EQ(pallet->caixa.size(), 1u);
+    const Box &box = *pallet->caixa[0];
+    ASSERT_EQ(box.PP.size(), 3u);
+    const Package &p0 = *box.PP[0], &p1 = *box.PP[1], &p2 = *box.PP[2];
+    EXPECT_EQ(p0.code, "P0");
+    EXPECT_EQ(p1.code, "P1");
+    EXPECT_EQ(p2.code, "P2");
+    // P0 placed by the third entry with code 5, at least 6; P1 by the first with code 2, at least
+    // 4; P2 by the second with code 3 and no minimum.
+    EXPECT_EQ(p0.orientation, 6);
+    EXPECT_EQ(p1.orientation, 4);
+    EXPECT_EQ(p2.orientation, 3);
+    // View 0 in the order of the packages, each in its pose, then the case's covers.
+    expectFigures(*box.disenho.at(0), 0,
+                  merged({{p0.disenho.at(5), 0, 150, 0},
+                          {p1.disenho.at(3), 0, 0, 0},
+                          {p2.disenho.at(2), 200, 0, 0}}),
+                  true);
+
+    // Packages that came placed (an older report) with entries that do not name each of them:
+    // package k takes entry k.
+    auto first = rectPack(3);
+    auto second = rectPack(2);
+    auto older = contentsBox(2, 2, {first, second}, {"0 0 0 0 3 5||6", "0 250 0 0 2 4"});
+    older->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(first->orientation, 5);
+    EXPECT_EQ(second->orientation, 4);
 }
 
 // A placed round bottle lying along x gets its cylinder pose, kept in its own record.

@@ -9,6 +9,7 @@
 #include "records/package.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -151,15 +152,39 @@ void viewZeroFromSlimPacks(Box &box)
     }
 }
 
+// For each package k of the box, the slim pack entry that placed it: the first entry that names
+// k. A box read with its packages already placed may have entries that name none of them; its
+// package k then takes entry k.
+std::vector<size_t> placingEntries(const Box &box)
+{
+    const size_t packages = box.PP.size();
+    std::vector<size_t> placing(packages);
+    std::vector<bool> named(packages, false);
+    for (size_t i = 0; i < box.slimPacks.size(); ++i) {
+        const int32_t k = readEntry(box.slimPacks[i]).index;
+        if (k >= 0 && k <= lastIndex(box.PP) && !named[static_cast<size_t>(k)]) {
+            named[static_cast<size_t>(k)] = true;
+            placing[static_cast<size_t>(k)] = i;
+        }
+    }
+    for (size_t k = 0; k < packages; ++k) {
+        if (!named[k])
+            placing[k] = k;
+    }
+    return placing;
+}
+
 // View 0 from the box's own placed packages; codes raised and designs drawn stay in the packages.
 void viewZeroFromPlacedPackages(Box &box)
 {
     GraphicDesign &view = *box.disenho.at(0);
+    const std::vector<size_t> placing = placingEntries(box);
     for (int32_t i = 0; i <= lastIndex(box.PP); ++i) {
         Package &p = *box.PP[static_cast<size_t>(i)];
         if (p.type == 0 || p.type == 3) {
-            // Field 6 opens with the minimum package orientation code.
-            const std::string &entry = box.slimPacks.at(static_cast<size_t>(i));
+            // Field 6 of the entry that placed the package opens with its minimum package
+            // orientation code.
+            const std::string &entry = box.slimPacks.at(placing[static_cast<size_t>(i)]);
             const int32_t minimum = toInt32(Val(NthField(NthField(entry, " ", 6), "||", 1)));
             if (p.orientation < minimum)
                 p.orientation = minimum;
