@@ -279,6 +279,42 @@ TEST(BoxContents, RoundPosesInViewZero)
     EXPECT_EQ(bottle->orientation, 3);
 }
 
+// A package of a type above 3 has no drawings: lying along y it is drawn in view 0 as the
+// cylinder of that pose, from an entry or placed; the turned views leave it out.
+TEST(BoxContents, OtherTypeLyingAlongYInViewZero)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto odd = makeRef<Package>();
+    odd->type = 4;
+    odd->orientation = 3;
+    odd->diameter = 60;
+    odd->height = 150;
+    odd->c1 = RGB(10, 20, 30);
+    odd->c4 = RGB(200, 100, 50);
+    auto lying = odd->clone();
+    lying->orientation = 6;
+    lying->drawCylinder();
+    const auto want = merged({{lying->disenho.at(2), 0, 0, 0}, {lying->disenho.at(2), 100, 0, 0}});
+
+    auto fromEntries = contentsBox(2, 2, {odd}, {"0 0 0 0 6", "0 100 0 0 6"});
+    fromEntries->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectFigures(*fromEntries->disenho[0], 0, want);
+    EXPECT_EQ(marks(*fromEntries->disenho[0]), 2);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(fromEntries->disenho[k]->elements.empty()) << "view " << k;
+    EXPECT_TRUE(odd->disenho.empty());
+
+    auto a = odd->clone(), b = odd->clone();
+    a->orientation = b->orientation = 6;
+    b->x = 100;
+    auto placed = contentsBox(2, 2, {a, b}, {"0 0 0 0 6", "1 100 0 0 6"});
+    placed->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectFigures(*placed->disenho[0], 0, want);
+}
+
 // A failure shows the message once and ends the operation: later entries, turned views and
 // covers are skipped, what was merged stays.
 TEST(BoxContents, FailureShowsTheMessage)

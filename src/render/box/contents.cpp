@@ -101,9 +101,10 @@ void prepareRoundDesigns(Package &p)
 // nothing.
 Ref<GraphicDesign> poseDesign(Package &p, int32_t code)
 {
-    if (isRound(p))
+    // Another package type has no drawings of its own: lying along y it is drawn as the cylinder
+    // of that pose, any other pose with a design index is a failure.
+    if (isRound(p) || code == 6)
         return roundDesign(p, code);
-    // Another package type has no drawings of its own: a pose with a design index is a failure.
     const int32_t index = roundDesignIndex(code);
     return index < 0 ? nullptr : designAt(p, index);
 }
