@@ -7,8 +7,8 @@
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "records/probe_frame.h"
 #include "records/units.h"
-#include "render/package/package_figures.h"
 
 #include <algorithm>
 #include <string>
@@ -60,7 +60,7 @@ double probeWidth(const XmlNode &package, int32_t unit)
         else if (textEquals(name, "width"))
             width = factor * Val(getValue(child.ToString()));
     }
-    return std::max(0, PackageFigures::probeFrame(length, width).width);
+    return probeFrame(length, width).width;
 }
 
 // What reading and drawing a box element will cost, counted before it is read.

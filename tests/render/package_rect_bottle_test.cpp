@@ -3,11 +3,13 @@
 
 #include "drawing/drafting.h"
 #include "package_test_support.h"
+#include "records/probe_frame.h"
 #include "render/package/package_figures.h"
 
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -260,12 +262,10 @@ TEST(PackageRectBottle, SquareFootprintGivesEqualPoses)
 // more so at a smaller scale.)
 TEST(PackageRectBottle, LargeBottleProbedAtAScale)
 {
-    const auto frame = PackageFigures::probeFrame(10000, 5000);
+    const auto frame = probeFrame(10000, 5000);
     EXPECT_LE(frame.width, 4096);
     EXPECT_LE(frame.height, 4096);
     EXPECT_GE(frame.width, 4095);
-    EXPECT_EQ(PackageFigures::probeFrame(300, 100).scale, 1);
-    EXPECT_EQ(PackageFigures::probeFrame(300, 100).width, toInt32(400 * c));
 
     auto p = rectBottle(10000, 5000, 8000, 0.25);
     p->drawRectBottle();
@@ -278,11 +278,80 @@ TEST(PackageRectBottle, LargeBottleProbedAtAScale)
     }
 }
 
+// A vial whose footprint is under two units is probed at a larger scale and drawn: its tangent
+// points lie on the rounded top to a fraction of a unit, unrounded, and tr is tl reflected exactly.
+TEST(PackageRectBottle, SmallBottleProbedAtALargerScale)
+{
+    struct Case
+    {
+        double L, W;
+        int32_t unit;
+    } cases[] = {{1.5, 0.4, 2}, {1.2, 0.79, 1}, {0.003, 0.001, 0}, {1.9, 0.05, 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(Str(k.L) + " x " + Str(k.W));
+        const ProbeFrame frame = probeFrame(k.L, k.W);
+        EXPECT_GT(frame.scale, 1);
+        const double H = 3 * k.L;
+        auto p = rectBottle(k.L, k.W, H, 0.25, k.unit);
+        p->drawRectBottle();
+        ASSERT_EQ(p->disenho.size(), 7u);
+        for (const auto &[design, a, b] : {std::tuple {2u, k.L, k.W}, {3u, k.W, k.L}}) {
+            SCOPED_TRACE("design " + std::to_string(design));
+            ASSERT_EQ(p->disenho[design]->FSclosed.size(), 3u);
+            const Tangents t = tangents(*p->disenho[design], H);
+            const auto [x, y] = leftmost(a, b);
+            const double pixel = 1 / frame.scale;
+            EXPECT_NEAR(t.tx, x, 2 * pixel);
+            EXPECT_NEAR(t.ty, y, 0.03 * (a + b));
+            EXPECT_NE(t.tx, std::trunc(t.tx));
+            // Read back through single precision, at the top level.
+            const double tolerance = 4e-7 * (a + b + H);
+            EXPECT_NEAR(t.rx, (a + b) * c - t.tx, tolerance);
+            EXPECT_NEAR(t.ry, (b - a) * 0.5 - t.ty, tolerance);
+        }
+    }
+}
+
+// A footprint of two units or more is probed at one pixel per unit, as always: whole numbers.
+TEST(PackageRectBottle, TwoUnitsProbedAsTheyAre)
+{
+    for (const auto &[L, W] : {std::pair {1.5, 0.5}, {2.0, 0.0}, {30.0, 20.0}}) {
+        EXPECT_EQ(probeFrame(L, W).scale, 1) << L << " " << W;
+        EXPECT_EQ(probeFrame(L, W).width, toInt32((L + W) * c)) << L << " " << W;
+    }
+    auto p = rectBottle(1.5, 0.5, 3, 0.25);
+    p->drawRectBottle();
+    const Tangents t = tangents(*p->disenho.at(2), 3);
+    EXPECT_EQ(t.tx, std::trunc(t.tx));
+    EXPECT_EQ(t.rx, std::trunc(t.rx));
+}
+
+// A footprint with a negative side is outlined over |L| + |W|: the probe is scaled by that
+// extent, so its picture holds what it draws and stays within 4,096 pixels.
+TEST(PackageRectBottle, NegativeSideProbedAtItsWholeExtent)
+{
+    const double L = -9e6, W = 9.0047e6;
+    const ProbeFrame frame = probeFrame(L, W);
+    EXPECT_EQ(frame.scale, maxProbeSide / ((-L + W) * c));
+    EXPECT_LE(frame.width, 4096);
+    EXPECT_GE(frame.width, 4095);
+    auto p = rectBottle(L, W, 100, 0.25);
+    p->drawRectBottle();
+    ASSERT_EQ(p->disenho.size(), 7u);
+    EXPECT_EQ(p->disenho[2]->FSclosed.size(), 3u);
+    EXPECT_EQ(p->disenho[3]->FSclosed.size(), 3u);
+}
+
 // A footprint the probe cannot picture gives seven empty designs in place of the old ones.
 TEST(PackageRectBottle, NoProbeNoShapes)
 {
-    const std::pair<double, double> sizes[] = {
-        {0, 0}, {-5, 5}, {-10, 3}, {0.5, 0.5}, {std::nan(""), 4}};
+    const std::pair<double, double> sizes[] = {{0, 0},
+                                               {-5, 5},
+                                               {-10, 3},
+                                               {std::nan(""), 4},
+                                               {std::numeric_limits<double>::infinity(), 4},
+                                               {1e308, 1e308},
+                                               {5e-324, 0}};
     for (const auto &[L, W] : sizes) {
         auto p = rectBottle(L, W, 100, 0.2);
         p->disenho = {makeRef<GraphicDesign>()};
@@ -299,7 +368,7 @@ TEST(PackageRectBottle, NoProbeNoShapes)
 // Odd sizes that the probe can picture still give the seven designs.
 TEST(PackageRectBottle, OddSizesStillSevenDesigns)
 {
-    const std::pair<double, double> sizes[] = {{-100, 300}, {1e300, 1e300}, {1e308, 1e308}, {3, 0}};
+    const std::pair<double, double> sizes[] = {{-100, 300}, {1e300, 1e300}, {3, 0}, {1e-300, 0}};
     for (const auto &[L, W] : sizes) {
         auto p = rectBottle(L, W, 100, 0.2);
         p->initDrawings();
@@ -337,8 +406,8 @@ namespace {
 // The probe's rule on a whole white picture, pixel by pixel: the topmost non-white pixel of the
 // leftmost column after column 0 that holds one, else the topmost of column 0, else the row the
 // outline was moved down to; moved back by the scale.
-PackageFigures::RingPoint wholePictureTangent(const PackageFigures::ProbeFrame &frame, double a,
-                                              double b, int32_t unit)
+PackageFigures::RingPoint wholePictureTangent(const ProbeFrame &frame, double a, double b,
+                                              int32_t unit)
 {
     Picture picture(frame.width, frame.height, 32);
     const double down = a * frame.scale * 0.5;
@@ -356,7 +425,9 @@ PackageFigures::RingPoint wholePictureTangent(const PackageFigures::ProbeFrame &
             }
         }
     }
-    return {double(toInt32(column / frame.scale)), double(toInt32((row - down) / frame.scale))};
+    // Whole numbers of the length unit, unless the picture is finer than that.
+    const auto moved = [&frame](double v) { return frame.scale > 1 ? v : double(toInt32(v)); };
+    return {moved(column / frame.scale), moved((row - down) / frame.scale)};
 }
 
 } // namespace
@@ -384,12 +455,17 @@ TEST(PackageRectBottle, ProbeWindowFindsTheWholePicturesPixel)
                                                {-100, 300},
                                                {-1e6, 1e6 + 5000},
                                                {1e300, 1e300},
-                                               {0.4, 1.7}};
+                                               {0.4, 1.7},
+                                               {1.5, 0.4},
+                                               {1.2, 0.79},
+                                               {0.003, 0.001},
+                                               {-9e6, 9.0047e6},
+                                               {-9e6, 9e6 + 1}};
     for (const auto &[L, W] : sizes) {
         // Unit 0's pen is opaque; the others are faint, and Qt blends them with more rounding.
         for (int32_t unit : {0, 2}) {
-            const auto frame = PackageFigures::probeFrame(L, W);
-            if (!(L + W > 0) || frame.width < 1 || frame.height < 1)
+            const auto frame = probeFrame(L, W);
+            if (!frame.runs())
                 continue;
             SCOPED_TRACE(std::to_string(L) + " x " + std::to_string(W) + " unit "
                          + std::to_string(unit));

@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "records/package.h"
+#include "records/probe_frame.h"
 #include "render/package/package_figures.h"
 
 #include <algorithm>
@@ -73,6 +74,13 @@ void addBand(StraightShape &pen, const Footprint &f, double upper, double lower)
     quad(pen, f.E1(lower), f.TL(lower), f.F1(lower));
 }
 
+// A coordinate moved back from the probe: a whole number of the length unit, as one pixel per unit
+// gives it, unless the probe ran at a larger scale, whose finer pixels it keeps.
+double probed(double v, const ProbeFrame &frame)
+{
+    return frame.scale > 1 ? v : double(toInt32(v));
+}
+
 // Widens [top, bottom] to hold every point of the quadratic curve whose x is at most limit,
 // halving the curve until a piece's control points, which bound it, settle the question to
 // within a pixel.
@@ -105,7 +113,7 @@ void rowsLeftOf(const Segment &q, double limit, double &top, double &bottom, int
 // at that column or left of it. The window reaches a little right of the curve's leftmost point
 // and is widened until it holds a touched column; all the touched pixels of that column and of
 // the columns left of it then lie inside it, so the pixel is the one a whole picture gives.
-Pt leftTangent(const PackageFigures::ProbeFrame &frame, double a, double b, int32_t unit)
+Pt leftTangent(const ProbeFrame &frame, double a, double b, int32_t unit)
 {
     const double s = frame.scale;
     const auto outline = PackageFigures::probeOutline(frame, a, b, unit);
@@ -180,7 +188,7 @@ Pt leftTangent(const PackageFigures::ProbeFrame &frame, double a, double b, int3
             break;
         wide = std::min(wide * 2, double(width));
     }
-    return {double(toInt32(column / s)), double(toInt32((row - down) / s))};
+    return {probed(column / s, frame), probed((row - down) / s, frame)};
 }
 
 } // namespace
@@ -208,8 +216,8 @@ void Package::drawRectBottle()
         // Design 2 stands with the length along x, design 3 with the width; each finds its own
         // tangent points.
         Footprint poses[2] = {{L, W, {}, {}}, {W, L, {}, {}}};
-        const auto frame = PackageFigures::probeFrame(L, W);
-        if (!(L + W > 0) || frame.width < 1 || frame.height < 1) {
+        const ProbeFrame frame = probeFrame(L, W);
+        if (!frame.runs()) {
             // No probe: seven empty designs, so that every pose still finds its entry.
             disenho.clear();
             for (int32_t d = 0; d < 7; ++d)
@@ -219,8 +227,8 @@ void Package::drawRectBottle()
         for (Footprint &f : poses) {
             f.tl = leftTangent(frame, f.a, f.b, unit);
             // The point reflection of tl through the centre of the footprint's image.
-            f.tr = {double(toInt32((f.a + f.b) * k - f.tl.x)),
-                    double(toInt32((f.b - f.a) * 0.5 - f.tl.y))};
+            f.tr = {probed((f.a + f.b) * k - f.tl.x, frame),
+                    probed((f.b - f.a) * 0.5 - f.tl.y, frame)};
         }
 
         const auto half = [](Color c) { return PackageFigures::shade(c, 0.5); };
