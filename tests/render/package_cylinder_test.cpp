@@ -50,6 +50,84 @@ TEST(PackageCylinder, RingsCarryTheTableDoubles)
     EXPECT_TRUE(p.getCylinderPoints(100, -1)->info.empty());
 }
 
+// Every point string of every plane, exactly: each coordinate from its table operation, in the
+// order the table gives it, with the factor's exact Double. A factor a unit in the last place away
+// changes the text.
+TEST(PackageCylinder, RingsArePointForPointTheTables)
+{
+    using Point = std::pair<std::string, std::string>;
+    const auto q = [](double d) { return 0.4330127015 * d; };
+    const auto f = [](double d) { return 0.25 * d; };
+    const auto plane0 = [&](double d) -> std::array<Point, 16> {
+        return {{{Str(q(d)), Str(-0.25 * d)},
+                 {Str(q(d) * 1.4588039), Str(f(d) * -1.3065629639999998)},
+                 {Str(0.866025403 * d), Str((-0.5 * d) * 0.707106781)},
+                 {Str(q(d) * 2.5411961), Str((-0.25 * d) * 1.3065629639999998)},
+                 {Str(1.2990381045 * d), Str(-0.25 * d)},
+                 {Str(q(d) * 3.306562964), Str(f(d) * -0.5411961)},
+                 {Str((0.866025403 * d) * 1.707106781), "0"},
+                 {Str(q(d) * 3.306562964), Str(f(d) * 0.5411961)},
+                 {Str(1.2990381045 * d), Str(0.25 * d)},
+                 {Str(q(d) * 2.5411961), Str(f(d) * 1.3065629639999998)},
+                 {Str(0.866025403 * d), Str((0.5 * d) * 0.707106781)},
+                 {Str(q(d) * 1.4588039), Str(f(d) * 1.3065629639999998)},
+                 {Str(q(d)), Str(0.25 * d)},
+                 {Str(q(d) * 0.6934370360000002), Str(f(d) * 0.5411961)},
+                 {Str((0.866025403 * d) * 0.292893219), "0"},
+                 {Str(q(d) * 0.6934370360000001), Str(f(d) * -0.5411961)}}};
+    };
+    const auto plane1 = [&](double d) -> std::array<Point, 16> {
+        return {{{Str(q(d)), Str(-d + 0.25 * d)},
+                 {Str(q(d) * 1.3826834319999999), Str(-d + f(d) * 1.534924368)},
+                 {Str(q(d) * 1.707106781), Str(-d + f(d) * 2.292893219)},
+                 {Str(q(d) * 1.923879532), Str(-d + f(d) * 3.158512668)},
+                 {Str(0.866025403 * d), "0"},
+                 {Str(q(d) * 1.923879532), Str(f(d) * 0.6892463959999999)},
+                 {Str(q(d) * 1.707106781), Str(f(d) * 1.1213203429999998)},
+                 {Str(q(d) * 1.3826834319999999), Str(f(d) * 1.2304424959999998)},
+                 {Str(q(d)), Str(0.25 * d)},
+                 {Str(q(d) * 0.617316568), Str(f(d) * 0.4650756319999999)},
+                 {Str(q(d) * 0.292893219), Str(f(d) * -0.292893219)},
+                 {Str(q(d) * 0.07612046800000005), Str(f(d) * -1.158512668)},
+                 {"0", Str(-0.5 * d)},
+                 {Str(q(d) * 0.07612046800000005), Str(f(d) * -2.6892463959999997)},
+                 {Str(q(d) * 0.292893219), Str(f(d) * -3.121320343)},
+                 {Str(q(d) * 0.617316568), Str(f(d) * -3.2304424959999998)}}};
+    };
+    const auto plane2 = [&](double d) -> std::array<Point, 16> {
+        return {{{Str(q(d)), Str(-1.25 * d)},
+                 {Str(q(d) * 1.3826834319999999), Str(f(d) * -5.230442496)},
+                 {Str(q(d) * 1.707106781), Str((0.75 * d) * -1.707106781)},
+                 {Str(q(d) * 1.923879532), Str(f(d) * -4.689246396)},
+                 {Str(0.866025403 * d), Str(-d)},
+                 {Str(q(d) * 1.923879532), Str(f(d) * -3.158512668)},
+                 {Str(q(d) * 1.707106781), Str(f(d) * -2.2928932189999998)},
+                 {Str(q(d) * 1.3826834319999999), Str(f(d) * -1.534924368)},
+                 {Str(q(d)), Str(-0.25 * d)},
+                 {Str(q(d) * 0.617316568), Str(f(d) * -0.7695575040000001)},
+                 {Str(q(d) * 0.292893219), Str((0.75 * d) * -0.292893219)},
+                 {Str(q(d) * 0.07612046800000005), Str(f(d) * -1.3107536040000003)},
+                 {"0", Str(-0.5 * d)},
+                 {Str(q(d) * 0.07612046800000005), Str(f(d) * -2.841487332)},
+                 {Str(q(d) * 0.292893219), Str(f(d) * -3.7071067810000002)},
+                 {Str(q(d) * 0.617316568), Str(f(d) * -4.465075632)}}};
+    };
+
+    Package p;
+    for (double d : {100.0, 80.0, 37.7, 0.3, 1234.5, 66.6}) {
+        const std::array<Point, 16> tables[3] = {plane0(d), plane1(d), plane2(d)};
+        for (int plane = 0; plane < 3; ++plane) {
+            auto ring = p.getCylinderPoints(d, plane);
+            ASSERT_EQ(ring->info.size(), 16u);
+            for (int k = 0; k < 16; ++k) {
+                const auto &[X, Y] = tables[plane][k];
+                EXPECT_EQ(ring->info[k], X + " " + Y)
+                    << "d " << Str(d) << " plane " << plane << " point " << k;
+            }
+        }
+    }
+}
+
 // Every point of every plane lies on the image of its circle (a wrong factor anywhere shows), the
 // literal zeros stand for any diameter, and a negative diameter mirrors the ring.
 TEST(PackageCylinder, RingsLieOnTheirCircles)

@@ -17,6 +17,15 @@ namespace {
 const Color c1 = RGB(201, 11, 21), c2 = RGB(12, 202, 22), c3 = RGB(13, 23, 203),
             c4 = RGB(101, 151, 51);
 
+Ref<Box> boxOfWidth(double W)
+{
+    auto b = makeRef<Box>();
+    b->extlength = 400;
+    b->extwidth = W;
+    b->extheight = 200;
+    return b;
+}
+
 Ref<Box> box400()
 {
     auto b = makeRef<Box>();
@@ -353,6 +362,16 @@ TEST(CylFace, WholeUnitsAndQuietFailures)
     ASSERT_EQ(design->CSclosed.size(), 1u);
     EXPECT_EQ(design->CSclosed[0]->X(), 40); // -20 + 10, not -9.3 made whole
     EXPECT_EQ(design->CSclosed[0]->Y(), 66);
+
+    // View 0 face 2 of a round package adds its size before it takes the box width off:
+    // (1.6 + 0.7) - 0.3 is just under 2, made whole 1 (the other order gives 2).
+    auto small = boxOfWidth(0.3);
+    auto disc = cylinder(1, 0, 1.6, 0);
+    disc->diameter = 0.7;
+    auto faceTwo = makeRef<GraphicDesign>();
+    disc->drawCylFace(faceTwo, small, 2, 0, 0, 0);
+    ASSERT_EQ(faceTwo->CSclosed.size(), 1u);
+    EXPECT_NEAR(faceTwo->CSclosed[0]->Y(), 1 - 0.7 + 0.35, 1e-6);
 
     // View 0 face 4 takes half the board width off the start.
     box->boardWidth = 4;

@@ -185,63 +185,69 @@ TEST(PackageRectBottle, TangentPointIsTheProbedPixel)
 // Double stored in single precision.
 TEST(PackageRectBottle, FiguresThroughTheFootprintPoints)
 {
-    const double L = 300.3, W = 100.2, H = 200.1, cap = 0.25;
-    auto p = rectBottle(L, W, H, cap);
-    p->drawRectBottle();
-    for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
-        SCOPED_TRACE("design " + std::to_string(design));
-        const GraphicDesign &d = *p->disenho.at(design);
-        // Whole numbers, read back through single precision at the top level.
-        const Tangents read = tangents(d, H);
-        const Tangents t = {std::round(read.tx), std::round(read.ty), std::round(read.rx),
-                            std::round(read.ry)};
-        using Pt = std::array<double, 2>;
-        // A point of the package's frame, or a tangent point, at level z.
-        const auto P = [](double x, double y, double z) {
-            return Pt {(x + y) * c, (y - x) * 0.5 - z};
-        };
-        const auto E1 = [&](double z) { return P(0, b / 2, z); };
-        const auto E2 = [&](double z) { return P(a / 2, 0, z); };
-        const auto E3 = [&](double z) { return P(a, b / 2, z); };
-        const auto E4 = [&](double z) { return P(a / 2, b, z); };
-        const auto C = [&](double x, double y, double z) { return P(x, y, z); };
-        const auto F1 = [&](double z) { return P(0, b / 4, z); };
-        const auto F4 = [&](double z) { return P(3 * a / 4, b, z); };
-        const auto TL = [&](double z) { return Pt {t.tx, t.ty - z}; };
-        const auto TR = [&](double z) { return Pt {t.rx, t.ry - z}; };
-        struct Expected
-        {
-            Pt from, to, control;
-            int order;
-        };
-        const auto band = [&](double u, double l) {
-            return std::vector<Expected> {{TL(u), E1(u), F1(u), 1}, {E1(u), E4(u), C(0, b, u), 1},
-                                          {E4(u), TR(u), F4(u), 1}, {TR(u), TR(l), {}, 0},
-                                          {TR(l), E4(l), F4(l), 1}, {E4(l), E1(l), C(0, b, l), 1},
-                                          {E1(l), TL(l), F1(l), 1}};
-        };
-        const double capLevel = (1 - cap) * H;
-        const std::vector<Expected> figures[3] = {{{E1(H), E2(H), C(0, 0, H), 1},
-                                                   {E2(H), E3(H), C(a, 0, H), 1},
-                                                   {E3(H), E4(H), C(a, b, H), 1},
-                                                   {E4(H), E1(H), C(0, b, H), 1}},
-                                                  band(H, capLevel),
-                                                  band(capLevel, 0)};
-        for (size_t f = 0; f < 3; ++f) {
-            const auto &segs = d.FSclosed[f]->segments();
-            ASSERT_EQ(segs.size(), figures[f].size());
-            for (size_t i = 0; i < segs.size(); ++i) {
-                const Expected &e = figures[f][i];
-                const Segment &s = segs[i];
-                SCOPED_TRACE("figure " + std::to_string(f) + " segment " + std::to_string(i));
-                EXPECT_EQ(s.order, e.order);
-                EXPECT_EQ(s.x1, toSingle(e.from[0]));
-                EXPECT_EQ(s.y1, toSingle(e.from[1]));
-                EXPECT_EQ(s.x2, toSingle(e.to[0]));
-                EXPECT_EQ(s.y2, toSingle(e.to[1]));
-                if (e.order == 1) {
-                    EXPECT_EQ(s.cx, toSingle(e.control[0]));
-                    EXPECT_EQ(s.cy, toSingle(e.control[1]));
+    // Fractional sizes: in some of them a point's stored Single tells its factor apart from a
+    // decimal a few units in the ninth place away (E3 of 300.2 by 100.2, of 100.2 by 300.4).
+    const double H = 200.1, cap = 0.25;
+    for (const auto &[L, W] : {std::pair {300.3, 100.2}, {300.2, 100.2}, {300.4, 100.2}}) {
+        SCOPED_TRACE(Str(L) + " x " + Str(W));
+        auto p = rectBottle(L, W, H, cap);
+        p->drawRectBottle();
+        for (const auto &[design, a, b] : {std::tuple {2u, L, W}, {3u, W, L}}) {
+            SCOPED_TRACE("design " + std::to_string(design));
+            const GraphicDesign &d = *p->disenho.at(design);
+            // Whole numbers, read back through single precision at the top level.
+            const Tangents read = tangents(d, H);
+            const Tangents t = {std::round(read.tx), std::round(read.ty), std::round(read.rx),
+                                std::round(read.ry)};
+            using Pt = std::array<double, 2>;
+            // A point of the package's frame, or a tangent point, at level z.
+            const auto P = [](double x, double y, double z) {
+                return Pt {(x + y) * c, (y - x) * 0.5 - z};
+            };
+            const auto E1 = [&](double z) { return P(0, b / 2, z); };
+            const auto E2 = [&](double z) { return P(a / 2, 0, z); };
+            const auto E3 = [&](double z) { return P(a, b / 2, z); };
+            const auto E4 = [&](double z) { return P(a / 2, b, z); };
+            const auto C = [&](double x, double y, double z) { return P(x, y, z); };
+            const auto F1 = [&](double z) { return P(0, b / 4, z); };
+            const auto F4 = [&](double z) { return P(3 * a / 4, b, z); };
+            const auto TL = [&](double z) { return Pt {t.tx, t.ty - z}; };
+            const auto TR = [&](double z) { return Pt {t.rx, t.ry - z}; };
+            struct Expected
+            {
+                Pt from, to, control;
+                int order;
+            };
+            const auto band = [&](double u, double l) {
+                return std::vector<Expected> {
+                    {TL(u), E1(u), F1(u), 1}, {E1(u), E4(u), C(0, b, u), 1},
+                    {E4(u), TR(u), F4(u), 1}, {TR(u), TR(l), {}, 0},
+                    {TR(l), E4(l), F4(l), 1}, {E4(l), E1(l), C(0, b, l), 1},
+                    {E1(l), TL(l), F1(l), 1}};
+            };
+            const double capLevel = (1 - cap) * H;
+            const std::vector<Expected> figures[3] = {{{E1(H), E2(H), C(0, 0, H), 1},
+                                                       {E2(H), E3(H), C(a, 0, H), 1},
+                                                       {E3(H), E4(H), C(a, b, H), 1},
+                                                       {E4(H), E1(H), C(0, b, H), 1}},
+                                                      band(H, capLevel),
+                                                      band(capLevel, 0)};
+            for (size_t f = 0; f < 3; ++f) {
+                const auto &segs = d.FSclosed[f]->segments();
+                ASSERT_EQ(segs.size(), figures[f].size());
+                for (size_t i = 0; i < segs.size(); ++i) {
+                    const Expected &e = figures[f][i];
+                    const Segment &s = segs[i];
+                    SCOPED_TRACE("figure " + std::to_string(f) + " segment " + std::to_string(i));
+                    EXPECT_EQ(s.order, e.order);
+                    EXPECT_EQ(s.x1, toSingle(e.from[0]));
+                    EXPECT_EQ(s.y1, toSingle(e.from[1]));
+                    EXPECT_EQ(s.x2, toSingle(e.to[0]));
+                    EXPECT_EQ(s.y2, toSingle(e.to[1]));
+                    if (e.order == 1) {
+                        EXPECT_EQ(s.cx, toSingle(e.control[0]));
+                        EXPECT_EQ(s.cy, toSingle(e.control[1]));
+                    }
                 }
             }
         }
