@@ -294,6 +294,10 @@ TEST(PalletPictureCache, SizeAndPlacementOfTheDrawing)
     EXPECT_EQ(p->currentPictKey, "0 full .500000 0,0,0,0,0,0");
     ASSERT_EQ(pic->Width(), 952);
     ASSERT_EQ(pic->Height(), 875);
+    // At a quarter: 1750 x 0.25 = 437.5 rows, made whole by truncation.
+    p->quickPic(0.25);
+    EXPECT_EQ(p->Pic3D->at(p->currentPictKey)->Height(), 437);
+    EXPECT_EQ(p->Pic3D->at(p->currentPictKey)->Width(), 476);
     // The y extent 1000 puts the origin at 875 - 250 = 625: the square spans rows 615 to 625.
     const RGBSurface s = pic->rgbSurface();
     EXPECT_EQ(s.Pixel(5, 620), RGB(255, 0, 0));
@@ -599,6 +603,26 @@ TEST(IsoPicture, OldGroupsServeBoxesChangedSince)
     ASSERT_EQ(lead->Pic3D.size(), 2u);
     EXPECT_FALSE(lead->Pic3D.at(1).isNil());
     EXPECT_EQ(lead->Pic3D.at(0)->Width(), 346); // 1000 x 0.866 x 0.4
+}
+
+// A box in no group renders its own view at each scale: turned, it never needs view 0, and a
+// picture of its view from an earlier scale is not pasted again.
+TEST(IsoPicture, UngroupedBoxRendersItsOwnViewAtEachScale)
+{
+    auto lead = solidBlock();
+    auto loose = solidBlock(0, 400);
+    loose->orientation = 1;
+    auto p = isoPallet({lead, loose});
+    *p->subPics = {" 00000000", ""};
+    p->initISOPicture(0, 1, 0.2, 0);
+    const Bounds small = drawnBounds(*p->initISOPicture(1, 1, 0.2, 0));
+    p->initISOPicture(0, 1, 0.4, 0);
+    const Bounds large = drawnBounds(*p->initISOPicture(1, 1, 0.4, 0));
+    ASSERT_EQ(loose->Pic3D.size(), 2u);
+    EXPECT_TRUE(loose->Pic3D.at(0).isNil());
+    EXPECT_EQ(loose->Pic3D.at(1)->Width(), 346); // (400 + 600) x 0.866 x 0.4
+    EXPECT_EQ(large.right - large.left + 1, 2 * (small.right - small.left + 1));
+    EXPECT_EQ(*p->subPics, (std::vector<std::string> {" 00000000", ""}));
 }
 
 TEST(IsoPicture, EmptyRangeOtherViewsAndFailures)

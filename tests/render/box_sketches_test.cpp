@@ -133,15 +133,22 @@ TEST(QuickPicture, BuildsMissingViewsAtOrientationZero)
     EXPECT_GT(box->boxSketch3D[3]->Count(), 0);
 
     // The views are those of orientation code 0: an empty see-through case has its translucent
-    // covers in view 0, not in the view it is shown in.
-    auto seeThrough = makeBox(2, 400, 300, 200, colour);
-    seeThrough->orientation = 3;
-    seeThrough->quickPic(0.5, 3);
+    // covers in view 0, not in the view it is shown in. So too for a box with fewer than six view
+    // entries, as a clone or a placed copy of a box has.
     auto twin = makeBox(2, 400, 300, 200, colour);
     twin->initBoxSketches();
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(seeThrough->disenho[k]->elements, twin->disenho[k]->elements) << k;
-    EXPECT_EQ(seeThrough->orientation, 3);
+    for (bool fewer : {false, true}) {
+        SCOPED_TRACE(fewer ? "fewer than six views" : "six views, one Nil");
+        auto seeThrough = makeBox(2, 400, 300, 200, colour);
+        seeThrough->orientation = 3;
+        if (fewer)
+            seeThrough->disenho.resize(2);
+        seeThrough->quickPic(0.5, 3);
+        ASSERT_EQ(seeThrough->disenho.size(), 6u);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(seeThrough->disenho[k]->elements, twin->disenho[k]->elements) << k;
+        EXPECT_EQ(seeThrough->orientation, 3);
+    }
 
     // A Nil view among built ones is rebuilt too.
     box->disenho[1] = nullptr;

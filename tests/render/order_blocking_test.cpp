@@ -116,8 +116,13 @@ TEST(OrderBlocking, IsoCylinderRule)
     EXPECT_FALSE(blockedObject(block({0, 0, 0, 100, 100, 100}, 0, 0, {0, 9, 100, 20}), b, "iso"));
     EXPECT_FALSE(blockedObject(block({0, 0, 0, 100, 100, 100}, 0, 0, {0, 10, 100, 19}), b, "iso"));
     // The block rule would say True for this pair; the cylinder rule does not look at borders.
+    // Every B of a type other than 0 takes the cylinder rule: a round bottle, a rectangular
+    // bottle, any other type.
     const auto far = block({100, 0, 0, 200, 100, 100}, 0, 0, {0, 30, 100, 40});
-    EXPECT_FALSE(blockedObject(far, b, "iso"));
+    for (int32_t type : {1, 2, 3, 4, -1}) {
+        const auto other = block({0, 0, 0, 100, 100, 100}, 0, type, {0, 10, 100, 20});
+        EXPECT_FALSE(blockedObject(far, other, "iso")) << type;
+    }
     EXPECT_TRUE(blockedObject(far, block({0, 0, 0, 100, 100, 100}, 0, 0, wide), "iso"));
 }
 

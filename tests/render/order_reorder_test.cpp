@@ -132,6 +132,15 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     EXPECT_EQ(t.x2, t.x1 + 100);
     EXPECT_EQ(t.y1, 0);
     EXPECT_EQ(t.y2, 0);
+    // So does a standing round bottle, or a round package of any type but the rectangular ones.
+    for (int32_t type : {2, 4}) {
+        auto other = boxOf(2, {pack("other", type, 3, 0, 0, 0, 0, 0, 150, 100)});
+        other->reorderBox3D();
+        const Package &o = *other->PP.at(0);
+        EXPECT_EQ(o.x1, toSingle(50 * (std::sqrt(3.0) - 1))) << type;
+        EXPECT_EQ(o.x2, o.x1 + 100) << type;
+        EXPECT_EQ(o.y2, o.y1) << type;
+    }
     // A lying one takes the rectangular screen rule.
     auto lying = boxOf(1, {pack("bottle", 2, 5, 0, 0, 0, 0, 0, 300)});
     lying->reorderBox3D();
