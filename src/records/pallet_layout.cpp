@@ -75,11 +75,13 @@ struct Position
 };
 
 // A layout string read in one pass: field 1, the complete position groups that one layer uses
-// (four fields each after field 1; a group cut short by the end of the string places no box) and
-// the type code after the first blank. The letter "x" separates fields in either case.
+// (four fields each after field 1; a group cut short by the end of the string places no box), of
+// which the first `kept` are kept, and the type code after the first blank. The letter "x"
+// separates fields in either case.
 struct Layout
 {
     int32_t perLayer = 0; // field 1
+    size_t groups = 0; // used in each layer
     std::vector<Position> positions;
     std::string type;
 };
@@ -92,31 +94,31 @@ double finiteField(std::string_view field)
     return v;
 }
 
-Layout readLayout(std::string_view text)
+Layout readLayout(std::string_view text, size_t kept)
 {
-    std::vector<std::string_view> fields;
-    size_t from = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == 'x' || text[i] == 'X') {
-            fields.push_back(text.substr(from, i - from));
-            from = i + 1;
-        }
-    }
-    if (text.empty())
-        fields.clear();
-
     Layout layout;
-    const double count = Val(fields.empty() ? std::string_view() : fields[0]);
-    if (!std::isfinite(count))
-        throw std::invalid_argument("the number of boxes in a layer is not finite");
-    layout.perLayer = toInt32(count);
-    const size_t groups = fields.empty() ? 0 : (fields.size() - 1) / 4;
-    const size_t used = std::min(groups, size_t(std::max(layout.perLayer, 0)));
-    layout.positions.reserve(used);
-    for (size_t j = 0; j < used; ++j) {
-        layout.positions.push_back({finiteField(fields[4 * j + 1]), finiteField(fields[4 * j + 2]),
-                                    finiteField(fields[4 * j + 3]),
-                                    finiteField(fields[4 * j + 4])});
+    if (text.empty())
+        return layout;
+    size_t field = 0; // fields read so far
+    std::string_view group[4];
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find_first_of("xX", from), text.size());
+        const std::string_view f = text.substr(from, end - from);
+        from = end + 1;
+        if (field++ == 0) {
+            const double count = Val(f);
+            if (!std::isfinite(count))
+                throw std::invalid_argument("the number of boxes in a layer is not finite");
+            layout.perLayer = toInt32(count);
+        } else if (layout.groups < size_t(std::max(layout.perLayer, 0))) {
+            group[(field - 2) % 4] = f;
+            if ((field - 1) % 4 == 0) {
+                const Position at = {finiteField(group[0]), finiteField(group[1]),
+                                     finiteField(group[2]), finiteField(group[3])};
+                if (layout.groups++ < kept)
+                    layout.positions.push_back(at);
+            }
+        }
     }
     const size_t blank = text.find(' ');
     if (blank != std::string_view::npos)
@@ -140,14 +142,15 @@ void Pallet::editWithLayout(const std::string &layout)
     const Ref<Box> tmpl = caixa.front()->clone();
     if (tmpl->border.size() < 6)
         throw std::out_of_range("the first box has no extent");
-    const Layout plan = readLayout(layout);
+    // More groups than boxes a load may hold are never read for a box.
+    const Layout plan = readLayout(layout, maxBoxes + 1);
     const int32_t layers = std::clamp(
         Globals::intDiv(heightconstraint - palletheight, tmpl->border[5] - tmpl->border[2], 4), 0,
         maxLayers);
 
     // The boxes the weight limit lets through: a box that exactly reaches it is still placed, and
     // once one is refused so is every later one, as they all weigh the same.
-    const size_t asked = size_t(layers) * plan.positions.size();
+    const size_t asked = size_t(layers) * plan.groups;
     size_t placed = 0;
     double weight = 0;
     while (placed < asked && placed <= maxBoxes
@@ -171,9 +174,8 @@ void Pallet::editWithLayout(const std::string &layout)
     double newLoadweight = 0;
     for (int32_t i = 1; i <= layers; ++i) {
         layerList.emplace_back();
-        for (const Position &at : plan.positions) {
-            if (boxes.size() == placed)
-                break;
+        for (size_t j = 0; j < plan.groups && boxes.size() < placed; ++j) {
+            const Position &at = plan.positions.at(j);
             Ref<Box> box = tmpl->clone();
             boxes.push_back(box);
             box->x = at.x;

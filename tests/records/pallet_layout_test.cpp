@@ -441,10 +441,13 @@ TEST(PalletLayout, NumbersThatAreNotFiniteAreRefused)
         EXPECT_TRUE(Snapshot(*p) == before);
     }
 
-    // A group beyond the boxes of a layer is never read.
-    Ref<Pallet> p = loadedPallet();
-    p->editWithLayout("1x0x0x400x300x1e999x0x1x1");
-    EXPECT_EQ(p->caixa.size(), 5u);
+    // A group beyond the boxes of a layer, or cut short, is never read.
+    for (const char *layout : {"1x0x0x400x300x1e999x0x1x1", "2x0x0x400x300x1e999x0x1"}) {
+        SCOPED_TRACE(layout);
+        Ref<Pallet> p = loadedPallet();
+        p->editWithLayout(layout);
+        EXPECT_EQ(p->caixa.size(), 5u);
+    }
 }
 
 TEST(PalletLayout, ALongLayoutIsReadOnce)
