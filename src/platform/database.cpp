@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -38,6 +39,7 @@ std::string enclosed(std::string_view text, char quote)
     return out + quote;
 }
 
+// Letters, digits and "_", not starting with a digit, and no keyword: a name that needs no quotes.
 bool plainName(std::string_view name)
 {
     if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
@@ -47,7 +49,15 @@ bool plainName(std::string_view name)
         if (!letter && !(c >= '0' && c <= '9') && c != '_')
             return false;
     }
-    return true;
+    // No keyword is longer than this; the test needs an int length.
+    constexpr size_t longestKeyword = 32;
+    return name.size() > longestKeyword
+        || !sqlite3_keyword_check(name.data(), static_cast<int>(name.size()));
+}
+
+std::string namePart(std::string_view part)
+{
+    return plainName(part) ? std::string(part) : enclosed(part, '"');
 }
 
 } // namespace
@@ -55,10 +65,11 @@ bool plainName(std::string_view name)
 std::string sqlIdentifier(const std::string &name)
 {
     const size_t dot = name.find('.');
-    const bool plain = dot == std::string::npos ? plainName(name)
-                                                : plainName(std::string_view(name).substr(0, dot))
-            && plainName(std::string_view(name).substr(dot + 1));
-    return plain ? name : enclosed(name, '"');
+    if (dot != std::string::npos && name.find('.', dot + 1) == std::string::npos) {
+        const std::string_view whole(name);
+        return namePart(whole.substr(0, dot)) + "." + namePart(whole.substr(dot + 1));
+    }
+    return namePart(name);
 }
 
 std::string sqlQuoted(const std::string &text)
@@ -130,29 +141,41 @@ bool SQLiteDatabase::CreateDatabaseFile()
 
 bool SQLiteDatabase::Connect()
 {
-    if (db_) {
+    if (db_ && openedPath_ == DatabaseFile.path()) {
         error_ = false;
         errorMessage_.clear();
         return true;
     }
+    Close();
     return open(SQLITE_OPEN_READWRITE);
 }
 
 void SQLiteDatabase::Close()
 {
     db_.reset();
+    openedPath_.clear();
 }
 
 bool SQLiteDatabase::open(int flags)
 {
     error_ = false;
     errorMessage_.clear();
-    if (DatabaseFile.path().empty()) {
+    rowsChanged_ = 0;
+    const std::string &path = DatabaseFile.path();
+    if (path.empty()) {
         fail("No database file was chosen.");
         return false;
     }
+    // SQLite would stop reading the name at the NUL and open another file.
+    if (path.find('\0') != std::string::npos) {
+        fail("The database file name holds a NUL character.");
+        return false;
+    }
+    // A name is always a file name: one that starts with "file:" would be read as a URI with
+    // options, ":memory:" as no file at all.
+    const std::string fileName = path.front() == '/' ? path : "./" + path;
     sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(DatabaseFile.path().c_str(), &handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(fileName.c_str(), &handle, flags, nullptr);
     // The handle is released on every path, also when opening failed.
     std::unique_ptr<sqlite3, Closer> owned(handle);
     if (rc != SQLITE_OK) {
@@ -161,6 +184,16 @@ bool SQLiteDatabase::open(int flags)
     }
     sqlite3_extended_result_codes(handle, 1);
     db_ = std::move(owned);
+    openedPath_ = path;
+    return true;
+}
+
+bool SQLiteDatabase::limitTextLength(int32_t bytes)
+{
+    if (!db_)
+        return false;
+    sqlite3_limit(db_.get(), SQLITE_LIMIT_LENGTH, bytes);
+    sqlite3_limit(db_.get(), SQLITE_LIMIT_SQL_LENGTH, bytes);
     return true;
 }
 
@@ -210,9 +243,15 @@ int bind(sqlite3_stmt *stmt, int index, const SQLValue &value)
     if (const auto *d = std::get_if<double>(&value))
         return sqlite3_bind_double(stmt, index, *d);
     if (const auto *s = std::get_if<std::string>(&value))
-        return sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     return sqlite3_bind_null(stmt, index);
+}
+
+// The longest text the connection takes for this limit; never above 2 GiB - 1.
+size_t lengthLimit(sqlite3 *db, int limit)
+{
+    return static_cast<size_t>(std::max(0, sqlite3_limit(db, limit, -1)));
 }
 
 SQLValue column(sqlite3_stmt *stmt, int i)
@@ -238,9 +277,28 @@ bool SQLiteDatabase::run(const std::string &sql, const std::vector<SQLValue> &va
 {
     error_ = false;
     errorMessage_.clear();
+    rowsChanged_ = 0;
     if (!db_) {
         fail("The database is not connected.");
         return false;
+    }
+    // A statement goes to the file the caller chose, never to the one connected before.
+    if (openedPath_ != DatabaseFile.path()) {
+        fail("The database file was changed; connect to it first.");
+        return false;
+    }
+    // Checked before any length is handed on as an int, which would cut a longer text short.
+    if (sql.size() > lengthLimit(db_.get(), SQLITE_LIMIT_SQL_LENGTH)) {
+        fail("The statement is longer than the database takes.");
+        return false;
+    }
+    for (const SQLValue &value : values) {
+        const auto *text = std::get_if<std::string>(&value);
+        if (text && text->size() > lengthLimit(db_.get(), SQLITE_LIMIT_LENGTH)) {
+            fail("A text of " + std::to_string(text->size())
+                 + " bytes is longer than the database takes.");
+            return false;
+        }
     }
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -275,10 +333,16 @@ bool SQLiteDatabase::run(const std::string &sql, const std::vector<SQLValue> &va
     const int columns = sqlite3_column_count(stmt.get());
     if (fieldCount)
         *fieldCount = columns;
+    const int64_t changesBefore = sqlite3_total_changes64(db_.get());
     for (;;) {
         const int rc = sqlite3_step(stmt.get());
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            // SQLite keeps the count of the last INSERT, UPDATE or DELETE through any other
+            // statement; a statement that changed no row at all takes 0.
+            if (sqlite3_total_changes64(db_.get()) != changesBefore)
+                rowsChanged_ = sqlite3_changes64(db_.get());
             return true;
+        }
         if (rc != SQLITE_ROW) {
             fail(sqlite3_errmsg(db_.get()));
             return false;

@@ -24,9 +24,10 @@ SQLValue sqlNumber(double value);
 
 // Text between single quotes, each quote inside doubled: a value written into a statement text.
 std::string sqlQuoted(const std::string &text);
-// A table name as it can stand in a statement text: a plain name (letters, digits and "_", not
-// starting with a digit, optionally after a schema name and ".") as it is, any other text between
-// double quotes with each double quote inside doubled, so that it can only ever name a table.
+// A table name as it can stand in a statement text, so that it can only ever name a table. A name
+// with one "." is a schema name and a table name, any other name is one part. A part that is a
+// plain name (letters, digits and "_", not starting with a digit) and no SQL keyword stays as it
+// is; any other part stands between double quotes, each double quote inside doubled.
 std::string sqlIdentifier(const std::string &name);
 
 class DatabaseField
@@ -86,27 +87,41 @@ public:
 
     FolderItem DatabaseFile;
 
+    // DatabaseFile's path is always a plain file name, never a URI or ":memory:"; a path holding
+    // a NUL is refused.
+
     // Creates the file (or opens it when it is there) and connects; false on failure.
     bool CreateDatabaseFile();
-    // Opens the file that DatabaseFile names, which must exist; true when connected (also when it
-    // already was). Never creates a file.
+    // Opens the file that DatabaseFile names, which must exist; true when connected to that file
+    // (also when it already was). A connection to a file DatabaseFile no longer names is closed
+    // and the new file opened. Never creates a file.
     bool Connect();
     void Close();
     bool isConnected() const { return db_ != nullptr; }
 
     // Runs one statement with its values bound in order. A failure, a second statement in the
-    // text or a missing connection sets Error and runs nothing further.
+    // text, a text longer than the database takes, or no connection to the file DatabaseFile
+    // names sets Error and runs nothing further.
     void SQLExecute(const std::string &sql, const std::vector<SQLValue> &values = {});
     // Runs one query; Nil (and Error set) when it fails.
     Ref<RecordSet> SQLSelect(const std::string &sql, const std::vector<SQLValue> &values = {});
 
+    // The rows the last statement inserted, updated or deleted itself (not through triggers); 0
+    // after any other statement or a failure.
+    int64_t RowsChanged() const { return rowsChanged_; }
+
     // Set when the last operation failed.
     bool Error() const { return error_; }
     std::string ErrorMessage() const { return errorMessage_; }
+    // Sets Error: for a caller that finds what the database gave unusable.
+    void fail(std::string message);
+
+    // Lowers the longest text the connection takes in a value or a statement (never above
+    // 2 GiB - 1 bytes, SQLite's own ceiling); false when not connected.
+    bool limitTextLength(int32_t bytes);
 
 private:
     bool open(int flags);
-    void fail(std::string message);
     // Prepares, binds and steps one statement; the rows go to `rows` when given.
     bool run(const std::string &sql, const std::vector<SQLValue> &values,
              std::vector<std::vector<SQLValue>> *rows, int32_t *fieldCount);
@@ -116,6 +131,8 @@ private:
         void operator()(sqlite3 *db) const;
     };
     std::unique_ptr<sqlite3, Closer> db_;
+    std::string openedPath_; // the file db_ was opened for
+    int64_t rowsChanged_ = 0;
     bool error_ = false;
     std::string errorMessage_;
 };

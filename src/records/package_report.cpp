@@ -3,9 +3,9 @@
 #include "records/package.h"
 #include "records/report_text.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 std::string Package::valor(const std::string &key, const std::string &measureFormat,
                            const std::string &weightFormat, const std::string &costFormat) const
@@ -92,9 +92,20 @@ int32_t Package::dumpToDatabase(const Ref<SQLiteDatabase> &db) const
     db->SQLExecute(insert, values);
     if (db->Error())
         return 0;
+    // A table that ignores the row (ON CONFLICT IGNORE, a trigger) leaves the id of an earlier
+    // row behind.
+    if (db->RowsChanged() != 1) {
+        db->fail("The package row was not written.");
+        return 0;
+    }
     const Ref<RecordSet> rs = db->SQLSelect("SELECT last_insert_rowid()");
     if (!rs || rs->RecordCount() <= 0)
         return 0;
     const int64_t id = rs->IdxField(1).IntegerValue();
-    return static_cast<int32_t>(std::clamp<int64_t>(id, INT32_MIN, INT32_MAX));
+    // An id cut to fit would name another row.
+    if (id < INT32_MIN || id > INT32_MAX) {
+        db->fail("The row id " + std::to_string(id) + " does not fit the result.");
+        return 0;
+    }
+    return static_cast<int32_t>(id);
 }

@@ -144,6 +144,9 @@ public:
     virtual void convertFromUnit(int32_t from, int32_t to);
     // Replaces the load by copies of the first box placed by a one-layer layout
     // "n x x1 x y1 x l1 x w1 ..." (optionally a blank and a type code), repeated in layers.
+    // A layout that asks for more than a load may hold (std::length_error) or holds a number
+    // that is not finite (std::invalid_argument) is refused, and any failure leaves the pallet
+    // as it was.
     virtual void editWithLayout(const std::string &layout);
     // Mirrors the boxes across the load footprint, saving their placements in oldCoords; when
     // placements are saved, puts the boxes back instead.

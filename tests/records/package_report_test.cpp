@@ -376,6 +376,83 @@ TEST(PackageDatabase, NothingWrittenGivesZero)
     EXPECT_THROW(fixturePackage()->dumpToDatabase(nullptr), NilObjectException);
 }
 
+TEST(PackageDatabase, AnIgnoredRowGivesZero)
+{
+    // Each table takes the first row and ignores the second: the id of the first must not come
+    // back for it.
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> schema;
+        int32_t otherCode; // the result for a package with another code
+    };
+    const Case cases[] = {
+        {"unique code",
+         {"DROP TABLE pack_list",
+          "CREATE TABLE pack_list (id INTEGER PRIMARY KEY, pp_code TEXT UNIQUE ON CONFLICT "
+          "IGNORE, site, pp_allowlength, pp_allowwidth, pp_allowheight, pp_body, pp_cap, "
+          "pp_capdiam, pp_length, pp_diameter, pp_width, pp_height, pp_weight, pp_c1, pp_c2, "
+          "pp_c3, pp_c4, pp_description, pp_type, pp_unit, updated)"},
+         2},
+        {"trigger",
+         {"CREATE TABLE log (n)",
+          "CREATE TRIGGER only_one BEFORE INSERT ON pack_list WHEN (SELECT count(*) FROM "
+          "pack_list) > 0 BEGIN INSERT INTO log VALUES (1); SELECT RAISE(IGNORE); END"},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PackList t;
+        for (const std::string &sql : c.schema)
+            t.exec(sql);
+        EXPECT_EQ(fixturePackage()->dumpToDatabase(t.db), 1);
+        EXPECT_EQ(fixturePackage()->dumpToDatabase(t.db), 0);
+        EXPECT_TRUE(t.db->Error());
+        EXPECT_FALSE(t.db->ErrorMessage().empty());
+        EXPECT_EQ(t.single("SELECT count(*) FROM pack_list").IntegerValue(), 1);
+        auto other = fixturePackage();
+        other->code = "P-2";
+        EXPECT_EQ(other->dumpToDatabase(t.db), c.otherCode);
+    }
+}
+
+TEST(PackageDatabase, RowIdsBeyondInt32GiveZeroAndTheError)
+{
+    struct Case
+    {
+        int64_t before; // the id of a row already there
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {2147483646, 2147483647},
+        {2147483647, 0},
+        {2999999999, 0}, // 3000000000 would come back as 2147483647
+        {4294967296, 0}, // 4294967297 would come back as 1 when cut to 32 bits
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        PackList t;
+        t.exec("INSERT INTO pack_list (id) VALUES (?)", {c.before});
+        EXPECT_EQ(fixturePackage()->dumpToDatabase(t.db), c.expected);
+        EXPECT_EQ(t.db->Error(), c.expected == 0);
+        if (c.expected == 0)
+            EXPECT_NE(t.db->ErrorMessage().find(std::to_string(c.before + 1)), std::string::npos)
+                << t.db->ErrorMessage();
+    }
+}
+
+TEST(PackageDatabase, WritesToTheFileChosenLast)
+{
+    PackList a, b;
+    auto db = makeRef<SQLiteDatabase>(a.db->DatabaseFile);
+    EXPECT_EQ(fixturePackage()->dumpToDatabase(db), 1);
+    db->DatabaseFile = b.db->DatabaseFile;
+    b.exec("INSERT INTO pack_list (id) VALUES (41)");
+    EXPECT_EQ(fixturePackage()->dumpToDatabase(db), 42);
+    EXPECT_EQ(a.single("SELECT count(*) FROM pack_list").IntegerValue(), 1);
+    EXPECT_EQ(b.single("SELECT count(*) FROM pack_list").IntegerValue(), 2);
+}
+
 TEST(PackageWrap, RectangularPacksStandInASolidBlock)
 {
     struct Case

@@ -275,6 +275,19 @@ TEST(PalletCopy, CloneSimpleShowsTheLoadAsOneBlock)
     EXPECT_EQ(source->caixa.size(), 2u);
 }
 
+TEST(PalletCopy, CloneSimpleKeepsTheTextsWhenTheCopyFails)
+{
+    // A Nil box behind the first one makes the copy fall back to a default pallet; the one block
+    // still carries the pallet's code and description.
+    Ref<Pallet> source = simpleSource();
+    source->caixa = {makeBox(400, 300, 250, 0, 0, 0, 0), nullptr};
+    ASSERT_EQ(source->clone()->code, "");
+    Ref<Pallet> c = source->cloneSimple();
+    ASSERT_EQ(c->caixa.size(), 1u);
+    EXPECT_EQ(c->code, "P-1");
+    EXPECT_EQ(c->description, "two layers");
+}
+
 TEST(PalletCopy, CloneSimpleColoursWithoutPackagesOrBoxes)
 {
     // A first box without packages lends its colour to all four package colours.

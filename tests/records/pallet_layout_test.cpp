@@ -2,10 +2,13 @@
 #include "pallet_test_support.h"
 #include "platform/picture.h"
 #include "records/int_div.h"
+#include "records/package.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 using pallet_records::makeBox;
 
@@ -153,8 +156,12 @@ TEST(PalletLayout, OrientationAndTypeFromTheLayout)
     };
     const Case cases[] = {
         {"1x0x0x300x300", 0, "10"}, // equal extents
-        {"1x0x0x299.9x300", 1, "10"},  {"1x0x0x300.1x300", 0, "10"},
-        {"1x0x0x300x400 12", 1, "12"}, {"1x0x0x300x200 ", 0, "10"}, // a blank and nothing after it
+        {"1x0x0x299.9x300", 1, "10"},
+        {"1x0x0x300.1x300", 0, "10"},
+        {"1x0x0x300x400 12", 1, "12"},
+        {"1x0x0x300x200 ", 0, "10"}, // a blank and nothing after it
+        {"1X0x0X299.9x300", 1, "10"}, // the separator in either case
+        {"1x0x0x300x400 12 13", 1, "12"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.layout);
@@ -260,4 +267,201 @@ TEST(PalletLayout, UnusableTemplateOrNoBoxesChangesNothing)
     EXPECT_TRUE(p->disenho[0]);
     EXPECT_EQ(p->type, "old");
     EXPECT_EQ(p->layer, (std::vector<std::string> {"9 9 "}));
+}
+
+namespace {
+
+// A layout of n groups, box j at (j, 0.1 j) 400 x 300, then `tail`.
+std::string layoutOf(size_t n, const std::string &tail = "")
+{
+    std::string s = Str(int32_t(n));
+    for (size_t j = 0; j < n; ++j)
+        s += "x" + Str(int32_t(j)) + "x" + Str(0.1 * double(j)) + "x400x300";
+    return s + tail;
+}
+
+// What the rebuild writes, to tell that a refused layout changed nothing.
+struct Snapshot
+{
+    std::vector<Box *> boxes;
+    std::vector<std::string> layer;
+    std::vector<double> numbers;
+    std::vector<int32_t> counts;
+    std::string type;
+    GraphicDesign *design;
+    PictureDictionary *pictures;
+
+    explicit Snapshot(const Pallet &p)
+        : layer(p.layer)
+        , numbers {p.loadweight,     p.loadlength,       p.loadwidth,       p.loadheight,
+                   p.areaefficiency, p.volumeefficiency, p.weightefficiency}
+        , counts {p.boxperheight, p.boxperlayer, p.boxperpallet, p.PPperpallet, p.orientation}
+        , type(p.type)
+        , design(p.disenho[0].get())
+        , pictures(p.Pic3D.get())
+    {
+        for (const Ref<Box> &b : p.caixa)
+            boxes.push_back(b.get());
+    }
+    bool operator==(const Snapshot &) const = default;
+};
+
+// The layout pallet with every stored result set, drawings and pictures made, and no weight
+// limit to speak of.
+Ref<Pallet> loadedPallet()
+{
+    Ref<Pallet> p = layoutPallet();
+    p->weightconstraint = 1e12;
+    p->boxperheight = 2;
+    p->boxperlayer = 7;
+    p->boxperpallet = 2;
+    p->PPperpallet = 24;
+    p->orientation = 1;
+    p->loadweight = 31;
+    p->loadlength = 400.5;
+    p->loadwidth = 300.5;
+    p->loadheight = 201;
+    p->areaefficiency = 0.25;
+    p->volumeefficiency = 0.5;
+    p->weightefficiency = 0.75;
+    p->disenho[0] = makeRef<GraphicDesign>();
+    p->Pic3D = makeRef<PictureDictionary>();
+    return p;
+}
+
+} // namespace
+
+TEST(PalletLayout, BoxesBoundedAsAReportsBeforeAnyIsBuilt)
+{
+    // Five layers of 2,000 groups fill the 10,000 boxes a load may hold.
+    Ref<Pallet> p = loadedPallet();
+    p->editWithLayout(layoutOf(2000));
+    ASSERT_EQ(p->caixa.size(), 10000u);
+    EXPECT_EQ(p->caixa.back()->x, 1999);
+    EXPECT_EQ(p->caixa.back()->y, 199.9);
+    EXPECT_EQ(p->caixa.back()->z, 800);
+    EXPECT_EQ(p->layer.back().substr(0, 5), "8000 ");
+
+    struct Case
+    {
+        const char *name;
+        std::string layout;
+        int32_t layers;
+        double weightLimit;
+        size_t boxes; // built, or 0 when refused
+    };
+    const Case cases[] = {
+        {"one box too many", layoutOf(137), 73, 1e12, 0},
+        // A 4 KB layout once built 100,000 boxes; a 1 MB one asked for billions.
+        {"empty fields", "2001" + std::string(4 * 2001, 'x'), 5, 1e12, 0},
+        {"every group used", layoutOf(3000, " 12"), 5, 1e12, 0},
+        // The weight limit lets 99 of the 10,005 boxes through: nothing near the bound is built.
+        {"weight limited", layoutOf(2001), 5, 3000, 99},
+        {"one layer fewer", layoutOf(2500), 4, 1e12, 10000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Pallet> q = loadedPallet();
+        q->weightconstraint = c.weightLimit;
+        q->heightconstraint = 150 + 200 * c.layers;
+        const Snapshot before(*q);
+        if (c.boxes == 0) {
+            EXPECT_THROW(q->editWithLayout(c.layout), std::length_error);
+            EXPECT_TRUE(Snapshot(*q) == before);
+            EXPECT_EQ(q->caixa.size(), 2u);
+            EXPECT_EQ(q->type, "old");
+        } else {
+            q->editWithLayout(c.layout);
+            EXPECT_EQ(q->caixa.size(), c.boxes);
+            EXPECT_EQ(q->boxperpallet, int32_t(c.boxes));
+            EXPECT_EQ(q->boxperheight, c.layers);
+        }
+    }
+}
+
+TEST(PalletLayout, PackagesAndTextsTheCopiesCarryAreBounded)
+{
+    // Each copy takes over the first box's packages and slim pack entries, and so do the boxes
+    // inside it.
+    const auto withContents = [](size_t packages, size_t entryBytes, int32_t count) {
+        Ref<Pallet> p = loadedPallet();
+        Ref<Box> &first = p->caixa[0];
+        first->count = count;
+        for (size_t k = 0; k < packages; ++k)
+            first->PP.push_back(makeRef<Package>());
+        if (entryBytes > 0)
+            first->slimPacks.push_back(std::string(entryBytes - 32, '0'));
+        return p;
+    };
+    struct Case
+    {
+        const char *name;
+        Ref<Pallet> pallet;
+        size_t groups; // in each of five layers
+        bool refused;
+    };
+    // 50 copies of 1,001 packages.
+    Ref<Pallet> nested = withContents(1000, 0, 1);
+    nested->caixa[0]->cajas.push_back(makeBox(1, 1, 1, 0, 0, 0, 0));
+    nested->caixa[0]->cajas[0]->count = 1;
+    nested->caixa[0]->cajas[0]->PP.push_back(makeRef<Package>());
+    const Case cases[] = {
+        {"50,000 packages", withContents(1000, 0, 1), 10, false},
+        {"55,000 packages", withContents(1000, 0, 1), 11, true},
+        {"no count, no packages copied", withContents(1000, 0, 0), 11, false},
+        {"packages of the boxes inside", nested, 10, true},
+        {"80 MiB of entries", withContents(0, size_t {16} << 20, 1), 1, true},
+        {"10 MiB of entries", withContents(0, size_t {2} << 20, 1), 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snapshot before(*c.pallet);
+        if (c.refused) {
+            EXPECT_THROW(c.pallet->editWithLayout(layoutOf(c.groups)), std::length_error);
+            EXPECT_TRUE(Snapshot(*c.pallet) == before);
+        } else {
+            c.pallet->editWithLayout(layoutOf(c.groups));
+            EXPECT_EQ(c.pallet->caixa.size(), 5 * c.groups);
+        }
+    }
+}
+
+TEST(PalletLayout, NumbersThatAreNotFiniteAreRefused)
+{
+    const char *refused[] = {
+        "1e999x0x0x400x300",     "1x1e999x0x400x300",  "1x0x-1e400x400x300",
+        "1x0x0x1e400x300",       "1x0x0x400x1e999 12", "2x0x0x400x300x0x0x1e999x300",
+        "1e999 x0x0x400x300 12",
+    };
+    for (const char *layout : refused) {
+        SCOPED_TRACE(layout);
+        Ref<Pallet> p = loadedPallet();
+        const Snapshot before(*p);
+        EXPECT_THROW(p->editWithLayout(layout), std::invalid_argument);
+        EXPECT_TRUE(Snapshot(*p) == before);
+    }
+
+    // A group beyond the boxes of a layer, or cut short, is never read.
+    for (const char *layout : {"1x0x0x400x300x1e999x0x1x1", "2x0x0x400x300x1e999x0x1"}) {
+        SCOPED_TRACE(layout);
+        Ref<Pallet> p = loadedPallet();
+        p->editWithLayout(layout);
+        EXPECT_EQ(p->caixa.size(), 5u);
+    }
+}
+
+TEST(PalletLayout, ALongLayoutIsReadOnce)
+{
+    // About 1 MB: 60,000 groups of which the first 2,000 are used in each of five layers. Read
+    // field by field from the start of the text, this took minutes.
+    Ref<Pallet> p = loadedPallet();
+    std::string layout = layoutOf(60000, " 7");
+    layout.replace(0, 5, "2000");
+    ASSERT_GT(layout.size(), 1000000u);
+    p->editWithLayout(layout);
+    ASSERT_EQ(p->caixa.size(), 10000u);
+    EXPECT_EQ(p->caixa[1999]->x, 1999);
+    EXPECT_EQ(p->caixa[2000]->x, 0);
+    EXPECT_EQ(p->boxperlayer, 2000);
+    EXPECT_EQ(p->type, "7");
 }

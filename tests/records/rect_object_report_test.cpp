@@ -143,6 +143,27 @@ TEST(RectObjectReport, UpdateRunsOneStatementPerColumn)
     EXPECT_EQ(t.updates(), 14);
 }
 
+TEST(RectObjectReport, KeywordsAndNamesWithBlanksNameTheirTable)
+{
+    // Unquoted, "order" is a syntax error in every statement, and "OR REPLACE t" updates t.
+    AxleTable t;
+    for (const std::string table : {"order", "OR REPLACE t", "main.order"}) {
+        SCOPED_TRACE(table);
+        if (table != "main.order")
+            t.exec("CREATE TABLE " + sqlIdentifier(table) + " AS SELECT * FROM t");
+        EXPECT_EQ(item()->editAxleSQLRecord(table, table, t.db, "UPDATE"), "");
+        EXPECT_FALSE(t.db->Error()) << t.db->ErrorMessage();
+        t.exec(item()->editAxleSQLRecord(table, table, t.db, "INSERT"));
+        EXPECT_EQ(t.db->RowsChanged(), 1);
+    }
+    EXPECT_EQ(t.single("SELECT group_concat(parent, '|') FROM \"order\"").StringValue(),
+              "main.order|main.order|main.order");
+    EXPECT_EQ(t.single("SELECT group_concat(parent, '|') FROM \"OR REPLACE t\"").StringValue(),
+              "OR REPLACE t|OR REPLACE t");
+    EXPECT_EQ(t.single("SELECT parent FROM t").StringValue(), "old");
+    EXPECT_EQ(t.updates(), 0);
+}
+
 TEST(RectObjectReport, UpdateGoesOnAfterARejectedStatement)
 {
     TempDatabase t;
