@@ -3,17 +3,14 @@
 // Checks that refuse a report the viewer cannot hold: unknown unit codes and numbers that are not
 // finite.
 
+#include "records/report_limits.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 
 namespace Globals {
-
-// Every box read from a box element or a plain-text box block builds its six box views, tens of
-// kilobytes, so a few bytes of input per box could otherwise ask for gigabytes; a report with more
-// boxes than this is refused.
-inline constexpr size_t maxReportBoxes = 10000;
 
 // A report whose values cannot be used; the readers give no pallet for it.
 class InvalidReport : public std::runtime_error

@@ -1,8 +1,8 @@
-#include "input/report_checks.h"
 #include "records/box.h"
 #include "records/int_div.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "records/report_limits.h"
 
 #include <algorithm>
 #include <cmath>
