@@ -6,13 +6,30 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace {
+
+// Runs the dialog in the folder chosen last with such a dialog in this run (the home folder at
+// first) and remembers the folder of the file chosen.
+std::optional<std::string> chooseIn(QFileDialog &dialog, QString &folder)
+{
+    dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    folder = QFileInfo(path).absolutePath();
+    return path.toStdString();
+}
+
+} // namespace
+
 std::optional<std::string> QtDesktop::chooseReport(QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open Input Data"),
-                                                      QString(), QString::fromUtf8(reportFilters));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path.toStdString();
+    QFileDialog dialog(parent, QStringLiteral("Open Input Data"));
+    dialog.setObjectName("OpenReport");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromUtf8(reportFilters));
+    return chooseIn(dialog, reportFolder_);
 }
 
 std::optional<std::string> QtDesktop::chooseMovieFile(QWidget *parent)
@@ -23,13 +40,8 @@ std::optional<std::string> QtDesktop::chooseMovieFile(QWidget *parent)
     dialog.setNameFilter(QString::fromUtf8(movieFilters));
     // The desktop opens a movie by its suffix: a name typed without one gets ".mov".
     dialog.setDefaultSuffix(QStringLiteral("mov"));
-    dialog.setDirectory(movieFolder_.isEmpty() ? QDir::homePath() : movieFolder_);
     dialog.selectFile(QString::fromUtf8(defaultMovieName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
-    movieFolder_ = QFileInfo(path).absolutePath();
-    return path.toStdString();
+    return chooseIn(dialog, movieFolder_);
 }
 
 void QtDesktop::launch(const std::string &path)

@@ -21,8 +21,8 @@ public:
     virtual void launch(const std::string &path) = 0;
 };
 
-// The file dialogs of Qt and QDesktopServices. The save dialog starts in the folder chosen last
-// in this run (the home folder at first).
+// The file dialogs of Qt and QDesktopServices. Each dialog starts in the folder of the file chosen
+// last with it in this run (the home folder at first).
 class QtDesktop : public Desktop
 {
 public:
@@ -31,6 +31,7 @@ public:
     void launch(const std::string &path) override;
 
 private:
+    QString reportFolder_;
     QString movieFolder_;
 };
 

@@ -5,11 +5,6 @@
 
 namespace Globals {
 
-std::string getValue(const std::string &text)
-{
-    return NthField(NthField(text, "</", 1), ">", 2);
-}
-
 std::string nodeValue(const XmlNode &node)
 {
     return NthField(NthField(node.ToString(), ">", 2), "</", 1);

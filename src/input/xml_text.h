@@ -3,6 +3,7 @@
 // Small text helpers of the XML report readers.
 
 #include "platform/text.h"
+#include "records/element_text.h"
 
 #include <cstdint>
 #include <string>
@@ -11,9 +12,6 @@ class XmlNode;
 
 namespace Globals {
 
-// The element text of one element's XML text: after the first ">" up to the next ">" or the first
-// "</". Raw: nothing decoded, nothing trimmed.
-std::string getValue(const std::string &text);
 // The node's XML text cut at its first ">" and then at the next "</". A Nil node throws
 // NilObjectException.
 std::string nodeValue(const XmlNode &node);

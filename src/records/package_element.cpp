@@ -1,5 +1,5 @@
-#include "input/xml_text.h"
 #include "platform/xml.h"
+#include "records/element_text.h"
 #include "records/package.h"
 #include "records/units.h"
 
