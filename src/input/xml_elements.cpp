@@ -327,6 +327,8 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
         box->refreshBorders();
     }
 
+    // The code the box keeps, when the element gives several.
+    knownBoxOrientation(box->orientation);
     if (box->layer == 0)
         box->layer = 1;
     box->weightconstraint = 15.0;

@@ -2,9 +2,11 @@
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
 
 #include <QString>
 #include <filesystem>
@@ -232,6 +234,31 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     }
 }
 
+TEST_F(ReadPallet, EveryBoxOrientationCodeFromZeroToFiveIsDrawn)
+{
+    // Placed in each of the six codes, and the box element in the last one: each placed box is
+    // drawn, none is refused.
+    std::string xml = "<pallet><palletlength>1200</palletlength><palletwidth>800</palletwidth>"
+                      "<box><extlength>400</extlength><extwidth>300</extwidth>"
+                      "<extheight>200</extheight><orientation>5</orientation></box>";
+    for (int o = 0; o <= 5; ++o)
+        xml += "<slimBoxes x=\"" + std::to_string(o * 400) + "\" o=\"" + std::to_string(o) + "\"/>";
+    const std::string path = testing::TempDir() + "six_orientations.xml";
+    std::ofstream(path) << xml << "</pallet>";
+    host.clear();
+    Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(p.isNil());
+    ASSERT_EQ(p->caixa.size(), 6u);
+    for (int o = 0; o <= 5; ++o)
+        EXPECT_EQ(p->caixa[size_t(o)]->orientation, o);
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, p->boxperheight, 0);
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_GE(p->fullPalletDWG.at(0)->Count(), 6 * 3);
+}
+
 TEST_F(ReadPallet, OlderAndNewerBoxLayouts)
 {
     Ref<Pallet> p = read("versions.xml");
@@ -394,6 +421,10 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "single_overflow_slimpack.xml",
         "nonfinite_placement.xml",
         "placement_id.xml",
+        "box_orientation_7.xml",
+        "placement_orientation_7.xml",
+        "placed_box_orientation_negative.xml",
+        "plain_orientation_6.txt",
         "too_many_layers.xml",
         "malformed.xml",
         "empty.txt",

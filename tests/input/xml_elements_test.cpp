@@ -173,6 +173,24 @@ TEST(Elements, UnknownUnitsAndNumbersOutOfRangeAreRefused)
     EXPECT_THROW(box("<box><package unit=\"7\"/></box>"), Globals::InvalidReport);
 }
 
+TEST(BoxElement, OrientationCodesOutsideZeroToFiveAreRefused)
+{
+    for (int32_t code : {0, 1, 2, 3, 4, 5})
+        EXPECT_EQ(
+            box("<box><orientation>" + std::to_string(code) + "</orientation></box>")->orientation,
+            code);
+    for (const char *code : {"-1", "6", "7", "2147483647", "1e10"})
+        EXPECT_THROW(box(std::string("<box><orientation0>") + code + "</orientation0></box>"),
+                     Globals::InvalidReport)
+            << code;
+    // The code the box keeps is the one checked: the last one given.
+    EXPECT_EQ(
+        box("<box><orientation>9</orientation><orientation0>4</orientation0></box>")->orientation,
+        4);
+    EXPECT_THROW(box("<box><orientation>4</orientation><orientation>6</orientation></box>"),
+                 Globals::InvalidReport);
+}
+
 TEST(PalletElement, MissingConstraintsTakeTheRequestedUnitsDefaults)
 {
     struct Row
