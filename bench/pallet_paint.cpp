@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -323,12 +324,15 @@ void measureHostile(size_t index)
 {
     RecordingHost host;
     setHost(&host);
+    // Opened as the window opens a report: its read and first paint show one message at most.
+    std::optional<OneMessage> opening(std::in_place);
     const auto t0 = std::chrono::steady_clock::now();
     Ref<Pallet> pallet = Globals::readPallet(FolderItem(hostilePath(index).string()), 0);
     Picture picture(600, 400);
     if (pallet)
         Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     const auto t1 = std::chrono::steady_clock::now();
+    opening.reset();
     if (pallet)
         Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     const auto t2 = std::chrono::steady_clock::now();

@@ -72,6 +72,8 @@ Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
 
 Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
 {
+    // Every box is built as it is read, and each can fail with a message: one is shown at most.
+    OneMessage once;
     bool shown = false;
     Ref<Pallet> pallet;
     try {
@@ -79,7 +81,8 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
     } catch (...) {
         pallet = nullptr;
     }
-    // Every refused file is explained exactly once.
+    // Every refused file is explained exactly once: by this message unless another one was
+    // shown while reading (then this one goes to the system log).
     if (!pallet && !shown)
         MsgBox(invalidFile);
     return pallet;

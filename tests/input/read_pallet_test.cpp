@@ -438,6 +438,34 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
     EXPECT_EQ(refuse(PALLET_FIXTURES), (std::vector<std::string> {invalidFile}));
 }
 
+TEST_F(ReadPallet, BoxesThatFailWhileReadShowOneMessage)
+{
+    // Each case's pack is placed in a pose without a drawing: building its views fails, and the
+    // message that says so is shown for the first box only, the others go to the system log. A
+    // report that is refused after such a box says nothing more either.
+    const std::string failed = "Error in adding package drawings.";
+    struct Case
+    {
+        const char *name;
+        bool pallet;
+        std::vector<std::string> logged;
+    };
+    for (const Case &c : {Case {"failing_boxes.xml", true, {failed, failed}},
+                          Case {"failing_box_then_invalid.xml", false, {invalidFile}},
+                          Case {"failing_box_placed.xml", true, {}}}) {
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(fixture(c.name)), 0);
+        EXPECT_EQ(p.isNil(), !c.pallet) << c.name;
+        EXPECT_EQ(host.messages(), std::vector<std::string> {failed}) << c.name;
+        EXPECT_EQ(host.logLines(), c.logged) << c.name;
+    }
+    // Each read has its own message.
+    host.clear();
+    Globals::readPallet(FolderItem(fixture("failing_boxes.xml")), 0);
+    Globals::readPallet(FolderItem(fixture("failing_boxes.xml")), 0);
+    EXPECT_EQ(host.messages(), (std::vector<std::string> {failed, failed}));
+}
+
 TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
 {
     auto refuseText = [this](const std::string &name, const std::string &text) {
