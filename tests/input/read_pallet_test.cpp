@@ -425,6 +425,7 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "placement_orientation_7.xml",
         "placed_box_orientation_negative.xml",
         "plain_orientation_6.txt",
+        "plain_package_too_large.txt",
         "too_many_layers.xml",
         "malformed.xml",
         "empty.txt",
@@ -436,6 +437,37 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
     // A file that cannot be read.
     EXPECT_EQ(refuse(fixture("no_such_file.xml")), (std::vector<std::string> {invalidFile}));
     EXPECT_EQ(refuse(PALLET_FIXTURES), (std::vector<std::string> {invalidFile}));
+}
+
+TEST_F(ReadPallet, PlainTextPackagesAtMostTenTimesTheirBoxInItsUnit)
+{
+    // The first box is 600 mm long at most; its first package's length in its own unit.
+    std::ifstream in(fixture("plain_two_boxes.txt"), std::ios::binary);
+    const std::string text {std::istreambuf_iterator<char>(in), {}};
+    const std::string lines = "length = 2\norientation = 3\ntype = 0\nunit = 0\n";
+    ASSERT_NE(text.find(lines), std::string::npos);
+    struct Case
+    {
+        const char *length, *unit;
+        bool fits;
+    };
+    for (const Case &c :
+         {Case {"6000", "0", true}, Case {"6000.5", "0", false}, Case {"-6000.5", "0", false},
+          Case {"600", "1", true}, Case {"600.1", "1", false}, Case {"236.2", "2", true},
+          Case {"236.3", "2", false}}) {
+        std::string report = text;
+        report.replace(report.find(lines), lines.size(),
+                       std::string("length = ") + c.length
+                           + "\norientation = 3\ntype = 0\nunit = " + c.unit + "\n");
+        const std::string path = testing::TempDir() + "plain_package.txt";
+        std::ofstream(path, std::ios::binary) << report;
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        EXPECT_EQ(p.isNil(), !c.fits) << c.length << " in unit " << c.unit;
+        EXPECT_EQ(host.messages(),
+                  c.fits ? std::vector<std::string> {} : std::vector<std::string> {invalidFile});
+    }
 }
 
 TEST_F(ReadPallet, BoxesThatFailWhileReadShowOneMessage)
@@ -595,7 +627,7 @@ TEST_F(ReadPallet, ThousandsOfHugeRectangularBottlesAreRefusedBeforeAnyIsDrawn)
     // Each bottle's probe is 4,096 pixels wide at most: 1,465 of them pass 6,000,000 pixels. The
     // same in centimetres, read for millimetres, is as wide.
     auto bottles = [](int count, const char *unit, const char *length, const char *width) {
-        std::string xml = "<pallet><box>";
+        std::string xml = "<pallet><box><extlength>2000</extlength>";
         for (int i = 0; i < count; ++i)
             xml += std::string("<vekpackage unit=\"") + unit + "\" type=\"3\"><length>" + length
                 + "</length><width>" + width + "</width><height>100</height></vekpackage>";
