@@ -23,17 +23,18 @@ public:
     Ref<Box> find(const Box &box) const;
     void add(const Ref<Box> &box);
 
+private:
     // The measures compareBox compares within a unit accuracy, with that accuracy, in a fixed
-    // order: the box's own, then each package's. False when no box can compare equal to this one
-    // (a measure not finite, an accuracy not above 0).
+    // order: the box's own, then each package's.
     struct Measures
     {
         std::vector<double> values;
         std::vector<double> accuracies;
     };
+    // False when no box can compare equal to this one (a measure not finite, an accuracy not
+    // above 0).
     static bool measuresOf(const Box &box, Measures &m);
 
-private:
     struct Entry
     {
         size_t order;
