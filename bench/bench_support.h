@@ -7,6 +7,7 @@
 #include "drawing/drafting.h"
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
+#include "platform/host.h"
 #include "platform/object2d.h"
 #include "platform/picture.h"
 #include "platform/text.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -39,6 +41,33 @@ inline Ref<Pallet> readComposePaint(const std::filesystem::path &report)
     Picture picture(600, 400);
     Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     return pallet;
+}
+
+// A report opened as the window opens one: read and first paint into 600 x 400, showing one
+// message at most; then a repaint. The pallet (Nil when refused) and both times in seconds.
+struct Opened
+{
+    Ref<Pallet> pallet;
+    double first = 0, repaint = 0;
+};
+
+inline Opened openAndRepaint(const std::filesystem::path &report)
+{
+    Opened o;
+    std::optional<OneMessage> opening(std::in_place);
+    const auto t0 = std::chrono::steady_clock::now();
+    o.pallet = Globals::readPallet(FolderItem(report.string()), 0);
+    Picture picture(600, 400);
+    if (o.pallet)
+        Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    opening.reset();
+    if (o.pallet)
+        Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    o.first = std::chrono::duration<double>(t1 - t0).count();
+    o.repaint = std::chrono::duration<double>(t2 - t1).count();
+    return o;
 }
 
 // The three steps of a first paint timed apart (best of `runs` each), so that a step that grows

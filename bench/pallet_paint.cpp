@@ -323,19 +323,10 @@ void measureHostile(size_t index)
 {
     RecordingHost host;
     setHost(&host);
-    const auto t0 = std::chrono::steady_clock::now();
-    Ref<Pallet> pallet = Globals::readPallet(FolderItem(hostilePath(index).string()), 0);
-    Picture picture(600, 400);
-    if (pallet)
-        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-    const auto t1 = std::chrono::steady_clock::now();
-    if (pallet)
-        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
-    const auto t2 = std::chrono::steady_clock::now();
-    std::printf("%s %zu %.3f %.3f %ld %zu\n", pallet ? "pallet" : "refused", host.messages().size(),
-                std::chrono::duration<double>(t1 - t0).count(),
-                std::chrono::duration<double>(t2 - t1).count(), peakKiB(),
-                pallet ? pallet->caixa.size() : 0);
+    const Opened opened = openAndRepaint(hostilePath(index));
+    std::printf("%s %zu %.3f %.3f %ld %zu\n", opened.pallet ? "pallet" : "refused",
+                host.messages().size(), opened.first, opened.repaint, peakKiB(),
+                opened.pallet ? opened.pallet->caixa.size() : 0);
 }
 
 void hostileSummary(const char *self)

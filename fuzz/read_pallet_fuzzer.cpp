@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the report reading as a file, in millimetres, and paints what it gives
-// as the window does: a first paint and a repaint.
+// as the window does: a first paint and a repaint. Opening the file, its read and first paint,
+// shows exactly one message when it is refused and at most one otherwise, and the repaint none:
+// anything else stops the run as a finding.
 
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
@@ -11,21 +13,33 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// Keeps nothing: the reading's messages are not the point here.
-class QuietHost : public Host
+// Counts the message boxes and keeps nothing else.
+class CountingHost : public Host
 {
 public:
-    void msgBox(const std::string &) override { }
+    void msgBox(const std::string &) override { ++messages; }
     void beep() override { }
     void systemLog(const std::string &) override { }
     void yield() override { }
+    size_t messages = 0;
 };
+
+CountingHost counting;
+
+void expectMessages(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s: %zu message boxes\n", what, counting.messages);
+        std::abort();
+    }
+}
 
 const std::string &inputPath()
 {
@@ -40,8 +54,7 @@ const std::string &inputPath()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static QuietHost host;
-    setHost(&host);
+    setHost(&counting);
     Globals::setStandardColours();
     ensureGuiContext();
     return 0;
@@ -53,11 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::ofstream out(inputPath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     }
-    Ref<Pallet> pallet = Globals::readPallet(FolderItem(inputPath()), 0);
-    if (pallet) {
-        Picture picture(600, 400);
-        for (int paint = 0; paint < 2; ++paint)
+    counting.messages = 0;
+    Ref<Pallet> pallet;
+    Picture picture(600, 400);
+    {
+        OneMessage opening;
+        pallet = Globals::readPallet(FolderItem(inputPath()), 0);
+        if (pallet)
             Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+    }
+    expectMessages(pallet ? counting.messages <= 1 : counting.messages == 1, "read and first paint");
+    if (pallet) {
+        counting.messages = 0;
+        Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+        expectMessages(counting.messages == 0, "repaint");
         pallet->refreshBorders();
     }
     return 0;

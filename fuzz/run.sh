@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Builds the report reading fuzzer with clang and sanitizers and runs it on a seed corpus made of the
-# test fixtures. Usage: fuzz/run.sh [seconds] [extra libFuzzer flags...]   (default 600 seconds)
+# Builds the report reading fuzzer with clang and runs it on a seed corpus made of the test fixtures
+# and examples, inputs up to 64 KB.
+#
+#   fuzz/run.sh [seconds] [extra libFuzzer flags...]            ASan and UBSan (build-fuzz)
+#   fuzz/run.sh --release [seconds] [extra libFuzzer flags...]  -O2, no sanitizers
+#       (build-fuzz-release): a hunt for inputs over 10 s or 1 GiB
+#
+# The default is 600 seconds. Findings land in the build folder's artifacts/. FUZZ_JOBS bounds the
+# parallel build (default: every core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+release=0
+if [ "${1:-}" = "--release" ]; then
+    release=1
+    shift
+fi
 seconds="${1:-600}"
 shift || true
 
@@ -16,10 +28,21 @@ if ! command -v clang++ >/dev/null 2>&1; then
     $sudo apt-get install -y -qq --no-install-recommends clang
 fi
 
-build="$root/build-fuzz"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+if [ "$release" = 1 ]; then
+    build="$root/build-fuzz-release"
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Release -DFUZZ_SANITIZE=OFF >/dev/null
+    limits=(-timeout=10 -rss_limit_mb=1024)
+else
+    build="$root/build-fuzz"
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DFUZZ_SANITIZE=ON >/dev/null
+    # The sanitizers slow the work and grow its memory several times.
+    limits=(-timeout=20 -rss_limit_mb=4096)
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+fi
+cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}"
 
 corpus="$build/corpus"
 mkdir -p "$corpus" "$build/artifacts"
@@ -27,9 +50,6 @@ cp -n "$root"/tests/fixtures/reports/* "$corpus"/ 2>/dev/null || true
 [ -d "$root/examples" ] && cp -n "$root"/examples/* "$corpus"/ 2>/dev/null || true
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cd "$build"
-exec "$build/read_pallet_fuzzer" "$corpus" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=4096 -max_len=16384 -artifact_prefix="$build/artifacts/" \
-    -dict="$here/report.dict" "$@"
+exec "$build/read_pallet_fuzzer" "$corpus" -max_total_time="$seconds" "${limits[@]}" \
+    -max_len=65536 -artifact_prefix="$build/artifacts/" -dict="$here/report.dict" "$@"

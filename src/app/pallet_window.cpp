@@ -164,6 +164,17 @@ void PalletWindow::updateCommands()
 
 void PalletWindow::PalletDrawing_Paint(Graphics &g)
 {
+    // A message box opened while a report is read repaints the canvas with the pallet before:
+    // only the paint after the read ends the open.
+    struct EndOpening
+    {
+        PalletWindow &w;
+        ~EndOpening()
+        {
+            if (!w.reading_)
+                w.opening_.reset();
+        }
+    } endOpening {*this};
     if (finalPallet.isNil())
         return;
     try {
@@ -178,9 +189,23 @@ bool PalletWindow::_FileOpen_Action()
     const std::optional<std::string> chosen = desktop_->chooseReport(this);
     if (!chosen)
         return true;
+    opening_.reset();
+    opening_.emplace();
     // Whatever the reader gives replaces the pallet, and the canvas is repainted either way: a
     // failed read leaves a blank canvas, not the drawing of the report before.
-    finalPallet = Globals::readPallet(FolderItem(*chosen), 0);
+    {
+        struct Reading
+        {
+            bool &flag;
+            explicit Reading(bool &f)
+                : flag(f)
+            {
+                flag = true;
+            }
+            ~Reading() { flag = false; }
+        } reading {reading_};
+        finalPallet = Globals::readPallet(FolderItem(*chosen), 0);
+    }
     canvas_->Refresh();
     updateCommands();
     return true;
@@ -190,6 +215,9 @@ bool PalletWindow::_ExportPalletMovie_Action()
 {
     if (finalPallet.isNil() || exporting_)
         return true;
+    // An open whose first paint never came (a hidden window) ends here: the export's messages
+    // are its own.
+    opening_.reset();
     if (!MovieFacilityAvailable()) {
         Beep();
         MsgBox("No movie encoder is available. Please install the FFmpeg codec libraries.");

@@ -4,10 +4,12 @@
 // "Export..." > "Palletizing Movie".
 
 #include "app/desktop.h"
+#include "platform/host.h"
 #include "platform/ref.h"
 
 #include <QMainWindow>
 #include <QWidget>
+#include <optional>
 
 class Graphics;
 class MenuBar1;
@@ -80,6 +82,11 @@ private:
     void AddMenuHandlers();
     // The two commands are enabled when they can run: no export running, a report open to export.
     void updateCommands();
+
+    // From the start of an open until the first paint after its read has ended: the open shows
+    // one message at most.
+    std::optional<OneMessage> opening_;
+    bool reading_ = false;
 
     Desktop *desktop_;
     std::unique_ptr<Desktop> ownDesktop_;

@@ -1,11 +1,13 @@
 #include "input/plain_text.h"
 
+#include "input/package_checks.h"
 #include "input/report_checks.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "records/units.h"
 
 #include <cmath>
 
@@ -244,7 +246,10 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
             if (!take(3, dropped))
                 return nullptr;
             Ref<Package> pack = loadonepp(block);
-            if (!pack)
+            // Lengths compared in the box's unit; each block keeps its own.
+            const double factor =
+                Val(NthField(getUnitConverters(pack ? pack->unit : 0, box->unit), " ", 1));
+            if (!pack || !packageFits(*box, *pack, factor))
                 return nullptr;
             packs.push_back(pack);
         }

@@ -1,9 +1,11 @@
 #include "input/read_pallet.h"
 
 #include "input/plain_text.h"
+#include "input/report_checks.h"
 #include "input/xml_readers.h"
 #include "platform/host.h"
 #include "platform/xml.h"
+#include "records/box.h"
 #include "records/pallet.h"
 
 #include <filesystem>
@@ -50,18 +52,28 @@ Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
     } catch (const XmlException &) {
         isXml = false;
     }
-    if (isXml) {
-        const XmlNode first = document.FirstChild();
-        if (!first.isNil() && textEquals(first.Name(), "pallet"))
-            return NodeToPallet(first, unit);
-    }
-    return readPlainTextReport(bytes, absolutePath(file.path()), unit, shown);
+    Ref<Pallet> pallet;
+    const XmlNode first = isXml ? document.FirstChild() : XmlNode();
+    if (!first.isNil() && textEquals(first.Name(), "pallet"))
+        pallet = NodeToPallet(first, unit);
+    else
+        pallet = readPlainTextReport(bytes, absolutePath(file.path()), unit, shown);
+
+    // Every box the pallet holds, placed or read from a box element or block, is drawn in the view
+    // its orientation code names.
+    if (pallet)
+        for (const Ref<Box> &box : pallet->caixa)
+            if (box)
+                knownBoxOrientation(box->orientation);
+    return pallet;
 }
 
 } // namespace
 
 Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
 {
+    // Every box is built as it is read, and each can fail with a message: one is shown at most.
+    OneMessage once;
     bool shown = false;
     Ref<Pallet> pallet;
     try {
@@ -69,7 +81,8 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
     } catch (...) {
         pallet = nullptr;
     }
-    // Every refused file is explained exactly once.
+    // Every refused file is explained exactly once: by this message unless another one was
+    // shown while reading (then this one goes to the system log).
     if (!pallet && !shown)
         MsgBox(invalidFile);
     return pallet;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Checks that refuse a report the viewer cannot hold: unknown unit codes and numbers that are not
-// finite.
+// Checks that refuse a report the viewer cannot hold: unknown unit and box orientation codes and
+// numbers that are not finite.
 
 #include "records/report_limits.h"
 
@@ -33,6 +33,15 @@ inline int32_t knownUnit(int32_t unit)
     if (unit < 0 || unit > 2)
         throw InvalidReport("unknown unit code");
     return unit;
+}
+
+// The box orientation code, or InvalidReport when it is not 0 to 5: a box is drawn in one of its
+// six views, and with any other code it could not be drawn at all.
+inline int32_t knownBoxOrientation(int32_t code)
+{
+    if (code < 0 || code > 5)
+        throw InvalidReport("unknown box orientation code");
+    return code;
 }
 
 } // namespace Globals

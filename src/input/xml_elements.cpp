@@ -1,4 +1,5 @@
 #include "input/colour_table.h"
+#include "input/package_checks.h"
 #include "input/report_checks.h"
 #include "input/xml_readers.h"
 #include "input/xml_text.h"
@@ -327,6 +328,13 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
         box->refreshBorders();
     }
 
+    // The code the box keeps, when the element gives several.
+    knownBoxOrientation(box->orientation);
+    // Sizes as the box keeps them, whatever order the element gives them in.
+    for (const std::vector<Ref<Package>> *packs : {&templates, &box->PP})
+        for (const Ref<Package> &pack : *packs)
+            if (!packageFits(*box, *pack))
+                throw InvalidReport("a package far larger than its box");
     if (box->layer == 0)
         box->layer = 1;
     box->weightconstraint = 15.0;

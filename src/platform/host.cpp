@@ -16,6 +16,10 @@ public:
 StderrHost defaultHost;
 Host *current = &defaultHost;
 
+// The OneMessage scopes alive, and whether their message was shown.
+int limitDepth = 0;
+bool limitSpent = false;
+
 } // namespace
 
 std::vector<std::string> RecordingHost::messages() const
@@ -65,8 +69,34 @@ ScopedHost::~ScopedHost()
     current = previous_;
 }
 
+OneMessage::OneMessage(bool quiet)
+    : quiet_(quiet)
+    , spentBefore_(limitDepth > 0 && limitSpent)
+{
+    ++limitDepth;
+    if (quiet_)
+        limitSpent = true;
+}
+
+OneMessage::~OneMessage()
+{
+    --limitDepth;
+    // A quiet scope showed nothing: the scope around it may still show its message.
+    if (quiet_)
+        limitSpent = spentBefore_;
+    if (limitDepth == 0)
+        limitSpent = false;
+}
+
 void MsgBox(const std::string &text)
 {
+    if (limitDepth > 0) {
+        if (limitSpent) {
+            host().systemLog(text);
+            return;
+        }
+        limitSpent = true;
+    }
     host().msgBox(text);
 }
 

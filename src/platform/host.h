@@ -65,6 +65,24 @@ private:
     Host *previous_;
 };
 
+// Opening a report (its read and first paint) shows at most one message box: a hostile file would
+// otherwise stack one modal box per box it holds. While any OneMessage lives, MsgBox shows the
+// first message and sends every later one to the system log. Scopes nest and share that one
+// message; a quiet scope sends all of its messages to the log (what a failure that was reported
+// before says again).
+class OneMessage
+{
+public:
+    explicit OneMessage(bool quiet = false);
+    ~OneMessage();
+    OneMessage(const OneMessage &) = delete;
+    OneMessage &operator=(const OneMessage &) = delete;
+
+private:
+    bool quiet_;
+    bool spentBefore_;
+};
+
 // The framework's calls, as the records and drawings make them.
 void MsgBox(const std::string &text);
 void Beep();

@@ -141,6 +141,50 @@ TEST_F(Window, RefusedReportClearsThePalletRepaintsAndIsToldOnce)
     EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
 }
 
+TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstPaint)
+{
+    // The case fails to draw its packages when it is read, and each placed copy that builds its
+    // own views fails again when the pallet is first painted. A message box repaints the canvas
+    // while it is open, the pallet before still in it: that paint does not end the open.
+    struct RepaintingHost : RecordingHost
+    {
+        void msgBox(const std::string &text) override
+        {
+            RecordingHost::msgBox(text);
+            if (canvas) {
+                QImage image(canvas->size(), QImage::Format_ARGB32);
+                canvas->render(&image);
+            }
+        }
+        QWidget *canvas = nullptr;
+    } repainting;
+    ScopedHost scoped(&repainting);
+    repainting.canvas = window.PalletDrawing();
+    Globals::setStandardColours();
+    const std::string failed = "Error in adding package drawings.";
+    const std::string report = fixtures + "/reports/failing_box_placed.xml";
+    auto openAndPaint = [&] {
+        desktop.reports.push_back(report);
+        EXPECT_TRUE(window._FileOpen_Action());
+        ASSERT_FALSE(window.finalPallet.isNil());
+        QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+        window.PalletDrawing()->render(&image);
+    };
+    openAndPaint();
+    EXPECT_EQ(repainting.messages(), std::vector<std::string> {failed});
+    EXPECT_EQ(repainting.logLines(), std::vector<std::string> {failed});
+
+    // The next open has a message of its own; later paints of the same pallet show none.
+    openAndPaint();
+    EXPECT_EQ(repainting.messages(), (std::vector<std::string> {failed, failed}));
+    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+    window.PalletDrawing()->render(&image);
+    EXPECT_EQ(repainting.messages().size(), 2u);
+    // After the open, a message is shown as usual.
+    MsgBox("later");
+    EXPECT_EQ(repainting.messages().back(), "later");
+}
+
 TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)
 {
     window.show();

@@ -2,9 +2,11 @@
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
 
 #include <QString>
 #include <filesystem>
@@ -232,6 +234,31 @@ TEST_F(ReadPallet, SlimBoxesPlaceCopiesOfTheBoxElements)
     }
 }
 
+TEST_F(ReadPallet, EveryBoxOrientationCodeFromZeroToFiveIsDrawn)
+{
+    // Placed in each of the six codes, and the box element in the last one: each placed box is
+    // drawn, none is refused.
+    std::string xml = "<pallet><palletlength>1200</palletlength><palletwidth>800</palletwidth>"
+                      "<box><extlength>400</extlength><extwidth>300</extwidth>"
+                      "<extheight>200</extheight><orientation>5</orientation></box>";
+    for (int o = 0; o <= 5; ++o)
+        xml += "<slimBoxes x=\"" + std::to_string(o * 400) + "\" o=\"" + std::to_string(o) + "\"/>";
+    const std::string path = testing::TempDir() + "six_orientations.xml";
+    std::ofstream(path) << xml << "</pallet>";
+    host.clear();
+    Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+    std::filesystem::remove(path);
+    ASSERT_FALSE(p.isNil());
+    ASSERT_EQ(p->caixa.size(), 6u);
+    for (int o = 0; o <= 5; ++o)
+        EXPECT_EQ(p->caixa[size_t(o)]->orientation, o);
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, p->boxperheight, 0);
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_FALSE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_GE(p->fullPalletDWG.at(0)->Count(), 6 * 3);
+}
+
 TEST_F(ReadPallet, OlderAndNewerBoxLayouts)
 {
     Ref<Pallet> p = read("versions.xml");
@@ -394,6 +421,11 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
         "single_overflow_slimpack.xml",
         "nonfinite_placement.xml",
         "placement_id.xml",
+        "box_orientation_7.xml",
+        "placement_orientation_7.xml",
+        "placed_box_orientation_negative.xml",
+        "plain_orientation_6.txt",
+        "plain_package_too_large.txt",
         "too_many_layers.xml",
         "malformed.xml",
         "empty.txt",
@@ -405,6 +437,65 @@ TEST_F(ReadPallet, EveryRefusedFileShowsTheInvalidFileMessageOnce)
     // A file that cannot be read.
     EXPECT_EQ(refuse(fixture("no_such_file.xml")), (std::vector<std::string> {invalidFile}));
     EXPECT_EQ(refuse(PALLET_FIXTURES), (std::vector<std::string> {invalidFile}));
+}
+
+TEST_F(ReadPallet, PlainTextPackagesAtMostTenTimesTheirBoxInItsUnit)
+{
+    // The first box is 600 mm long at most; its first package's length in its own unit.
+    std::ifstream in(fixture("plain_two_boxes.txt"), std::ios::binary);
+    const std::string text {std::istreambuf_iterator<char>(in), {}};
+    const std::string lines = "length = 2\norientation = 3\ntype = 0\nunit = 0\n";
+    ASSERT_NE(text.find(lines), std::string::npos);
+    struct Case
+    {
+        const char *length, *unit;
+        bool fits;
+    };
+    for (const Case &c :
+         {Case {"6000", "0", true}, Case {"6000.5", "0", false}, Case {"-6000.5", "0", false},
+          Case {"600", "1", true}, Case {"600.1", "1", false}, Case {"236.2", "2", true},
+          Case {"236.3", "2", false}}) {
+        std::string report = text;
+        report.replace(report.find(lines), lines.size(),
+                       std::string("length = ") + c.length
+                           + "\norientation = 3\ntype = 0\nunit = " + c.unit + "\n");
+        const std::string path = testing::TempDir() + "plain_package.txt";
+        std::ofstream(path, std::ios::binary) << report;
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        EXPECT_EQ(p.isNil(), !c.fits) << c.length << " in unit " << c.unit;
+        EXPECT_EQ(host.messages(),
+                  c.fits ? std::vector<std::string> {} : std::vector<std::string> {invalidFile});
+    }
+}
+
+TEST_F(ReadPallet, BoxesThatFailWhileReadShowOneMessage)
+{
+    // Each case's pack is placed in a pose without a drawing: building its views fails, and the
+    // message that says so is shown for the first box only, the others go to the system log. A
+    // report that is refused after such a box says nothing more either.
+    const std::string failed = "Error in adding package drawings.";
+    struct Case
+    {
+        const char *name;
+        bool pallet;
+        std::vector<std::string> logged;
+    };
+    for (const Case &c : {Case {"failing_boxes.xml", true, {failed, failed}},
+                          Case {"failing_box_then_invalid.xml", false, {invalidFile}},
+                          Case {"failing_box_placed.xml", true, {}}}) {
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(fixture(c.name)), 0);
+        EXPECT_EQ(p.isNil(), !c.pallet) << c.name;
+        EXPECT_EQ(host.messages(), std::vector<std::string> {failed}) << c.name;
+        EXPECT_EQ(host.logLines(), c.logged) << c.name;
+    }
+    // Each read has its own message.
+    host.clear();
+    Globals::readPallet(FolderItem(fixture("failing_boxes.xml")), 0);
+    Globals::readPallet(FolderItem(fixture("failing_boxes.xml")), 0);
+    EXPECT_EQ(host.messages(), (std::vector<std::string> {failed, failed}));
 }
 
 TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
@@ -536,7 +627,7 @@ TEST_F(ReadPallet, ThousandsOfHugeRectangularBottlesAreRefusedBeforeAnyIsDrawn)
     // Each bottle's probe is 4,096 pixels wide at most: 1,465 of them pass 6,000,000 pixels. The
     // same in centimetres, read for millimetres, is as wide.
     auto bottles = [](int count, const char *unit, const char *length, const char *width) {
-        std::string xml = "<pallet><box>";
+        std::string xml = "<pallet><box><extlength>2000</extlength>";
         for (int i = 0; i < count; ++i)
             xml += std::string("<vekpackage unit=\"") + unit + "\" type=\"3\"><length>" + length
                 + "</length><width>" + width + "</width><height>100</height></vekpackage>";

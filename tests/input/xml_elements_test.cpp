@@ -82,9 +82,10 @@ TEST(BoxElement, VersionDigitsJoinedDecideTheLayout)
     for (const Case &c :
          {Case {"4.1", false}, Case {"4.2", true}, Case {"3.99", true}, Case {"5", false},
           Case {"10.0", true}, Case {"41.5", true}, Case {"", false}}) {
-        const Ref<Box> b = box(std::string(R"(<box version=")") + c.version
-                               + R"("><box_count>1</box_count><package><length>100</length>)"
-                               + "</package></box>");
+        const Ref<Box> b = box(
+            std::string(R"(<box version=")") + c.version
+            + R"("><extlength>100</extlength><box_count>1</box_count><package><length>100</length>)"
+            + "</package></box>");
         EXPECT_EQ(b->PP.empty(), c.newer) << '"' << c.version << '"';
     }
 }
@@ -171,6 +172,78 @@ TEST(Elements, UnknownUnitsAndNumbersOutOfRangeAreRefused)
               "0 -3.4e38 0 0 3");
     EXPECT_THROW(pack("<package unit=\"2\"><x>1e308</x></package>"), Globals::InvalidReport);
     EXPECT_THROW(box("<box><package unit=\"7\"/></box>"), Globals::InvalidReport);
+}
+
+TEST(BoxElement, OrientationCodesOutsideZeroToFiveAreRefused)
+{
+    for (int32_t code : {0, 1, 2, 3, 4, 5})
+        EXPECT_EQ(
+            box("<box><orientation>" + std::to_string(code) + "</orientation></box>")->orientation,
+            code);
+    for (const char *code : {"-1", "6", "7", "2147483647", "1e10"})
+        EXPECT_THROW(box(std::string("<box><orientation0>") + code + "</orientation0></box>"),
+                     Globals::InvalidReport)
+            << code;
+    // The code the box keeps is the one checked: the last one given.
+    EXPECT_EQ(
+        box("<box><orientation>9</orientation><orientation0>4</orientation0></box>")->orientation,
+        4);
+    EXPECT_THROW(box("<box><orientation>4</orientation><orientation>6</orientation></box>"),
+                 Globals::InvalidReport);
+}
+
+TEST(BoxElement, PackagesMoreThanTenTimesTheBoxAreRefused)
+{
+    // The box's largest outer measure is 400.5 mm (by absolute value, wherever the element gives
+    // it): a package may reach 4,005 mm in any measure it is drawn with.
+    struct Case
+    {
+        const char *package;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"<package><length>4005</length></package>", true},
+        {"<package><length>4005.01</length></package>", false},
+        {"<package><width>-4005.01</width></package>", false},
+        {"<package><height>4005.01</height></package>", false},
+        {R"(<package type="1"><diameter>4005.01</diameter></package>)", false},
+        {R"(<package type="2"><diameter>100</diameter><cap_diam>40</cap_diam></package>)", true},
+        {R"(<package type="2"><diameter>100</diameter><cap_diam>40.1</cap_diam></package>)", false},
+        {R"(<package type="2"><height>200</height><body>20</body></package>)", true},
+        {R"(<package type="2"><height>200</height><body>20.1</body></package>)", false},
+        {R"(<package type="3"><height>-200</height><cap>20.1</cap></package>)", false},
+        {R"(<package type="3"><length>100</length><width>4005.01</width></package>)", false},
+        // 400.51 cm is 4,005.1 mm; 157.7 inches 4,005.58 mm.
+        {R"(<package unit="1"><length>400.5</length></package>)", true},
+        {R"(<package unit="1"><length>400.51</length></package>)", false},
+        {R"(<package unit="2"><length>157.6</length></package>)", true},
+        {R"(<package unit="2"><length>157.7</length></package>)", false},
+    };
+    for (const Case &c : cases) {
+        for (const char *sizes : {"<extlength>-400.5</extlength><extwidth>0.1</extwidth>",
+                                  "<extheight>400.5</extheight>"}) {
+            // Older and newer layouts; the sizes before or after the package.
+            for (const std::string &xml :
+                 {std::string("<box>") + sizes + c.package + "</box>",
+                  std::string("<box version=\"4.2\">") + c.package + sizes + "</box>"}) {
+                if (c.fits)
+                    EXPECT_NO_THROW(box(xml)) << xml;
+                else
+                    EXPECT_THROW(box(xml), Globals::InvalidReport) << xml;
+            }
+        }
+    }
+    // Read for inches, box and package alike are converted: the same packages fit.
+    EXPECT_NO_THROW(box("<box><extlength>400.5</extlength><package><length>4004</length>"
+                        "</package></box>",
+                        2));
+    EXPECT_THROW(box("<box><extlength>400.5</extlength><package><length>4006</length>"
+                     "</package></box>",
+                     2),
+                 Globals::InvalidReport);
+    // A box without sizes holds packages without sizes only.
+    EXPECT_NO_THROW(box("<box><package/></box>"));
+    EXPECT_THROW(box("<box><package><length>0.1</length></package></box>"), Globals::InvalidReport);
 }
 
 TEST(PalletElement, MissingConstraintsTakeTheRequestedUnitsDefaults)

@@ -21,3 +21,52 @@ TEST(Host, RecordingHostKeepsEventsInOrderAndScopedHostRestores)
     ASSERT_EQ(rec.events.size(), 4u);
     EXPECT_EQ(rec.events[1].kind, RecordingHost::Kind::Beep);
 }
+
+TEST(Host, OneMessageShowsTheFirstMessageAndLogsTheRest)
+{
+    RecordingHost rec;
+    ScopedHost scope(&rec);
+    MsgBox("free 1");
+    MsgBox("free 2"); // no scope: every message is shown
+    {
+        OneMessage outer;
+        MsgBox("a");
+        {
+            OneMessage inner; // shares the outer scope's one message
+            MsgBox("b");
+        }
+        MsgBox("c");
+    }
+    MsgBox("after"); // the scope has ended
+    {
+        OneMessage outer;
+        {
+            OneMessage quiet(true);
+            MsgBox("q1");
+            MsgBox("q2");
+        }
+        MsgBox("first of outer"); // the quiet scope showed nothing
+        {
+            OneMessage inner;
+            MsgBox("x");
+        }
+    }
+    {
+        OneMessage outer;
+        {
+            OneMessage inner;
+            MsgBox("inner first");
+        }
+        MsgBox("outer after inner");
+    }
+    {
+        OneMessage quiet(true); // the outermost scope quiet: nothing shown
+        MsgBox("q3");
+    }
+    MsgBox("free 3");
+    EXPECT_EQ(rec.messages(),
+              (std::vector<std::string> {"free 1", "free 2", "a", "after", "first of outer",
+                                         "inner first", "free 3"}));
+    EXPECT_EQ(rec.logLines(),
+              (std::vector<std::string> {"b", "c", "q1", "q2", "x", "outer after inner", "q3"}));
+}

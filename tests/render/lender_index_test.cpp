@@ -1,25 +1,96 @@
 // The index of boxes that lend their views: it must pick exactly the box that a search of every
-// earlier drawn box in order picks.
+// earlier drawn box in order picks, whatever fields the boxes differ in.
 
+#include "platform/ref.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "render/pallet/lender_index.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace {
 
-// The first box of the list that compareBox finds equal, as the composition used to search.
-Ref<Box> firstEqual(const Box &box, const std::vector<Ref<Box>> &drawn)
+// The first box of the list that compareBox finds equal, as the composition used to search; an
+// empty optional when compareBox fails on the way.
+std::optional<Ref<Box>> firstEqual(const Box &box, const std::vector<Ref<Box>> &drawn)
 {
-    for (const Ref<Box> &other : drawn)
-        if (box.compareBox(other, true))
-            return other;
-    return nullptr;
+    try {
+        for (const Ref<Box> &other : drawn)
+            if (box.compareBox(other, true))
+                return other;
+        return Ref<Box>();
+    } catch (const NilObjectException &) {
+        return std::nullopt;
+    }
 }
+
+std::optional<Ref<Box>> indexed(const LenderIndex &index, const Box &box)
+{
+    try {
+        return index.find(box);
+    } catch (const NilObjectException &) {
+        return std::nullopt;
+    }
+}
+
+// Searches each box in turn, as the composition does, and adds it when it found no lender.
+// Returns how many found one.
+int searchLikeTheComposition(const std::vector<Ref<Box>> &boxes, const std::string &what)
+{
+    LenderIndex index;
+    std::vector<Ref<Box>> drawn;
+    int lent = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const auto expected = firstEqual(*boxes[i], drawn);
+        const auto found = indexed(index, *boxes[i]);
+        EXPECT_EQ(found.has_value(), expected.has_value()) << what << ", box " << i;
+        if (!found || !expected)
+            continue;
+        EXPECT_EQ(found->get(), expected->get()) << what << ", box " << i;
+        if (*expected) {
+            ++lent;
+        } else {
+            drawn.push_back(boxes[i]);
+            index.add(boxes[i]);
+        }
+    }
+    return lent;
+}
+
+double accuracyOf(int32_t unit)
+{
+    return unit == 0 ? 1.0 : unit == 1 ? 0.1 : 0.03937007874015748;
+}
+
+using Field = std::function<double &(Box &)>;
+
+Ref<Package> onePackage(Box &b)
+{
+    if (b.PP.empty()) {
+        b.PP.push_back(makeRef<Package>());
+        b.count = 1;
+    }
+    b.PP[0]->unit = b.unit;
+    return b.PP[0];
+}
+
+// Measures compared within the accuracy, of the box and of its package.
+const std::vector<std::pair<const char *, Field>> measures = {
+    {"extlength", [](Box &b) -> double & { return b.extlength; }},
+    {"weight", [](Box &b) -> double & { return b.weight; }},
+    {"volume", [](Box &b) -> double & { return b.volume; }},
+    {"board", [](Box &b) -> double & { return b.board; }},
+    {"maxSlackWidth", [](Box &b) -> double & { return b.maxSlackWidth; }},
+    {"widthSlack", [](Box &b) -> double & { return b.widthSlack; }},
+    {"thick_", [](Box &b) -> double & { return b.thick_; }},
+    {"package weight", [](Box &b) -> double & { return onePackage(b)->weight; }},
+    {"package cap_diam", [](Box &b) -> double & { return onePackage(b)->cap_diam; }},
+};
 
 } // namespace
 
@@ -35,9 +106,7 @@ TEST(LenderIndex, PicksTheFirstEqualBoxLikeASearchOfEveryBox)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
 
-    LenderIndex index;
-    std::vector<Ref<Box>> drawn;
-    int lent = 0, nearMisses = 0;
+    std::vector<Ref<Box>> boxes;
     for (int i = 0; i < 4000; ++i) {
         auto b = makeRef<Box>();
         b->unit = pick(0, 0, 0, 1, 2, 3);
@@ -48,65 +117,166 @@ TEST(LenderIndex, PicksTheFirstEqualBoxLikeASearchOfEveryBox)
         b->code = pick(std::string("[A]"), std::string("[a]"), std::string("[B]"));
         b->amount = pick(0, 0, 1);
         b->visible = pick(true, true, false);
+        // Where a copy is placed and how it is turned are no part of the comparison.
+        b->x = pick(0.0, 400.5, 812.25);
+        b->z = pick(0.0, 200.1);
+        b->orientation = pick(0, 1, 2, 3, 4, 5);
+        b->layer = pick(1, 2);
         if (pick(false, false, true)) {
             auto p = makeRef<Package>();
             p->description = pick(std::string("Can"), std::string("CAN"), std::string("Jar"));
             p->length = pick(10.0, 10.5, 11.2);
+            p->unit = pick(0, 0, 1, 5);
             b->PP.push_back(p);
             b->count = 1;
             b->slimPacks.push_back(pick(std::string("0 1 2 3 3"), std::string("0 1 2 4 3")));
         }
-
-        const Ref<Box> expected = firstEqual(*b, drawn);
-        const Ref<Box> found = index.find(*b);
-        ASSERT_EQ(found.get(), expected.get()) << "box " << i;
-        if (expected) {
-            ++lent;
-            // Equal boxes whose sizes differ show the accuracy is handled, not only exact equality.
-            if (expected->extlength != b->extlength || expected->extwidth != b->extwidth)
-                ++nearMisses;
-        } else {
-            drawn.push_back(b);
-            index.add(b);
-        }
+        boxes.push_back(b);
     }
+    const int lent = searchLikeTheComposition(boxes, "mixed fields");
     // The draw must have exercised both outcomes.
     EXPECT_GT(lent, 500);
-    EXPECT_GT(nearMisses, 100);
-    EXPECT_GT(drawn.size(), 100u);
+    EXPECT_LT(lent, 3900);
 }
 
-TEST(LenderIndex, SizesNearTheAccuracyAcrossCellBordersMatchCompareBox)
+TEST(LenderIndex, ManyKindsThatDifferInOneMeasureMatchASearchOfEveryBox)
 {
-    // Pairs of sizes a hair inside, at and a hair outside the accuracy of each unit, with
-    // fractions that do not add up exactly (0.1 + 0.2), starting on every third of a cell.
-    auto sizeOf = [](Box &b, int k) -> double & {
-        return k == 0 ? b.extlength : k == 1 ? b.extwidth : b.extheight;
-    };
-    int equal = 0, unequal = 0;
-    for (int32_t unit : {0, 1, 2}) {
-        const double tol = unit == 0 ? 1.0 : unit == 1 ? 0.1 : 0.03937007874015748;
-        for (int i = -40; i <= 40; ++i) {
-            const double a = i * tol / 3 + 0.1 + 0.2;
-            for (double delta : {tol * (1 - 1e-12), tol, tol * (1 + 1e-12), 0.3 - 0.2, 0.4 - 0.3,
-                                 2 * tol * (1 - 1e-12)})
-                for (int sign : {1, -1})
-                    for (int size : {0, 1, 2}) {
-                        auto lender = makeRef<Box>();
-                        lender->unit = unit;
-                        lender->extlength = lender->extwidth = lender->extheight = 10 * tol;
-                        Ref<Box> box = makeRef<Box>(*lender);
-                        sizeOf(*lender, size) = a;
-                        sizeOf(*box, size) = a + sign * delta;
-                        LenderIndex index;
-                        index.add(lender);
-                        const bool expected = box->compareBox(lender, true);
-                        EXPECT_EQ(index.find(*box).get(), expected ? lender.get() : nullptr)
-                            << "unit " << unit << " size " << a << " + " << sign * delta;
-                        ++(expected ? equal : unequal);
-                    }
+    // Kinds a fraction of the accuracy apart, a hair inside and outside it, on both sides of
+    // zero, with a second measure that differs now and then and a few that are not finite:
+    // enough of them that the index spreads them over a grid.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto &[name, field] : measures) {
+        for (int32_t unit : {0, 1, 2}) {
+            std::mt19937 random(7 + unit);
+            const double tol = accuracyOf(unit);
+            std::vector<Ref<Box>> boxes;
+            for (int i = 0; i < 700; ++i) {
+                auto b = makeRef<Box>();
+                b->unit = unit;
+                const int step = std::uniform_int_distribution<int>(-60, 60)(random);
+                const double scale[] = {0.1 + 0.2, 0.5, 1 - 1e-12, 1.0, 1 + 1e-12, 1.5, 2.0};
+                const double s = scale[std::uniform_int_distribution<size_t>(0, 6)(random)];
+                field(*b) = step * s * tol + (step % 3) * 0.1;
+                if (i % 97 == 5)
+                    field(*b) = nan;
+                if (i % 5 == 0)
+                    b->weightconstraint = 15 + (i % 3) * tol;
+                boxes.push_back(b);
+            }
+            // Each kind placed three times, in turns.
+            std::vector<Ref<Box>> placed;
+            for (int turn = 0; turn < 3; ++turn)
+                for (const Ref<Box> &b : boxes)
+                    placed.push_back(makeRef<Box>(*b));
+            const int lent = searchLikeTheComposition(
+                placed, std::string(name) + " in unit " + std::to_string(unit));
+            EXPECT_GT(lent, 1400) << name;
         }
     }
-    EXPECT_GT(equal, 500);
-    EXPECT_GT(unequal, 500);
+}
+
+TEST(LenderIndex, MeasuresNearTheAccuracyAcrossCellBordersMatchCompareBox)
+{
+    // Pairs of measures a hair inside, at and a hair outside the accuracy of each unit, with
+    // fractions that do not add up exactly (0.1 + 0.2), starting on every third of a cell. The
+    // lender is one of many boxes spread along the measure, so the grid holds it.
+    int equal = 0, unequal = 0;
+    for (const auto &[name, field] : measures) {
+        for (int32_t unit : {0, 1, 2}) {
+            const double tol = accuracyOf(unit);
+            for (int i = -13; i <= 13; ++i) {
+                const double a = i * tol / 3 + 0.1 + 0.2;
+                for (double delta : {tol * (1 - 1e-12), tol, tol * (1 + 1e-12), 0.3 - 0.2,
+                                     0.4 - 0.3, 2 * tol * (1 - 1e-12)})
+                    for (int sign : {1, -1}) {
+                        LenderIndex index;
+                        Ref<Box> lender;
+                        for (int k = -20; k <= 20; ++k) {
+                            auto b = makeRef<Box>();
+                            b->unit = unit;
+                            field(*b) = k == 0 ? a : a + k * 10 * tol;
+                            index.add(b);
+                            if (k == 0)
+                                lender = b;
+                        }
+                        Ref<Box> box = makeRef<Box>(*lender);
+                        if (!lender->PP.empty())
+                            box->PP = {makeRef<Package>(*lender->PP[0])};
+                        field(*box) = a + sign * delta;
+                        const bool expected = box->compareBox(lender, true);
+                        EXPECT_EQ(index.find(*box).get(), expected ? lender.get() : nullptr)
+                            << name << " in unit " << unit << ": " << a << " + " << sign * delta;
+                        ++(expected ? equal : unequal);
+                    }
+            }
+        }
+    }
+    EXPECT_GT(equal, 2000);
+    EXPECT_GT(unequal, 2000);
+}
+
+TEST(LenderIndex, HugeMeasuresMatchCompareBox)
+{
+    // Where the quotient by the cell width is no longer exact: a few doubles apart around the
+    // edge of the exact cells and far beyond it, up to the largest double, on both sides.
+    for (int32_t unit : {0, 2}) {
+        const double tol = accuracyOf(unit);
+        const double edge = 0x1p50 * 2 * tol;
+        std::vector<Ref<Box>> boxes;
+        for (double base :
+             {edge, -edge, edge - 0.7 * tol, -edge + 0.7 * tol, 0x1p51 * tol, 0x1p60 * tol, 1e300,
+              -1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()}) {
+            for (int k = -9; k <= 9; ++k) {
+                double v = base;
+                for (int s = 0; s < std::abs(k); ++s)
+                    v = std::nextafter(v, k > 0 ? INFINITY : -INFINITY);
+                for (double shift : {0.0, 0.4 * tol, -0.6 * tol}) {
+                    auto b = makeRef<Box>();
+                    b->unit = unit;
+                    b->weight = v + shift;
+                    boxes.push_back(b);
+                }
+            }
+        }
+        // Every value twice: once while it may still lend, once after.
+        std::vector<Ref<Box>> placed;
+        for (int turn = 0; turn < 2; ++turn)
+            for (const Ref<Box> &b : boxes)
+                placed.push_back(makeRef<Box>(*b));
+        const int lent = searchLikeTheComposition(placed, "huge, unit " + std::to_string(unit));
+        EXPECT_GE(lent, int(boxes.size()));
+    }
+}
+
+TEST(LenderIndex, BoxesWithANilPackageFailAsASearchOfEveryBoxWould)
+{
+    // compareBox fails on a Nil package once the fields before it agree; a box with one is asked
+    // in its turn, so the failure comes exactly where a search of every box meets it.
+    auto box = [](double weight, bool nilPackage, double length = 10) {
+        auto b = makeRef<Box>();
+        b->weight = weight;
+        auto p = makeRef<Package>();
+        p->length = length;
+        b->PP = {nilPackage ? Ref<Package>() : p};
+        b->count = 1;
+        return b;
+    };
+    std::vector<Ref<Box>> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(box(i * 3, false));
+    boxes.push_back(box(200, true)); // nothing before agrees with it: it is added
+    boxes.push_back(box(3, false)); // lent by the second box, before the Nil one
+    boxes.push_back(box(200, false)); // meets the Nil one: fails
+    boxes.push_back(box(200, false, 99)); // fails too: the packages are compared after weight
+    boxes.push_back(box(500, false)); // unequal before the packages: no failure, added
+    boxes.push_back(box(3, true)); // a Nil package of its own meets a box with a package
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(box(i * 3 + 0.5, false));
+    searchLikeTheComposition(boxes, "Nil packages");
+
+    LenderIndex index;
+    index.add(boxes[0]);
+    index.add(boxes[40]);
+    EXPECT_THROW(index.find(*boxes[42]), NilObjectException);
+    EXPECT_EQ(index.find(*box(0.5, false)).get(), boxes[0].get());
 }

@@ -7,6 +7,7 @@
 #include "platform/folder_item.h"
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "records/package.h"
 #include "render/pallet/draw_pallet.h"
 
 #include <QImage>
@@ -278,6 +279,47 @@ TEST(DrawNewPallet, FailedBuildIsReportedOncePerPalletAndView)
     EXPECT_EQ(host.messages().size(), 3u);
     Drafting::drawNewPallet(picture.graphics(), nullptr, 0, 0);
     EXPECT_EQ(host.messages().size(), 4u);
+}
+
+TEST(DrawNewPallet, BoxesThatFailWhileBuiltShowOneMessageAndARepaintNone)
+{
+    // Cases without views whose pack is placed in a pose without a drawing: each builds its views
+    // when the pallet is first built, and each fails. The last one's orientation code names no
+    // view, which fails the whole build; it runs again on every repaint.
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = plainPallet();
+    for (int k = 0; k < 4; ++k) {
+        auto b = makeRef<Box>();
+        b->type = 2;
+        b->extlength = 400;
+        b->extwidth = 300;
+        b->extheight = 200;
+        b->weight = k; // unequal: none borrows another's views
+        b->visible = true;
+        b->orientation = k == 3 ? 7 : 0;
+        auto pack = makeRef<Package>();
+        pack->length = pack->width = pack->height = 100;
+        pack->orientation = 7;
+        b->PP = {pack};
+        b->count = 1;
+        b->slimPacks = {"0 0 0 0 7"};
+        p->caixa.push_back(b);
+    }
+    const std::string failed = "Error in adding package drawings.";
+    Picture picture(600, 400);
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    EXPECT_TRUE(p->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(host.messages(), std::vector<std::string> {failed});
+    EXPECT_EQ(host.logLines(),
+              (std::vector<std::string> {failed, failed, failed, "Drafting.drawNewPallet"}));
+
+    host.clear();
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+    EXPECT_TRUE(host.messages().empty());
+    // What the repaints met again is in the log.
+    EXPECT_EQ(host.logLines(), (std::vector<std::string> {failed, failed}));
 }
 
 TEST(DrawNewPallet, NothingForOtherViewsOrADegenerateFit)

@@ -23,22 +23,24 @@ struct Reported
     int32_t view;
 };
 
-bool firstReport(const Ref<Pallet> &pallet, int32_t view)
+// Whether a failed build of this pallet and view was reported; `mark` records that it is.
+bool reported(const Ref<Pallet> &pallet, int32_t view, bool mark)
 {
     static std::vector<Reported> reported;
     static std::array<bool, 2> nilReported {};
     if (pallet.isNil()) {
-        const bool first = !nilReported.at(view);
-        nilReported.at(view) = true;
-        return first;
+        const bool before = nilReported.at(view);
+        nilReported.at(view) = nilReported.at(view) || mark;
+        return before;
     }
     std::erase_if(reported, [](const Reported &r) { return r.pallet.expired(); });
     for (const Reported &r : reported) {
         if (r.view == view && r.pallet.lock() == pallet.shared())
-            return false;
+            return true;
     }
-    reported.push_back({pallet.shared(), view});
-    return true;
+    if (mark)
+        reported.push_back({pallet.shared(), view});
+    return false;
 }
 
 // A field of the fit text as a number; false when it is not finite (Val reads "inf" as 0).
@@ -57,6 +59,9 @@ void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
 {
     if (view != 0 && view != 1)
         return;
+    // One message at most, however many boxes fail while the pallet is built; a build that failed
+    // before runs again on every repaint, and what it says again goes to the system log.
+    OneMessage once(reported(pallet, view, false));
     try {
         double xExtent, yExtent;
         if (view == 0) {
@@ -97,7 +102,7 @@ void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
         group->Scale = scale;
         g.DrawObject(*group, toInt32(xOffset), toInt32(double(g.Height()) - yOffset));
     } catch (...) {
-        if (firstReport(pallet, view))
+        if (!reported(pallet, view, true))
             MsgBox("Drafting.drawNewPallet");
     }
 }

@@ -14,8 +14,8 @@ namespace Drafting {
 
 // Paints the loaded pallet of pallet view 0 or 1 into g. On the first paint of a view it sets the
 // boxes' visibility from the layer mode (1: only layer 1) and has the pallet compose and cache its
-// group. Never throws; a failure shows "Drafting.drawNewPallet" once per pallet and view, after
-// the paint.
+// group. Never throws; shows one message at most, and a failure shows "Drafting.drawNewPallet"
+// once per pallet and view, after the paint.
 void drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view);
 
 } // namespace Drafting

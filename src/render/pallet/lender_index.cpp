@@ -5,9 +5,12 @@
 #include "records/package.h"
 #include "records/units.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -40,46 +43,70 @@ private:
     uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
-// Past this many cells a size is put in the outermost cell of its sign; the quotient is exact
-// enough below it for neighbouring sizes to land in neighbouring cells.
-constexpr double outermostCell = 1125899906842624.0; // 2^50
+// The cell of a value on a grid `width` wide, so that two values less than half a width apart
+// lie in the same or neighbouring cells. Below 2^50 cells the quotient is rounded by less than an
+// eighth of a cell. Beyond, so that huge values neither overflow nor share one cell, a cell is a
+// run of 8 consecutive doubles of the quotient: two such values are at most 4 doubles apart, and
+// the runs carry on from the cells below without a gap.
+constexpr double farCells = 0x1p50;
 
-bool cellOf(double size, double width, int64_t &cell)
+int64_t cellOf(double value, double width)
 {
-    const double q = size / width;
-    if (std::isnan(q))
-        return false;
-    if (q >= outermostCell)
-        cell = static_cast<int64_t>(outermostCell);
-    else if (q <= -outermostCell)
-        cell = -static_cast<int64_t>(outermostCell);
-    else
-        cell = static_cast<int64_t>(std::floor(q));
-    return true;
+    const double q = value / width;
+    if (q > -farCells && q < farCells)
+        return static_cast<int64_t>(std::floor(q));
+    const auto runs = static_cast<int64_t>(
+        (std::bit_cast<uint64_t>(std::fabs(q)) - std::bit_cast<uint64_t>(farCells)) >> 3);
+    const auto edge = static_cast<int64_t>(farCells);
+    return q > 0 ? edge + runs : -edge - 1 - runs;
+}
+
+// A measure that a box lacks (it has fewer packages) lies in a cell of its own.
+constexpr int64_t noCell = std::numeric_limits<int64_t>::min() + 1;
+
+// The grid's measures: at most this many, built once a bucket holds this many boxes and again
+// whenever it has doubled.
+constexpr size_t gridDims = 3;
+constexpr size_t firstGrid = 16;
+
+bool hasNilPackage(const Box &b)
+{
+    return std::any_of(b.PP.begin(), b.PP.end(), [](const Ref<Package> &p) { return !p; });
 }
 
 } // namespace
 
-size_t LenderIndex::KeyHash::operator()(const Key &k) const
+bool LenderIndex::measuresOf(const Box &b, Measures &m)
 {
-    Hasher h;
-    h.value(static_cast<int64_t>(k.exact));
-    for (int64_t c : k.cells)
-        h.value(c);
-    return static_cast<size_t>(h.result());
+    m.values.clear();
+    m.accuracies.clear();
+    const double boxAccuracy = Globals::getAccuracyFromUnit(b.unit);
+    for (double v :
+         {b.board,          b.boardHeight,   b.boardLength,   b.boardWeight,      b.boardWidth,
+          b.compression,    b.extheight,     b.extlength,     b.extwidth,         b.heightSlack,
+          b.lengthSlack,    b.maxCompHeight, b.maxCompLength, b.maxCompWidth,     b.maxSlackHeight,
+          b.maxSlackLength, b.maxSlackWidth, b.safetyFactor,  b.shippingCost,     b.thick_,
+          b.volEfficiency,  b.volume,        b.weight,        b.weightconstraint, b.widthSlack}) {
+        m.values.push_back(v);
+        m.accuracies.push_back(boxAccuracy);
+    }
+    for (const Ref<Package> &p : b.PP) {
+        const double accuracy = Globals::getAccuracyFromUnit(p->unit);
+        for (double v : {p->body, p->cap, p->cap_diam, p->diameter, p->height, p->length,
+                         p->shippingCost, p->volume, p->weight, p->width}) {
+            m.values.push_back(v);
+            m.accuracies.push_back(accuracy);
+        }
+    }
+    // Nothing is within a distance of 0, and nothing is near a value that is not finite.
+    for (size_t i = 0; i < m.values.size(); ++i)
+        if (!std::isfinite(m.values[i]) || !(m.accuracies[i] > 0))
+            return false;
+    return true;
 }
 
-bool LenderIndex::keyOf(const Box &b, Key &key)
+uint64_t LenderIndex::exactKey(const Box &b)
 {
-    // Sizes differ by less than the accuracy when equal; with an accuracy of 0 nothing is equal.
-    const double accuracy = Globals::getAccuracyFromUnit(b.unit);
-    if (!(accuracy > 0))
-        return false;
-    const double width = 2 * accuracy;
-    if (!cellOf(b.extlength, width, key.cells[0]) || !cellOf(b.extwidth, width, key.cells[1])
-        || !cellOf(b.extheight, width, key.cells[2]))
-        return false;
-
     Hasher h;
     for (int64_t v : {int64_t {b.amount},
                       int64_t {b.boardType},
@@ -107,10 +134,6 @@ bool LenderIndex::keyOf(const Box &b, Key &key)
         h.text(*s);
     h.value(static_cast<int64_t>(b.PP.size()));
     for (const Ref<Package> &p : b.PP) {
-        if (!p) {
-            h.value(-1);
-            continue;
-        }
         for (int64_t v :
              {int64_t {p->c1.rgb}, int64_t {p->c2.rgb}, int64_t {p->c3.rgb}, int64_t {p->c4.rgb},
               int64_t {p->heightAllowed}, int64_t {p->lengthAllowed}, int64_t {p->type},
@@ -123,51 +146,155 @@ bool LenderIndex::keyOf(const Box &b, Key &key)
     h.value(static_cast<int64_t>(b.slimPacks.size()));
     for (const std::string &entry : b.slimPacks)
         h.text(entry);
-    key.exact = h.result();
+    return h.result();
+}
+
+size_t LenderIndex::CellHash::operator()(const Cell &c) const
+{
+    Hasher h;
+    for (int64_t v : c)
+        h.value(v);
+    return static_cast<size_t>(h.result());
+}
+
+LenderIndex::Cell LenderIndex::cellOf(const Bucket &bucket, const Measures &m)
+{
+    Cell cell {};
+    for (size_t k = 0; k < bucket.dims.size(); ++k) {
+        const size_t d = bucket.dims[k];
+        cell[k] = d < m.values.size() ? ::cellOf(m.values[d], 2 * m.accuracies[d]) : noCell;
+    }
+    return cell;
+}
+
+void LenderIndex::rebuild(Bucket &bucket)
+{
+    // The measures that spread the boxes over the most cells separate them best.
+    size_t dimCount = 0;
+    for (const Entry &e : bucket.entries)
+        dimCount = std::max(dimCount, e.measures.values.size());
+    std::vector<std::pair<size_t, size_t>> spread; // (cells, measure)
+    std::unordered_set<int64_t> seen;
+    for (size_t d = 0; d < dimCount; ++d) {
+        seen.clear();
+        for (const Entry &e : bucket.entries) {
+            const Measures &m = e.measures;
+            seen.insert(d < m.values.size() ? ::cellOf(m.values[d], 2 * m.accuracies[d]) : noCell);
+        }
+        if (seen.size() > 1)
+            spread.emplace_back(seen.size(), d);
+    }
+    std::stable_sort(spread.begin(), spread.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+
+    bucket.dims.clear();
+    for (size_t k = 0; k < spread.size() && k < gridDims; ++k)
+        bucket.dims.push_back(spread[k].second);
+    bucket.cells.clear();
+    for (size_t i = 0; i < bucket.entries.size(); ++i)
+        bucket.cells[cellOf(bucket, bucket.entries[i].measures)].push_back(i);
+    bucket.builtAt = bucket.entries.size();
+}
+
+bool LenderIndex::near(const Entry &e, const Measures &m)
+{
+    // A box with another number of packages has another number of measures, and is unequal.
+    const std::vector<double> &v = e.measures.values;
+    if (v.size() != m.values.size())
+        return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!(std::fabs(m.values[i] - v[i]) < m.accuracies[i]))
+            return false;
     return true;
 }
 
 Ref<Box> LenderIndex::find(const Box &box) const
 {
-    Key key;
-    if (buckets_.empty() || !keyOf(box, key))
+    if (hasNilPackage(box)) {
+        for (const Ref<Box> &candidate : all_) {
+            const bool equal = box.compareBox(candidate, true);
+            Yield();
+            if (equal)
+                return candidate;
+        }
         return nullptr;
-    // An equal box lies in this cell or a neighbouring one along each size; the first one added
-    // over all of them is the lender.
+    }
+
     size_t best = std::numeric_limits<size_t>::max();
     Ref<Box> lender;
-    Key near = key;
-    for (int64_t dl = -1; dl <= 1; ++dl) {
-        near.cells[0] = key.cells[0] + dl;
-        for (int64_t dw = -1; dw <= 1; ++dw) {
-            near.cells[1] = key.cells[1] + dw;
-            for (int64_t dh = -1; dh <= 1; ++dh) {
-                near.cells[2] = key.cells[2] + dh;
-                const auto bucket = buckets_.find(near);
-                if (bucket == buckets_.end())
+    auto consider = [&](const Entry &e) {
+        const bool equal = box.compareBox(e.box, true);
+        Yield();
+        if (equal) {
+            best = e.order;
+            lender = e.box;
+        }
+        return equal;
+    };
+
+    Measures m;
+    const auto bucketIt = measuresOf(box, m) ? buckets_.find(exactKey(box)) : buckets_.end();
+    if (bucketIt != buckets_.end()) {
+        const Bucket &bucket = bucketIt->second;
+        if (bucket.dims.empty()) {
+            for (const Entry &e : bucket.entries)
+                if (near(e, m) && consider(e))
+                    break;
+        } else {
+            // The cell of the box and its neighbours along each measure of the grid.
+            const Cell home = cellOf(bucket, m);
+            const size_t dims = bucket.dims.size();
+            size_t probes = 1;
+            for (size_t k = 0; k < dims; ++k)
+                probes *= 3;
+            for (size_t n = 0; n < probes; ++n) {
+                Cell cell = home;
+                for (size_t k = 0, rest = n; k < dims; ++k, rest /= 3)
+                    cell[k] += int64_t(rest % 3) - 1;
+                const auto found = bucket.cells.find(cell);
+                if (found == bucket.cells.end())
                     continue;
-                for (const auto &[order, candidate] : bucket->second) {
-                    if (order >= best)
+                for (size_t i : found->second) {
+                    const Entry &e = bucket.entries[i];
+                    if (e.order >= best)
                         break;
-                    const bool equal = box.compareBox(candidate, true);
-                    Yield();
-                    if (equal) {
-                        best = order;
-                        lender = candidate;
+                    if (near(e, m) && consider(e))
                         break;
-                    }
                 }
             }
         }
+    }
+
+    // A box with a Nil package makes compareBox fail once it gets that far, so it is asked in
+    // its turn, before the lender found.
+    for (const auto &[order, candidate] : withNil_) {
+        if (order >= best)
+            break;
+        const bool equal = box.compareBox(candidate, true);
+        Yield();
+        if (equal)
+            return candidate;
     }
     return lender;
 }
 
 void LenderIndex::add(const Ref<Box> &box)
 {
-    Key key;
+    const size_t order = all_.size();
+    all_.push_back(box);
+    if (hasNilPackage(*box)) {
+        withNil_.emplace_back(order, box);
+        return;
+    }
+    Measures m;
     // A box that no box can equal is never a lender.
-    if (keyOf(*box, key))
-        buckets_[key].emplace_back(added_, box);
-    ++added_;
+    if (!measuresOf(*box, m))
+        return;
+    Bucket &bucket = buckets_[exactKey(*box)];
+    bucket.entries.push_back({order, box, std::move(m)});
+    const size_t n = bucket.entries.size();
+    if (n >= firstGrid && n >= 2 * bucket.builtAt)
+        rebuild(bucket);
+    else if (!bucket.dims.empty())
+        bucket.cells[cellOf(bucket, bucket.entries.back().measures)].push_back(n - 1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The boxes of one composition that built views of their own, indexed so that a box without views
-// finds the one whose views it borrows without comparing itself with every one of them.
+// finds the one whose views it borrows without comparing itself with every one of them, whatever
+// fields the boxes differ in.
 
 #include "platform/ref.h"
 
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class Box;
@@ -18,28 +18,54 @@ class LenderIndex
 {
 public:
     // The first box added, in the order added, that Box::compareBox (amounts compared) finds equal
-    // to `box`; Nil when there is none.
+    // to `box`; Nil when there is none. A failure of compareBox propagates as it would from a
+    // search of every box in order.
     Ref<Box> find(const Box &box) const;
     void add(const Ref<Box> &box);
 
 private:
-    // The fields that compareBox compares exactly (texts folded to one letter case) hashed
-    // together, and the cells of the three outer sizes, each cell twice the unit accuracy wide: two
-    // sizes within the accuracy of each other lie in the same or in neighbouring cells.
-    struct Key
+    // The measures compareBox compares within a unit accuracy, with that accuracy, in a fixed
+    // order: the box's own, then each package's.
+    struct Measures
     {
-        uint64_t exact = 0;
-        std::array<int64_t, 3> cells {};
-        friend bool operator==(const Key &, const Key &) = default;
+        std::vector<double> values;
+        std::vector<double> accuracies;
     };
-    struct KeyHash
-    {
-        size_t operator()(const Key &k) const;
-    };
-    // False when no box can compare equal to this one (unit accuracy not above 0, a size NaN).
-    static bool keyOf(const Box &box, Key &key);
+    // False when no box can compare equal to this one (a measure not finite, an accuracy not
+    // above 0).
+    static bool measuresOf(const Box &box, Measures &m);
 
-    // Each bucket in the order added, with the number of boxes added before.
-    std::unordered_map<Key, std::vector<std::pair<size_t, Ref<Box>>>, KeyHash> buckets_;
-    size_t added_ = 0;
+    struct Entry
+    {
+        size_t order;
+        Ref<Box> box;
+        Measures measures;
+    };
+    using Cell = std::array<int64_t, 3>;
+    struct CellHash
+    {
+        size_t operator()(const Cell &c) const;
+    };
+    // The boxes whose exactly compared fields (texts folded to one letter case) hash alike. Once
+    // it holds more than a few, a grid over the (at most three) measures that spread its boxes
+    // over the most cells, each cell twice the accuracy wide: an equal box lies in the same or a
+    // neighbouring cell along each of them.
+    struct Bucket
+    {
+        std::vector<Entry> entries; // in the order added
+        std::vector<size_t> dims;
+        std::unordered_map<Cell, std::vector<size_t>, CellHash> cells; // entry positions
+        size_t builtAt = 0;
+    };
+    static uint64_t exactKey(const Box &box);
+    static Cell cellOf(const Bucket &bucket, const Measures &m);
+    static void rebuild(Bucket &bucket);
+    // Whether the entry can equal a box of these measures; compareBox decides.
+    static bool near(const Entry &e, const Measures &m);
+
+    std::unordered_map<uint64_t, Bucket> buckets_;
+    // Boxes with a Nil package: compareBox fails on them rather than answering, so they are asked
+    // in order like every box would be.
+    std::vector<std::pair<size_t, Ref<Box>>> withNil_;
+    std::vector<Ref<Box>> all_; // every box added, for a box that has a Nil package itself
 };
