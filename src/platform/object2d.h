@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-class QImage;
 class QPainter;
 class CurveShape;
+struct RepeatPlan;
 
 class Object2D
 {
@@ -93,6 +93,7 @@ public:
     double Y2 = 0;
     int32_t Order = 0;
 
+    int32_t ControlCount() const { return static_cast<int32_t>(controls_.size()); }
     double ControlX(int32_t i) const { return controls_.at(i).first; }
     double ControlY(int32_t i) const { return controls_.at(i).second; }
     void setControl(int32_t i, double x, double y);
@@ -104,7 +105,6 @@ public:
     void paint(QPainter &painter) const override;
 
 private:
-    friend struct PaintCacheAccess;
     std::vector<std::pair<double, double>> controls_;
 };
 
@@ -147,7 +147,12 @@ public:
 class Group2D : public Object2D
 {
 public:
-    void Append(Ref<Object2D> item) { items_.push_back(std::move(item)); }
+    Group2D();
+    ~Group2D() override;
+    Group2D(const Group2D &other);
+    Group2D &operator=(const Group2D &other);
+
+    void Append(Ref<Object2D> item);
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     Ref<Object2D> Item(int32_t i) const { return items_.at(i); }
     const std::vector<Ref<Object2D>> &items() const { return items_; }
@@ -157,10 +162,8 @@ public:
     void draw(QPainter &painter) const override;
 
 private:
-    // Paints `repeats` blocks of `period` items from `from`, each alike the block before it, and
-    // stops once a block leaves the image as it was; returns the index after the last block.
-    size_t paintRepeats(QPainter &painter, QImage &image, size_t from, size_t period,
-                        size_t repeats) const;
-
     std::vector<Ref<Object2D>> items_;
+    // Where the items repeat, found on the first paint into an image and again after an Append;
+    // an item changed since is checked on every paint.
+    mutable std::unique_ptr<RepeatPlan> plan_;
 };
