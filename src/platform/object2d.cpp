@@ -6,23 +6,22 @@
 #include "platform/gui_context.h"
 #include "platform/paint_guards.h"
 #include "platform/repeat_skip.h"
+#include "platform/text_layout.h"
 
 #include <QBrush>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
-#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,91 +41,102 @@ QColor qcolor(Color c, int alpha)
     return QColor(c.Red(), c.Green(), c.Blue(), alpha);
 }
 
-struct TextLayout;
-
-} // namespace
-
-struct Object2D::PaintCache
+// Pens and brushes made of the same values are one object, found in a small table by their
+// values: shapes hold none of their own, and a run of shapes alike in colour hands the painter
+// the pen it already has.
+template<class Key, class Made> struct RecentlyMade
 {
-    bool penMade = false;
-    uint32_t penRgb = 0;
-    int penAlpha = 0;
-    double penWidth = 0;
-    QPen pen;
-    bool brushMade = false;
-    uint32_t brushRgb = 0;
-    int brushAlpha = 0;
-    QBrush brush;
-    // A text shape's layout and the properties it was made from.
-    std::shared_ptr<const TextLayout> text;
-    struct
+    struct Entry
     {
-        std::string Text, TextFont;
-        bool Bold = false, Italic = false, Underline = false;
-    } textKey;
-};
+        bool made = false;
+        Key key;
+        Made value;
+    };
+    std::array<Entry, 64> entries;
 
-// The private parts of the shapes that painting reads.
-struct PaintCacheAccess
-{
-    static Object2D::PaintCache &of(const Object2D &o)
+    template<class Make> const Made &get(const Key &key, uint64_t hash, Make &&make)
     {
-        if (!o.paintCache_)
-            o.paintCache_ = std::make_shared<Object2D::PaintCache>();
-        return *o.paintCache_;
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        Entry &e = entries[(hash >> 58) & 63];
+        if (!e.made || !(e.key == key)) {
+            e.value = make();
+            e.key = key;
+            e.made = true;
+        }
+        return e.value;
     }
 };
 
-namespace {
-
-// The pen last made for the object, made anew when its colour or width changed.
-const QPen &cachedPen(const Object2D &o, Color colour, int alpha, double width)
+struct PenKey
 {
-    auto &c = PaintCacheAccess::of(o);
-    if (!c.penMade || c.penRgb != colour.rgb || c.penAlpha != alpha || c.penWidth != width) {
-        c.pen = QPen(qcolor(colour, alpha), width);
-        c.penMade = true;
-        c.penRgb = colour.rgb;
-        c.penAlpha = alpha;
-        c.penWidth = width;
-    }
-    return c.pen;
+    uint32_t rgb = 0;
+    int alpha = 0;
+    double width = 0;
+    bool operator==(const PenKey &) const = default;
+};
+
+struct BrushKey
+{
+    uint32_t rgb = 0;
+    int alpha = 0;
+    bool operator==(const BrushKey &) const = default;
+};
+
+const QPen &pen(Color colour, int alpha, double width)
+{
+    thread_local RecentlyMade<PenKey, QPen> pens;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &width, sizeof bits);
+    return pens.get({colour.rgb, alpha, width},
+                    (uint64_t(colour.rgb) << 8 | uint64_t(alpha)) ^ bits * 0x9E3779B97F4A7C15ull,
+                    [&] { return QPen(qcolor(colour, alpha), width); });
 }
 
-// The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen.
-void applyPen(QPainter &painter, const Object2D &o)
+const QBrush &brush(Color colour, int alpha)
+{
+    thread_local RecentlyMade<BrushKey, QBrush> brushes;
+    return brushes.get({colour.rgb, alpha}, uint64_t(colour.rgb) << 8 | uint64_t(alpha),
+                       [&] { return QBrush(qcolor(colour, alpha)); });
+}
+
+// Set instead of a style, so that no pen or brush is made for each shape that shows none.
+const QPen &noPen()
+{
+    static const QPen none(Qt::NoPen);
+    return none;
+}
+
+const QBrush &noBrush()
+{
+    static const QBrush none(Qt::NoBrush);
+    return none;
+}
+
+// The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen. Returns the
+// width of the pen set, 0 for none.
+double applyPen(QPainter &painter, const Object2D &o)
 {
     const int alpha = alphaOf(o.Border);
     if (alpha == 0 || !(o.BorderWidth > 0) || !std::isfinite(o.BorderWidth)) {
-        painter.setPen(Qt::NoPen);
-        return;
+        painter.setPen(noPen());
+        return 0;
     }
-    painter.setPen(cachedPen(o, o.BorderColor, alpha, strokeWidth(painter, o.BorderWidth)));
+    const double width = strokeWidth(painter, o.BorderWidth);
+    painter.setPen(pen(o.BorderColor, alpha, width));
+    return width;
 }
 
-void applyBrush(QPainter &painter, const Object2D &o)
+// False when the fill does not show.
+bool applyBrush(QPainter &painter, const Object2D &o)
 {
     const int alpha = alphaOf(o.Fill);
     if (alpha == 0) {
-        painter.setBrush(Qt::NoBrush);
-        return;
+        painter.setBrush(noBrush());
+        return false;
     }
-    auto &c = PaintCacheAccess::of(o);
-    if (!c.brushMade || c.brushRgb != o.FillColor.rgb || c.brushAlpha != alpha) {
-        c.brush = QBrush(qcolor(o.FillColor, alpha));
-        c.brushMade = true;
-        c.brushRgb = o.FillColor.rgb;
-        c.brushAlpha = alpha;
-    }
-    painter.setBrush(c.brush);
-}
-
-// Sets the outline and the fill; false when neither shows.
-bool applyPenAndBrush(QPainter &painter, const Object2D &o)
-{
-    applyPen(painter, o);
-    applyBrush(painter, o);
-    return painter.pen().style() != Qt::NoPen || painter.brush().style() != Qt::NoBrush;
+    painter.setBrush(brush(o.FillColor, alpha));
+    return true;
 }
 
 } // namespace
@@ -205,48 +215,43 @@ void FigureShape::paint(QPainter &painter) const
 {
     if (segments_.empty())
         return;
-    if (!applyPenAndBrush(painter, *this))
+    const double pen = applyPen(painter, *this);
+    if (!applyBrush(painter, *this) && pen == 0)
         return;
 
-    bool straight = true;
+    // The common case (faces): a polygon through the segment ends, repeated points dropped.
+    constexpr size_t small = 16;
+    alignas(QPointF) unsigned char room[small * sizeof(QPointF)];
+    std::vector<QPointF> large;
+    QPointF *points = reinterpret_cast<QPointF *>(room);
+    if (segments_.size() * 2 > small) {
+        large.resize(segments_.size() * 2);
+        points = large.data();
+    }
+    int n = 0;
     for (const Segment &s : segments_) {
-        if (s.order > 0) {
-            straight = false;
-            break;
-        }
+        if (s.order > 0)
+            return paintPath(painter);
+        const QPointF a(s.x1, s.y1);
+        if (n == 0 || points[n - 1] != a)
+            std::construct_at(points + n++, a);
+        const QPointF b(s.x2, s.y2);
+        if (points[n - 1] != b)
+            std::construct_at(points + n++, b);
     }
-
-    if (straight) {
-        // The common case (faces): a polygon through the segment ends, repeated points dropped.
-        constexpr size_t small = 16;
-        QPointF local[small];
-        std::vector<QPointF> large;
-        QPointF *points = local;
-        if (segments_.size() * 2 > small) {
-            large.resize(segments_.size() * 2);
-            points = large.data();
-        }
-        int n = 0;
-        for (const Segment &s : segments_) {
-            const QPointF a(s.x1, s.y1);
-            if (n == 0 || points[n - 1] != a)
-                points[n++] = a;
-            const QPointF b(s.x2, s.y2);
-            if (points[n - 1] != b)
-                points[n++] = b;
-        }
-        if (n > 1 && points[n - 1] == points[0])
-            --n;
-        std::vector<QPointF> cut;
-        if (cutFarOutline(painter, points, n, cut)) {
-            if (!cut.empty())
-                painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
-            return;
-        }
-        painter.drawPolygon(points, n, Qt::WindingFill);
+    if (n > 1 && points[n - 1] == points[0])
+        --n;
+    std::vector<QPointF> cut;
+    if (cutFarOutline(painter, pen, points, n, cut)) {
+        if (!cut.empty())
+            painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
         return;
     }
+    painter.drawPolygon(points, n, Qt::WindingFill);
+}
 
+void FigureShape::paintPath(QPainter &painter) const
+{
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     path.moveTo(segments_.front().x1, segments_.front().y1);
@@ -294,10 +299,9 @@ void CurveShape::setY(double y)
 
 void CurveShape::paint(QPainter &painter) const
 {
-    applyPen(painter, *this);
-    if (painter.pen().style() == Qt::NoPen)
+    if (applyPen(painter, *this) == 0)
         return;
-    painter.setBrush(Qt::NoBrush);
+    painter.setBrush(noBrush());
     if (Order <= 0 || controls_.empty()) {
         painter.drawLine(QPointF(x_, y_), QPointF(X2, Y2));
         return;
@@ -315,92 +319,19 @@ void CurveShape::paint(QPainter &painter) const
 
 void RectShape::paint(QPainter &painter) const
 {
-    if (applyPenAndBrush(painter, *this))
+    const bool outlined = applyPen(painter, *this) > 0;
+    if (applyBrush(painter, *this) || outlined)
         painter.drawRect(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }
 
 void OvalShape::paint(QPainter &painter) const
 {
-    if (applyPenAndBrush(painter, *this))
+    const bool outlined = applyPen(painter, *this) > 0;
+    if (applyBrush(painter, *this) || outlined)
         painter.drawEllipse(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }
 
 // --- StringShape ---
-
-namespace {
-
-// Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes render at
-// their true size.
-constexpr double referenceSize = 100;
-
-// A text laid out in its font: what every paint of it needs, made once for all the shapes that
-// show the same text in the same font (a label repeats its characters on every box).
-struct TextLayout
-{
-    QFont font;
-    QString text;
-    double width = 0;
-    // A text that is one glyph at the origin is drawn as that glyph, without laying it out again.
-    bool oneGlyph = false;
-    QGlyphRun glyph;
-};
-
-std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
-{
-    auto layout = std::make_shared<TextLayout>();
-    QFont &font = layout->font;
-    if (textEquals(s.TextFont, "Courier New") || textEquals(s.TextFont, "courier")) {
-        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
-                          QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
-        font.setStyleHint(QFont::Monospace);
-    } else if (!s.TextFont.empty() && !textEquals(s.TextFont, "System")) {
-        font.setFamily(QString::fromStdString(s.TextFont));
-    }
-    font.setPixelSize(static_cast<int>(referenceSize));
-    font.setBold(s.Bold);
-    font.setItalic(s.Italic);
-    font.setUnderline(s.Underline);
-
-    layout->text = QString::fromStdString(s.Text);
-    layout->width = QFontMetricsF(font).horizontalAdvance(layout->text);
-
-    if (!s.Underline) {
-        QTextLayout lines(layout->text, font);
-        lines.beginLayout();
-        const QTextLine line = lines.createLine();
-        lines.endLayout();
-        const QList<QGlyphRun> runs = lines.glyphRuns();
-        if (line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == 1
-            && runs[0].positions().at(0) == QPointF(0, line.ascent()) && !runs[0].overline()
-            && !runs[0].strikeOut()) {
-            layout->glyph = runs[0];
-            layout->glyph.setPositions({QPointF(0, 0)});
-            layout->oneGlyph = true;
-        }
-    }
-    return layout;
-}
-
-// The layouts made so far, by font, style and text; emptied when it grows large, so that a report
-// of many different texts cannot fill memory with them.
-std::shared_ptr<const TextLayout> layoutOf(const StringShape &s)
-{
-    static thread_local std::unordered_map<std::string, std::shared_ptr<const TextLayout>> made;
-    std::string key = s.TextFont;
-    key += '\0';
-    key += char('0' + s.Bold * 4 + s.Italic * 2 + s.Underline);
-    key += s.Text;
-    const auto found = made.find(key);
-    if (found != made.end())
-        return found->second;
-    if (made.size() >= 4096)
-        made.clear();
-    auto layout = makeLayout(s);
-    made.emplace(std::move(key), layout);
-    return layout;
-}
-
-} // namespace
 
 void StringShape::paint(QPainter &painter) const
 {
@@ -411,19 +342,10 @@ void StringShape::paint(QPainter &painter) const
         return;
 
     // The shape keeps its layout while its text and font stay the same.
-    auto &c = PaintCacheAccess::of(*this);
-    if (!c.text || c.textKey.Text != Text || c.textKey.TextFont != TextFont
-        || c.textKey.Bold != Bold || c.textKey.Italic != Italic
-        || c.textKey.Underline != Underline) {
-        c.text = layoutOf(*this);
-        c.textKey.Text = Text;
-        c.textKey.TextFont = TextFont;
-        c.textKey.Bold = Bold;
-        c.textKey.Italic = Italic;
-        c.textKey.Underline = Underline;
-    }
-    const TextLayout &layout = *c.text;
-    const double k = TextSize / referenceSize;
+    if (!layout_ || !layout_->fits(*this))
+        layout_ = layoutOf(*this);
+    const TextLayout &layout = *layout_;
+    const double k = TextSize / textReferenceSize;
 
     // The same transform that translating and scaling the painter makes, without saving and
     // restoring the rest of its state.
@@ -432,12 +354,12 @@ void StringShape::paint(QPainter &painter) const
     t.translate(x_, y_);
     t.scale(k, k);
     painter.setWorldTransform(t);
-    painter.setPen(cachedPen(*this, FillColor, alpha, 1));
+    painter.setPen(pen(FillColor, alpha, 1));
     if (layout.oneGlyph) {
         painter.drawGlyphRun(QPointF(-layout.width / 2, 0), layout.glyph);
     } else {
         painter.setFont(layout.font);
-        painter.drawText(QPointF(-layout.width / 2, 0), layout.text);
+        painter.drawText(QPointF(-layout.width / 2, 0), layout.shown);
     }
     painter.setWorldTransform(saved);
 }

@@ -13,6 +13,7 @@
 class QPainter;
 class CurveShape;
 struct RepeatPlan;
+struct TextLayout;
 
 class Object2D
 {
@@ -43,11 +44,6 @@ public:
 protected:
     double x_ = 0;
     double y_ = 0;
-
-    // The pen and brush last made from the properties, reused while they stay the same.
-    struct PaintCache;
-    mutable std::shared_ptr<PaintCache> paintCache_;
-    friend struct PaintCacheAccess;
 };
 
 // One segment of a figure: straight (order 0) or quadratic with one control point.
@@ -80,6 +76,8 @@ public:
 
 private:
     void reserveFirst();
+    // With curved segments: through a path, pen and brush set.
+    void paintPath(QPainter &painter) const;
 
     std::vector<Segment> segments_;
 };
@@ -140,6 +138,11 @@ public:
     int32_t TextUnit = 0;
 
     void paint(QPainter &painter) const override;
+
+private:
+    // Shared with every shape alike; made on the first paint, and anew once the text or font
+    // changed.
+    mutable std::shared_ptr<const TextLayout> layout_;
 };
 
 // Children painted in order, later over earlier. Scale is absolute and applied when drawn, about

@@ -4,7 +4,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 
@@ -101,21 +100,42 @@ double strokeWidth(const QPainter &painter, double width)
 namespace {
 
 // True when every point, mapped, lies inside the rectangle by more than any rounding of the
-// mapping: then Qt's own mapping finds none outside either. The sum is the one Qt makes for an
+// mapping: then Qt's own mapping finds none outside either. The sums are the ones Qt makes for an
 // affine transform.
 bool surelyInside(const QTransform &t, const QPointF *points, int n, const double lo[2],
                   const double hi[2])
 {
+    constexpr double rounding = 1e-12;
     const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
                  dy = t.dy();
-    constexpr double rounding = 1e-12;
+    if (m12 == 0 && m21 == 0) {
+        // Scaled and moved only: each axis maps on its own and keeps its order, so the extremes
+        // of the points map to the extremes of the mapped points.
+        double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+        // Zero while every coordinate is finite: NaN is skipped by the extremes.
+        double nonFinite = x0 * 0 + y0 * 0;
+        for (int i = 1; i < n; ++i) {
+            const double x = points[i].x(), y = points[i].y();
+            nonFinite += x * 0 + y * 0;
+            x0 = x < x0 ? x : x0;
+            x1 = x > x1 ? x : x1;
+            y0 = y < y0 ? y : y0;
+            y1 = y > y1 ? y : y1;
+        }
+        const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
+        const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
+        const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
+        const double left = std::min(ax, bx) + dx, right = std::max(ax, bx) + dx;
+        const double top = std::min(ay, by) + dy, bottom = std::max(ay, by) + dy;
+        return nonFinite == 0 && left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1]
+            && bottom + ey < hi[1];
+    }
     for (int i = 0; i < n; ++i) {
         const double x = points[i].x(), y = points[i].y();
         const double ax = m11 * x, bx = m21 * y, ay = m12 * x, by = m22 * y;
         const double mx = ax + bx + dx, my = ay + by + dy;
         const double ex = rounding * (std::abs(ax) + std::abs(bx) + std::abs(dx) + 1);
         const double ey = rounding * (std::abs(ay) + std::abs(by) + std::abs(dy) + 1);
-        // NaN fails every comparison.
         if (!(mx - ex > lo[0] && mx + ex < hi[0] && my - ey > lo[1] && my + ey < hi[1]))
             return false;
     }
@@ -130,7 +150,8 @@ bool surelyInside(const QTransform &t, const QPointF *points, int n, const doubl
 // seconds each. A closed outline reaching farther out than its stroke can reach back in is cut to
 // a rectangle that far around the canvas: inside it the figure and its outline are the same, and
 // the edges of the cut lie too far out for their stroke to reach the canvas.
-bool cutFarOutline(const QPainter &painter, const QPointF *points, int n, std::vector<QPointF> &cut)
+bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, int n,
+                   std::vector<QPointF> &cut)
 {
     const CanvasState *s = canvasState(painter);
     if (!s || n < 2 || !s->affineAndInvertible)
@@ -138,7 +159,6 @@ bool cutFarOutline(const QPainter &painter, const QPointF *points, int n, std::v
     const QTransform &t = s->transform;
     // The stroke reaches at most its width out (half of it, and as much again for a join), in the
     // widest stretch of the transform.
-    const double pen = painter.pen().style() == Qt::NoPen ? 0 : painter.pen().widthF();
     const double margin = s->diagonal + 2 * pen * s->stretch + 2;
     if (!std::isfinite(margin))
         return false;

@@ -49,7 +49,7 @@ private:
 double strokeWidth(const QPainter &painter, double width);
 
 // The closed outline through `points`, cut to a rectangle far around the canvas when it reaches
-// farther out than its stroke (the painter's pen) can reach back in; false when nothing needs
-// cutting. The points of `cut` are the figure's own.
-bool cutFarOutline(const QPainter &painter, const QPointF *points, int n,
+// farther out than its stroke (`pen` wide, 0 for none) can reach back in; false when nothing
+// needs cutting. The points of `cut` are the figure's own.
+bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, int n,
                    std::vector<QPointF> &cut);
