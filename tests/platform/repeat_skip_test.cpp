@@ -1,6 +1,7 @@
 // A group finds its repeated blocks once; items changed or added after that must not be painted
 // from what it found then, and a group drawn at the end of the integers must not overflow them.
 
+#include "item_by_item.h"
 #include "platform/gui_context.h"
 #include "platform/object2d.h"
 #include "platform/picture.h"
@@ -13,18 +14,6 @@
 #include <string>
 
 namespace {
-
-// The same items painted one by one.
-class ItemByItem : public Group2D
-{
-public:
-    void paint(QPainter &painter) const override
-    {
-        for (const auto &item : items())
-            if (item)
-                item->draw(painter);
-    }
-};
 
 // A translucent face, its outline, a line and a label: repeated, they settle only after a few
 // hundred blocks.

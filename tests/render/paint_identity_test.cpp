@@ -3,6 +3,7 @@
 // at one place, many placements, packages far larger than their case, a pallet fitted at a huge
 // scale), in both views, at several sizes, on the first paint and on a repaint.
 
+#include "../platform/item_by_item.h"
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
@@ -24,19 +25,6 @@
 namespace {
 
 const std::filesystem::path testData(PALLET_TEST_DATA);
-
-// A group that paints its items one by one: no repeated block is skipped, and each outline works
-// out the painter's state for itself.
-class ItemByItem : public Group2D
-{
-public:
-    void paint(QPainter &painter) const override
-    {
-        for (const auto &item : items())
-            if (item)
-                item->draw(painter);
-    }
-};
 
 std::string palletHead()
 {
