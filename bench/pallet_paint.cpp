@@ -431,12 +431,14 @@ void summary(const char *self)
                                                                  pallet->boxperheight, 0);
                                  }));
         }
-        std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f\n", cases,
-                    figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
+        std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f (goal "
+                    "<= 1.05)\n",
+                    cases, figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
                     cachedFigures / direct);
         std::printf("%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms, "
-                    "%.2f times the figures alone\n",
-                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures);
+                    "ratio %.3f to the figures alone%s\n",
+                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures,
+                    cases == 2000 ? " (goal <= 1.5)" : "");
     }
 
     std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");
