@@ -341,10 +341,7 @@ void StringShape::paint(QPainter &painter) const
     if (!ensureGuiContext())
         return;
 
-    // The shape keeps its layout while its text and font stay the same.
-    if (!layout_ || !layout_->fits(*this))
-        layout_ = layoutOf(*this);
-    const TextLayout &layout = *layout_;
+    const TextLayout &layout = layoutOf(*this);
     const double k = TextSize / textReferenceSize;
 
     // The same transform that translating and scaling the painter makes, without saving and

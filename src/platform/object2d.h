@@ -3,6 +3,7 @@
 // The retained-mode 2D vector objects of the framework: shapes and groups in drawing coordinates,
 // drawn by Graphics::DrawObject with Y growing downward.
 
+#include "platform/font_name.h"
 #include "platform/ref.h"
 #include "platform/text.h"
 
@@ -13,7 +14,6 @@
 class QPainter;
 class CurveShape;
 struct RepeatPlan;
-struct TextLayout;
 
 class Object2D
 {
@@ -123,12 +123,13 @@ public:
 };
 
 // Text centred horizontally on X with its baseline at Y, painted in FillColor; TextSize in drawing
-// units. The label families "Courier New" and "courier" map to a monospace font.
+// units. The label families "Courier New" and "courier" map to a monospace font. A label is one
+// shape a letter, so a shape holds nothing of its layout: that is shared by all alike.
 class StringShape : public Object2D
 {
 public:
     std::string Text;
-    std::string TextFont = "System";
+    FontName TextFont;
     double TextSize = 12;
     bool Bold = false;
     bool Italic = false;
@@ -138,11 +139,6 @@ public:
     int32_t TextUnit = 0;
 
     void paint(QPainter &painter) const override;
-
-private:
-    // Shared with every shape alike; made on the first paint, and anew once the text or font
-    // changed.
-    mutable std::shared_ptr<const TextLayout> layout_;
 };
 
 // Children painted in order, later over earlier. Scale is absolute and applied when drawn, about

@@ -7,6 +7,8 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -61,9 +63,11 @@ bool TextLayout::fits(const StringShape &s) const
         && s.TextFont == family;
 }
 
+namespace {
+
 // The layouts made so far, by font, style and text; emptied when it grows large, so that a report
 // of many different texts cannot fill memory with them.
-std::shared_ptr<const TextLayout> layoutOf(const StringShape &s)
+std::shared_ptr<const TextLayout> madeLayout(const StringShape &s)
 {
     static thread_local std::unordered_map<std::string, std::shared_ptr<const TextLayout>> made;
     std::string key = s.TextFont;
@@ -78,4 +82,24 @@ std::shared_ptr<const TextLayout> layoutOf(const StringShape &s)
     auto layout = makeLayout(s);
     made.insert_or_assign(std::move(key), layout);
     return layout;
+}
+
+} // namespace
+
+// The layouts last used, found by a hash of the text, the font's one copy and the style, before
+// the texts are looked up in full: a paint asks for thousands.
+const TextLayout &layoutOf(const StringShape &s)
+{
+    static thread_local std::array<std::shared_ptr<const TextLayout>, 256> recent;
+    const std::string &font = s.TextFont;
+    uint64_t h =
+        reinterpret_cast<uintptr_t>(&font) ^ uint64_t(s.Bold * 4 + s.Italic * 2 + s.Underline);
+    for (const char c : s.Text)
+        h = (h ^ uint8_t(c)) * 0x100000001B3ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    std::shared_ptr<const TextLayout> &slot = recent[h >> 56];
+    if (!slot || !slot->fits(s))
+        slot = madeLayout(s);
+    return *slot;
 }

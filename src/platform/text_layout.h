@@ -4,6 +4,8 @@
 // font and style: a label repeats its characters on every box, and a long code is one shape a
 // letter, so a shape holds no more of it than a pointer.
 
+#include "platform/font_name.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QString>
@@ -19,7 +21,8 @@ constexpr double textReferenceSize = 100;
 struct TextLayout
 {
     // What it was made from.
-    std::string text, family;
+    std::string text;
+    FontName family;
     bool bold = false, italic = false, underline = false;
 
     QFont font;
@@ -33,5 +36,5 @@ struct TextLayout
     bool fits(const StringShape &s) const;
 };
 
-// The layout of the shape's text, made once for all shapes alike.
-std::shared_ptr<const TextLayout> layoutOf(const StringShape &s);
+// The layout of the shape's text, made once for all shapes alike; valid until the next call.
+const TextLayout &layoutOf(const StringShape &s);
