@@ -5,6 +5,7 @@
 
 #include "platform/font_name.h"
 #include "platform/ref.h"
+#include "platform/shape_text.h"
 #include "platform/text.h"
 
 #include <memory>
@@ -128,7 +129,7 @@ public:
 class StringShape : public Object2D
 {
 public:
-    std::string Text;
+    ShapeText Text;
     FontName TextFont;
     double TextSize = 12;
     bool Bold = false;
