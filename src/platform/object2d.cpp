@@ -211,6 +211,14 @@ void FigureShape::setY(double y)
     y_ = y;
 }
 
+void FigureShape::warm() const
+{
+    const char *data = reinterpret_cast<const char *>(segments_.data());
+    const size_t bytes = segments_.size() * sizeof(Segment);
+    for (size_t at = 0; at < bytes && at < 512; at += 64)
+        __builtin_prefetch(data + at);
+}
+
 void FigureShape::paint(QPainter &painter) const
 {
     if (segments_.empty())
@@ -389,10 +397,18 @@ void Group2D::paint(QPainter &painter) const
 {
     // The outline guards read the painter's state once for every item.
     const CanvasScope canvas(painter);
+    // Qt takes microseconds for an item: enough for the next items' data to arrive from memory
+    // meanwhile, the item after next first, then what the next one holds.
+    const size_t n = items_.size();
     auto drawRange = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
+        for (size_t k = from; k < to; ++k) {
+            if (k + 2 < n)
+                __builtin_prefetch(items_[k + 2].get());
+            if (k + 1 < n && items_[k + 1])
+                items_[k + 1]->warm();
             if (const Object2D *o = items_[k].get())
                 o->draw(painter);
+        }
     };
     QImage *image = paintedImage(painter);
     if (!image) {

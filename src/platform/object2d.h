@@ -41,6 +41,8 @@ public:
     // Paints with the object's own transform added (a group's Scale); what Graphics.DrawObject and
     // groups call.
     virtual void draw(QPainter &painter) const { paint(painter); }
+    // Asks for what a paint reads beyond the object itself to be fetched from memory ahead.
+    virtual void warm() const { }
 
 protected:
     double x_ = 0;
@@ -74,6 +76,7 @@ public:
     void setY(double y) override;
 
     void paint(QPainter &painter) const override;
+    void warm() const override;
 
 private:
     void reserveFirst();
