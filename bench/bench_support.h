@@ -11,18 +11,22 @@
 #include "platform/object2d.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/text_layout.h"
 #include "records/box.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -162,6 +166,99 @@ inline void paintDirect(QPainter &painter, const std::vector<Polygon> &polygons,
         painter.setPen(p.pen);
         painter.setBrush(p.brush);
         painter.drawPolygon(p.points, Qt::WindingFill);
+    }
+    painter.restore();
+}
+
+// Every item of the group as plain QPainter calls, in the group's order: figures as polygons,
+// lines, and texts as the glyph runs (or texts) that their layouts hold, each under its own
+// transform, as a caller of QPainter would draw the same labels.
+struct DirectItem
+{
+    enum Kind { Figure, Line, Text } kind = Figure;
+    QPolygonF points;
+    QLineF line;
+    QPen pen;
+    QBrush brush;
+    double x = 0, y = 0, k = 1;
+    std::shared_ptr<const TextLayout> layout;
+};
+
+inline std::vector<DirectItem> directItems(const Group2D &group)
+{
+    auto withOpacity = [](Color c, double opacity) {
+        return QColor(c.Red(), c.Green(), c.Blue(),
+                      int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
+    };
+    std::vector<DirectItem> out;
+    for (const auto &item : group.items()) {
+        DirectItem d;
+        if (const auto *f = dynamic_cast<const FigureShape *>(item.get())) {
+            for (const Segment &s : f->segments())
+                d.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
+            d.pen = f->BorderWidth > 0
+                ? QPen(withOpacity(f->BorderColor, f->Border), f->BorderWidth)
+                : QPen(Qt::NoPen);
+            d.brush = QBrush(withOpacity(f->FillColor, f->Fill));
+        } else if (const auto *c = dynamic_cast<const CurveShape *>(item.get())) {
+            d.kind = DirectItem::Line;
+            d.line = QLineF(c->X(), c->Y(), c->X2, c->Y2);
+            d.pen = QPen(withOpacity(c->BorderColor, c->Border), c->BorderWidth);
+        } else if (const auto *t = dynamic_cast<const StringShape *>(item.get())) {
+            if (t->Text.empty())
+                continue;
+            d.kind = DirectItem::Text;
+            d.x = t->X();
+            d.y = t->Y();
+            d.k = t->TextSize / textReferenceSize;
+            d.pen = QPen(withOpacity(t->FillColor, t->Fill), 1);
+            d.layout = std::make_shared<const TextLayout>(layoutOf(*t));
+        } else {
+            continue;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+// The items through a painter kept open on the image.
+inline void paintDirectItems(QPainter &painter, const std::vector<DirectItem> &items, double scale,
+                             QPoint at)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(at);
+    painter.scale(scale, scale);
+    const QTransform base = painter.worldTransform();
+    for (const DirectItem &d : items) {
+        switch (d.kind) {
+        case DirectItem::Figure:
+            painter.setPen(d.pen);
+            painter.setBrush(d.brush);
+            painter.drawPolygon(d.points, Qt::WindingFill);
+            break;
+        case DirectItem::Line:
+            painter.setPen(d.pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawLine(d.line);
+            break;
+        case DirectItem::Text: {
+            const TextLayout &layout = *d.layout;
+            QTransform t = base;
+            t.translate(d.x, d.y);
+            t.scale(d.k, d.k);
+            painter.setWorldTransform(t);
+            painter.setPen(d.pen);
+            if (layout.oneGlyph) {
+                painter.drawGlyphRun(QPointF(-layout.width / 2, 0), layout.glyph);
+            } else {
+                painter.setFont(layout.font);
+                painter.drawText(QPointF(-layout.width / 2, 0), layout.shown);
+            }
+            painter.setWorldTransform(base);
+            break;
+        }
+        }
     }
     painter.restore();
 }

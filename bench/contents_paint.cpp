@@ -239,7 +239,7 @@ void summary(const char *self)
                                 }));
         }
         std::printf("%5d cases, %7zu figures (%6d translucent): group %8.3f ms, straight %8.3f "
-                    "ms, ratio %.3f\n",
+                    "ms, ratio %.3f (goal <= 1.05)\n",
                     cases, polygons.size(), translucent, cached / 10 * 1e3, straight / 10 * 1e3,
                     cached / straight);
     }

@@ -202,14 +202,15 @@ int main(int argc, char **argv)
         const auto *raw = r.times("BM_RawQPainter");
         if (layer && raw && raw->cpu > 0)
             std::printf(
-                "%zu faces: layer %.3f ms, raw QPainter %.3f ms (fastest CPU time), ratio %.3f\n",
+                "%zu faces: layer %.3f ms, raw QPainter %.3f ms (fastest CPU time), ratio %.3f "
+                "(goal <= 1.05)\n",
                 faces().size(), layer->cpu, raw->cpu, layer->cpu / raw->cpu);
         const double *layerMs = r.counter("BM_Alternating", "layer_ms");
         const double *rawMs = r.counter("BM_Alternating", "raw_ms");
         const double *ratio = r.counter("BM_Alternating", "ratio");
         if (layerMs && rawMs && ratio)
             std::printf("%zu faces, alternating frames: layer %.3f ms, raw QPainter %.3f ms "
-                        "(fastest frame CPU time), ratio %.3f\n",
+                        "(fastest frame CPU time), ratio %.3f (goal <= 1.05)\n",
                         faces().size(), *layerMs, *rawMs, *ratio);
     });
 }

@@ -405,8 +405,9 @@ void summary(const char *self)
         image.fill(Qt::white);
         QPainter painter(&image);
         const QPoint at = origin(*pallet);
-        // Taken in turns, so that all three see the same state of a shared machine.
-        double cachedFigures = 1e300, direct = 1e300, cachedAll = 1e300;
+        const auto items = directItems(group);
+        // Taken in turns, so that all four see the same state of a shared machine.
+        double cachedFigures = 1e300, direct = 1e300, cachedAll = 1e300, directAll = 1e300;
         for (int r = 0; r < 15; ++r) {
             cachedFigures = std::min(cachedFigures, bestSeconds(1, [&] {
                                          for (int k = 0; k < 20; ++k)
@@ -421,13 +422,24 @@ void summary(const char *self)
                                          Drafting::drawNewPallet(picture.graphics(), pallet,
                                                                  pallet->boxperheight, 0);
                                  }));
+            directAll = std::min(directAll, bestSeconds(1, [&] {
+                                     for (int k = 0; k < 20; ++k)
+                                         paintDirectItems(painter, items, group.Scale, at);
+                                 }));
         }
-        std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f\n", cases,
-                    figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
+        std::printf("%5d cases, %6d figures: group %8.3f ms, direct %8.3f ms, ratio %.3f (goal "
+                    "<= 1.05)\n",
+                    cases, figures.Count(), cachedFigures / 20 * 1e3, direct / 20 * 1e3,
                     cachedFigures / direct);
         std::printf("%5d cases, whole group of %6d items (labels and seams too): repaint %8.3f ms, "
-                    "%.2f times the figures alone\n",
-                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures);
+                    "ratio %.3f to the figures alone%s\n",
+                    cases, group.Count(), cachedAll / 20 * 1e3, cachedAll / cachedFigures,
+                    cases == 2000 ? " (goal <= 1.5)" : "");
+        // The labels' glyph runs cost QPainter the same: the whole against the figures alone
+        // straight through QPainter is the floor of the ratio above.
+        std::printf("%5d cases, whole group straight through QPainter: %8.3f ms, ratio %.3f to "
+                    "the figures alone there; the group's whole repaint %.3f of it\n",
+                    cases, directAll / 20 * 1e3, directAll / direct, cachedAll / directAll);
     }
 
     std::printf("\n== peak resident memory of read + compose + paint (fresh process) ==\n");

@@ -3,16 +3,18 @@
 // The retained-mode 2D vector objects of the framework: shapes and groups in drawing coordinates,
 // drawn by Graphics::DrawObject with Y growing downward.
 
+#include "platform/font_name.h"
 #include "platform/ref.h"
+#include "platform/shape_text.h"
 #include "platform/text.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class QImage;
 class QPainter;
 class CurveShape;
+struct RepeatPlan;
 
 class Object2D
 {
@@ -39,15 +41,12 @@ public:
     // Paints with the object's own transform added (a group's Scale); what Graphics.DrawObject and
     // groups call.
     virtual void draw(QPainter &painter) const { paint(painter); }
+    // Asks for what a paint reads beyond the object itself to be fetched from memory ahead.
+    virtual void warm() const { }
 
 protected:
     double x_ = 0;
     double y_ = 0;
-
-    // The pen and brush last made from the properties, reused while they stay the same.
-    struct PaintCache;
-    mutable std::shared_ptr<PaintCache> paintCache_;
-    friend struct PaintCacheAccess;
 };
 
 // One segment of a figure: straight (order 0) or quadratic with one control point.
@@ -77,9 +76,12 @@ public:
     void setY(double y) override;
 
     void paint(QPainter &painter) const override;
+    void warm() const override;
 
 private:
     void reserveFirst();
+    // With curved segments: through a path, pen and brush set.
+    void paintPath(QPainter &painter) const;
 
     std::vector<Segment> segments_;
 };
@@ -93,6 +95,7 @@ public:
     double Y2 = 0;
     int32_t Order = 0;
 
+    int32_t ControlCount() const { return static_cast<int32_t>(controls_.size()); }
     double ControlX(int32_t i) const { return controls_.at(i).first; }
     double ControlY(int32_t i) const { return controls_.at(i).second; }
     void setControl(int32_t i, double x, double y);
@@ -104,7 +107,6 @@ public:
     void paint(QPainter &painter) const override;
 
 private:
-    friend struct PaintCacheAccess;
     std::vector<std::pair<double, double>> controls_;
 };
 
@@ -125,12 +127,13 @@ public:
 };
 
 // Text centred horizontally on X with its baseline at Y, painted in FillColor; TextSize in drawing
-// units. The label families "Courier New" and "courier" map to a monospace font.
+// units. The label families "Courier New" and "courier" map to a monospace font. A label is one
+// shape a letter, so a shape holds nothing of its layout: that is shared by all alike.
 class StringShape : public Object2D
 {
 public:
-    std::string Text;
-    std::string TextFont = "System";
+    ShapeText Text;
+    FontName TextFont;
     double TextSize = 12;
     bool Bold = false;
     bool Italic = false;
@@ -147,7 +150,12 @@ public:
 class Group2D : public Object2D
 {
 public:
-    void Append(Ref<Object2D> item) { items_.push_back(std::move(item)); }
+    Group2D();
+    ~Group2D() override;
+    Group2D(const Group2D &other);
+    Group2D &operator=(const Group2D &other);
+
+    void Append(Ref<Object2D> item);
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     Ref<Object2D> Item(int32_t i) const { return items_.at(i); }
     const std::vector<Ref<Object2D>> &items() const { return items_; }
@@ -157,10 +165,8 @@ public:
     void draw(QPainter &painter) const override;
 
 private:
-    // Paints `repeats` blocks of `period` items from `from`, each alike the block before it, and
-    // stops once a block leaves the image as it was; returns the index after the last block.
-    size_t paintRepeats(QPainter &painter, QImage &image, size_t from, size_t period,
-                        size_t repeats) const;
-
     std::vector<Ref<Object2D>> items_;
+    // Where the items repeat, found on the first paint into an image and again after an Append;
+    // an item changed since is checked on every paint.
+    mutable std::unique_ptr<RepeatPlan> plan_;
 };

@@ -1,0 +1,219 @@
+// The cut of outlines far off the canvas and the pen-width cap, apart from the shapes they guard.
+
+#include "platform/paint_guards.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
+// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
+constexpr double widestCoveringStroke = 4;
+
+bool sameTransform(const QTransform &a, const QTransform &b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+        && a.m33() == b.m33();
+}
+
+void workOut(CanvasState &s, const QPainter &painter, const QTransform &t, int w, int h)
+{
+    s.painter = &painter;
+    s.width = w;
+    s.height = h;
+    s.transform = t;
+    s.affineAndInvertible = t.isAffine() && t.isInvertible();
+    s.diagonal = std::hypot(w, h);
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = std::abs(a * d - b * c);
+    s.stretch = std::sqrt(sum);
+    // The widest and the narrowest stretch of the transform.
+    s.widest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    s.narrowest = det / s.widest;
+}
+
+thread_local const CanvasState *scoped = nullptr;
+
+} // namespace
+
+const CanvasState *canvasState(const QPainter &painter)
+{
+    if (scoped && scoped->painter == &painter)
+        return scoped;
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return nullptr;
+    // Outlines painted alone keep the last state while the painter's stays the same.
+    thread_local CanvasState last;
+    thread_local bool made = false;
+    const QTransform t = painter.combinedTransform();
+    const int w = device->width(), h = device->height();
+    if (!(made && &painter == last.painter && w == last.width && h == last.height
+          && sameTransform(t, last.transform))) {
+        workOut(last, painter, t, w, h);
+        made = true;
+    }
+    return &last;
+}
+
+CanvasScope::CanvasScope(const QPainter &painter)
+    : outer_(scoped)
+{
+    const QPaintDevice *device = painter.device();
+    if (!device)
+        return;
+    workOut(state_, painter, painter.combinedTransform(), device->width(), device->height());
+    made_ = true;
+    scoped = &state_;
+}
+
+CanvasScope::~CanvasScope()
+{
+    if (made_)
+        scoped = outer_;
+}
+
+// Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
+// scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
+// times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
+// covers, so the width is held there: no outline that is narrower than that changes.
+double strokeWidth(const QPainter &painter, double width)
+{
+    const CanvasState *s = canvasState(painter);
+    if (!s)
+        return width;
+    if (!(s->widest > 0) || !std::isfinite(s->widest))
+        return width;
+    // A pen this far across in every direction.
+    const double narrowest = s->narrowest;
+    const double limit = widestCoveringStroke * s->diagonal;
+    if (!(width * narrowest > limit) || !(narrowest > 0))
+        return width;
+    return limit / narrowest;
+}
+
+namespace {
+
+// True when every point, mapped, lies inside the rectangle by more than any rounding of the
+// mapping: then Qt's own mapping finds none outside either. The sums are the ones Qt makes for an
+// affine transform.
+bool surelyInside(const QTransform &t, const QPointF *points, int n, const double lo[2],
+                  const double hi[2])
+{
+    constexpr double rounding = 1e-12;
+    const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
+                 dy = t.dy();
+    if (m12 == 0 && m21 == 0) {
+        // Scaled and moved only: each axis maps on its own and keeps its order, so the extremes
+        // of the points map to the extremes of the mapped points.
+        double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
+        // Zero while every coordinate is finite: NaN is skipped by the extremes.
+        double nonFinite = x0 * 0 + y0 * 0;
+        for (int i = 1; i < n; ++i) {
+            const double x = points[i].x(), y = points[i].y();
+            nonFinite += x * 0 + y * 0;
+            x0 = x < x0 ? x : x0;
+            x1 = x > x1 ? x : x1;
+            y0 = y < y0 ? y : y0;
+            y1 = y > y1 ? y : y1;
+        }
+        const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
+        const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
+        const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
+        const double left = std::min(ax, bx) + dx, right = std::max(ax, bx) + dx;
+        const double top = std::min(ay, by) + dy, bottom = std::max(ay, by) + dy;
+        return nonFinite == 0 && left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1]
+            && bottom + ey < hi[1];
+    }
+    for (int i = 0; i < n; ++i) {
+        const double x = points[i].x(), y = points[i].y();
+        const double ax = m11 * x, bx = m21 * y, ay = m12 * x, by = m22 * y;
+        const double mx = ax + bx + dx, my = ay + by + dy;
+        const double ex = rounding * (std::abs(ax) + std::abs(bx) + std::abs(dx) + 1);
+        const double ey = rounding * (std::abs(ay) + std::abs(by) + std::abs(dy) + 1);
+        if (!(mx - ex > lo[0] && mx + ex < hi[0] && my - ey > lo[1] && my + ey < hi[1]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Qt strokes an outline over its whole length, also where it runs off the canvas, at a cost that
+// grows with its length times its width in pixels: a load a few hundredths of a millimetre wide
+// holding cases of a metre is fitted at such a scale that each outline is millions of pixels long,
+// seconds each. A closed outline reaching farther out than its stroke can reach back in is cut to
+// a rectangle that far around the canvas: inside it the figure and its outline are the same, and
+// the edges of the cut lie too far out for their stroke to reach the canvas.
+bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, int n,
+                   std::vector<QPointF> &cut)
+{
+    const CanvasState *s = canvasState(painter);
+    if (!s || n < 2 || !s->affineAndInvertible)
+        return false;
+    const QTransform &t = s->transform;
+    // The stroke reaches at most its width out (half of it, and as much again for a join), in the
+    // widest stretch of the transform.
+    const double margin = s->diagonal + 2 * pen * s->stretch + 2;
+    if (!std::isfinite(margin))
+        return false;
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {s->width + margin, s->height + margin};
+
+    // Nearly every figure lies near the canvas: find out before anything is copied.
+    if (surelyInside(t, points, n, lo, hi))
+        return false;
+    bool far = false;
+    for (int i = 0; i < n; ++i) {
+        const QPointF q = t.map(points[i]);
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return false;
+        far = far || q.x() < lo[0] || q.x() > hi[0] || q.y() < lo[1] || q.y() > hi[1];
+    }
+    if (!far)
+        return false;
+
+    struct Vertex
+    {
+        QPointF local, onCanvas;
+    };
+    std::vector<Vertex> poly;
+    poly.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        poly.push_back({points[i], t.map(points[i])});
+
+    // Each side of the rectangle in turn: the vertices inside it stay, an edge that crosses it gets
+    // its crossing point.
+    std::vector<Vertex> next;
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        const int axis = side % 2;
+        const bool low = side < 2;
+        const double limit = low ? lo[axis] : hi[axis];
+        auto value = [axis](const Vertex &v) {
+            return axis == 0 ? v.onCanvas.x() : v.onCanvas.y();
+        };
+        auto inside = [&](const Vertex &v) { return low ? value(v) >= limit : value(v) <= limit; };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vertex &from = poly[(i + poly.size() - 1) % poly.size()];
+            const Vertex &to = poly[i];
+            if (inside(to) != inside(from)) {
+                const double f = (limit - value(from)) / (value(to) - value(from));
+                next.push_back({from.local + (to.local - from.local) * f,
+                                from.onCanvas + (to.onCanvas - from.onCanvas) * f});
+            }
+            if (inside(to))
+                next.push_back(to);
+        }
+        poly.swap(next);
+    }
+    cut.clear();
+    for (const Vertex &v : poly)
+        cut.push_back(v.local);
+    return true;
+}

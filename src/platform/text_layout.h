@@ -1,0 +1,40 @@
+#pragma once
+
+// A text laid out in its font, shared by every text shape that shows the same text in the same
+// font and style: a label repeats its characters on every box, and a long code is one shape a
+// letter, so a shape holds no more of it than a pointer.
+
+#include "platform/font_name.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QString>
+#include <memory>
+#include <string>
+
+class StringShape;
+
+// Glyphs come from a font of a fixed pixel size scaled to TextSize, so fractional sizes render at
+// their true size.
+constexpr double textReferenceSize = 100;
+
+struct TextLayout
+{
+    // What it was made from.
+    std::string text;
+    FontName family;
+    bool bold = false, italic = false, underline = false;
+
+    QFont font;
+    QString shown;
+    double width = 0;
+    // A text that is one glyph at the origin is drawn as that glyph, without laying it out again.
+    bool oneGlyph = false;
+    QGlyphRun glyph;
+
+    // True when it shows the shape's text in the shape's font and style.
+    bool fits(const StringShape &s) const;
+};
+
+// The layout of the shape's text, made once for all shapes alike; valid until the next call.
+const TextLayout &layoutOf(const StringShape &s);
