@@ -62,14 +62,14 @@ std::string placedAllOver()
     return s + "</pallet>";
 }
 
-// Packages of 100 m in a see-through case, turned three ways.
+// Packages of 4 m, the largest a 400 mm see-through case may hold, turned three ways.
 std::string hugePackages()
 {
     std::string s = palletHead()
         + "<box version=\"4.2\"><box_code>[HUGE](1)</box_code><box_type>2</box_type>"
         + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight>"
-        + "<count>3</count><package type=\"0\"><length>100000</length><width>100000</width>"
-        + "<height>100000</height><orientation>3</orientation></package>";
+        + "<count>3</count><package type=\"0\"><length>4000</length><width>4000</width>"
+        + "<height>4000</height><orientation>3</orientation></package>";
     for (int k = 0; k < 3; ++k)
         s += "<slimpack>0 " + std::to_string(k * 100) + " 0 0 " + std::to_string(k) + "</slimpack>";
     s += "</box>";
@@ -98,7 +98,7 @@ std::vector<Report> reports(const std::filesystem::path &dir)
         {"long label", longLabel()},
         {"one box placed 600 times at one place", placedAtOnePlace()},
         {"one box placed 300 times all over", placedAllOver()},
-        {"packages of 100 m", hugePackages()},
+        {"packages of 4 m", hugePackages()},
     };
     for (const auto &[name, text] : made) {
         const auto path = dir / (std::string(name) + ".xml");
