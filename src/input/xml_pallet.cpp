@@ -8,9 +8,11 @@
 #include "records/package.h"
 #include "records/pallet.h"
 #include "records/units.h"
+#include "render/box/turned_views.h"
 #include "render/package/package_figures.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,11 +199,18 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("box")) {
-            Ref<Box> box = NodeToBox(child, unit);
+            Ref<Box> box;
+            {
+                // The placed copies draw the turned views of their box from what it drew here.
+                std::optional<TurnedViewsRecord::KeepForCopies> keep;
+                if (placements)
+                    keep.emplace();
+                box = NodeToBox(child, unit);
+            }
             // With placements the pallet holds only the placed copies of the boxes; without, the
             // boxes themselves, and no copy is made.
             if (placements) {
-                templates.push_back(box->clone());
+                templates.push_back(box->placedCopy());
                 // Tape designs go with the box views, which a placed copy borrows from an equal
                 // box or builds when it is drawn: the copies need neither, and tens of thousands
                 // of them would otherwise each hold six.
@@ -338,6 +347,8 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     pallet->oldCoords.clear();
 
+    // The whole load is counted before any box is copied.
+    size_t placedBoxes = 0;
     size_t placedPackages = 0;
     size_t placedTextBytes = 0;
     size_t placedViewEntries = 0;
@@ -345,16 +356,23 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
         const int32_t id = whole(child.GetAttribute("id"));
-        if (id < 0)
+        if (id < 0 || id > lastIndex(templates))
             throw InvalidReport("no such box");
-        const Ref<Box> &source = templates.at(static_cast<size_t>(id));
-        placedPackages += source->PP.size();
-        placedTextBytes += templateTextBytes.at(static_cast<size_t>(id));
-        placedViewEntries += templateViewEntries.at(static_cast<size_t>(id));
-        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages
+        ++placedBoxes;
+        placedPackages += templates[static_cast<size_t>(id)]->PP.size();
+        placedTextBytes += templateTextBytes[static_cast<size_t>(id)];
+        placedViewEntries += templateViewEntries[static_cast<size_t>(id)];
+        if (placedBoxes > maxPlacedBoxes || placedPackages > maxPlacedPackages
             || placedTextBytes > maxPlacedTextBytes || placedViewEntries > maxPlacedViewEntries)
             throw InvalidReport("too many boxes, packages, texts or shapes");
-        Ref<Box> placed = source->clone();
+    }
+    pallet->caixa.reserve(placedBoxes);
+    pallet->oldCoords.reserve(placedBoxes);
+    for (const XmlNode &child : children) {
+        if (!textEquals(child.Name(), "slimBoxes"))
+            continue;
+        const int32_t id = whole(child.GetAttribute("id"));
+        Ref<Box> placed = templates[static_cast<size_t>(id)]->placedCopy();
         pallet->caixa.push_back(placed);
         placed->x = length(child.GetAttribute("x"));
         placed->y = length(child.GetAttribute("y"));

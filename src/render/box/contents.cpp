@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/package.h"
+#include "render/box/turned_views.h"
 
 #include <stdexcept>
 
@@ -154,6 +155,7 @@ void viewZeroFromSlimPacks(Box &box)
 // View 0 from the box's own placed packages; codes raised and designs drawn stay in the packages.
 void viewZeroFromPlacedPackages(Box &box)
 {
+    box.ownPackages();
     GraphicDesign &view = *box.disenho.at(0);
     for (int32_t i = 0; i <= lastIndex(box.PP); ++i) {
         Package &p = *box.PP[static_cast<size_t>(i)];
@@ -183,6 +185,9 @@ void viewZeroFromPlacedPackages(Box &box)
 // pack entries, then turned into the view's frame, ordered back to front and remapped.
 void turnedViews(Box &box)
 {
+    TurnedViewsDrawing drawing(box);
+    if (drawing.replay())
+        return;
     for (int32_t k = 1; k <= 5; ++k) {
         const Ref<Box> turned = box.clone();
         turned->orientation = k;
@@ -204,15 +209,17 @@ void turnedViews(Box &box)
         GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
         for (const Ref<Package> &p : turned->PP) {
             if (p->type == 0 || p->type == 3) {
-                merge(view, designAt(*p, int64_t {p->orientation} - 1), *p);
+                drawing.merge(view, k, designAt(*p, int64_t {p->orientation} - 1), p->x, p->y,
+                              p->z);
             } else if (isRound(*p)) {
                 if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
-                    merge(view, design, *p);
+                    drawing.merge(view, k, design, p->x, p->y, p->z);
             }
             Yield();
         }
         Yield();
     }
+    drawing.finish();
 }
 
 } // namespace
