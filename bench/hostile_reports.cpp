@@ -6,6 +6,7 @@
 //
 //   hostile_reports                 every class
 //   hostile_reports --only TEXT     the classes whose name holds TEXT
+//   hostile_reports --edges         only the largest reports of each kind the estimate admits
 //   hostile_reports --list          the class names
 //   hostile_reports --write DIR     writes the report files into DIR (to look at, or to fuzz with)
 //   hostile_reports --calibrate     what one more of each thing the estimate counts costs, measured
@@ -441,32 +442,35 @@ void measure(const std::filesystem::path &report)
                 std::chrono::duration<double>(t2 - t1).count(), peakKiB(), estimated.c_str());
 }
 
+// One row: the report measured in a fresh process.
+void row(const std::string &name, const std::filesystem::path &path)
+{
+    const double kb = std::filesystem::file_size(path) / 1000.0;
+    const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
+    char outcome[16] = {}, share[16] = {}, seconds[16] = {}, mib[16] = {}, repaintEst[16] = {};
+    size_t messages = 0;
+    double first = 0, repaint = 0;
+    long kib = 0;
+    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %15s %15s %15s %15s", outcome, &messages,
+                    &first, &repaint, &kib, share, seconds, mib, repaintEst)
+        != 9) {
+        std::printf("%-48s %7.1f KB  no result (crashed or timed out)\n", name.c_str(), kb);
+    } else {
+        std::printf("%-48s %7.1f KB  %-8s %4zu %8.2f s %7.2f s %4.0f MiB | %6s %6s s %6s MiB "
+                    "%6s s\n",
+                    name.c_str(), kb, outcome, messages, first, repaint, kib / 1024.0, share,
+                    seconds, mib, repaintEst);
+    }
+    std::fflush(stdout);
+}
+
 void table(const std::filesystem::path &dir, const std::string &only)
 {
-    std::printf("%-44s %9s  %-8s %4s %10s %9s %8s | %s\n", "class", "size", "outcome", "msgs",
+    std::printf("%-48s %9s  %-8s %4s %10s %9s %8s | %s\n", "class", "size", "outcome", "msgs",
                 "read+paint", "repaint", "peak", "estimate: share, read+paint, memory, repaint");
-    for (size_t i = 0; i < std::size(classes); ++i) {
-        if (!only.empty() && std::string(classes[i].name).find(only) == std::string::npos)
-            continue;
-        const auto path = reportPath(dir, i);
-        const double kb = std::filesystem::file_size(path) / 1000.0;
-        const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
-        char outcome[16] = {}, share[16] = {}, seconds[16] = {}, mib[16] = {}, repaintEst[16] = {};
-        size_t messages = 0;
-        double first = 0, repaint = 0;
-        long kib = 0;
-        if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %15s %15s %15s %15s", outcome, &messages,
-                        &first, &repaint, &kib, share, seconds, mib, repaintEst)
-            != 9) {
-            std::printf("%-44s %7.1f KB  no result (crashed or timed out)\n", classes[i].name, kb);
-        } else {
-            std::printf("%-44s %7.1f KB  %-8s %4zu %8.2f s %7.2f s %4.0f MiB | %6s %6s s %6s MiB "
-                        "%6s s\n",
-                        classes[i].name, kb, outcome, messages, first, repaint, kib / 1024.0, share,
-                        seconds, mib, repaintEst);
-        }
-        std::fflush(stdout);
-    }
+    for (size_t i = 0; i < std::size(classes); ++i)
+        if (only.empty() || std::string(classes[i].name).find(only) != std::string::npos)
+            row(classes[i].name, reportPath(dir, i));
 }
 
 // --- calibration: the weights of the estimate ---
@@ -575,6 +579,84 @@ const Family families[] = {
     {"overlapping placed cases", 3000, 9000, overlappingCases},
 };
 
+// --- the largest reports the estimate admits ---
+
+// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
+std::string microCases(int count)
+{
+    std::string s = palletHead("<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                               "<palletheight>0.001</palletheight>");
+    for (int i = 0; i < count; ++i)
+        s += "<box><extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
+             "</extheight><x>"
+            + n(i * 1e-5) + "</x></box>";
+    return s + "</pallet>";
+}
+
+struct Edge
+{
+    const char *name;
+    int most; // the most a file under 1 MB holds
+    std::string (*make)(int);
+};
+
+const Edge edges[] = {
+    {"placed see-through cases of 20 packs", 20000,
+     [](int k) { return twentyPackages(2, 0, k, true); }},
+    {"placed trays of 20 cylinders", 20000, [](int k) { return twentyPackages(1, 1, k, true); }},
+    {"placed trays of 20 round bottles", 20000,
+     [](int k) { return twentyPackages(1, 2, k, true); }},
+    {"placed slotted cases of 10 letters", 20000,
+     [](int k) { return slottedCases(k, true, "[ABCDEFGHIJ"); }},
+    {"one slotted case placed in one spot", 80000, [](int k) { return onePlacedOften(k); }},
+    {"letters of one box code", 990000, labelReport},
+    {"boxes with 62-letter codes", 9999, [](int k) { return manyCodes(k, 62); }},
+    {"bottles 1,000 m by 50 mm", 7000,
+     [](int k) { return palletHead() + thinBottles(k, 1e6) + "</pallet>"; }},
+    {"entries of a case in blocking cycles", 25000,
+     [](int k) { return palletHead() + blockingCycles(k) + "<slimBoxes/></pallet>"; }},
+    {"slotted cases drawn over each other", 45000, overlappingCases},
+    {"micrometre cases drawn with a millimetre pen", 9000, microCases},
+};
+
+double estimatedShare(const std::string &text)
+{
+    try {
+        XmlDocument document;
+        document.LoadXml(text);
+        return Globals::countXmlReport(document.FirstChild(), 0).share();
+    } catch (...) {
+        return 1e300;
+    }
+}
+
+// The largest size the estimate admits, found by halving.
+int largestAdmitted(const Edge &e)
+{
+    if (estimatedShare(e.make(e.most)) <= 1)
+        return e.most;
+    int lo = 0, hi = e.most;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (estimatedShare(e.make(mid)) <= 1 ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// The largest report of each kind that the estimate admits, under 1 MB: each must keep the promise.
+void edgeTable(const std::filesystem::path &dir, const std::string &only)
+{
+    std::printf("\n== the largest reports the estimate admits ==\n");
+    for (const Edge &e : edges) {
+        if (!only.empty() && std::string(e.name).find(only) == std::string::npos)
+            continue;
+        const int k = largestAdmitted(e);
+        const auto path = dir / "edge.xml";
+        std::ofstream(path, std::ios::binary) << e.make(k);
+        row(std::to_string(k) + " " + e.name, path);
+    }
+}
+
 // One fresh process a size: the outcome, the times, the peak and the estimate.
 struct Run
 {
@@ -654,10 +736,15 @@ int main(int argc, char **argv)
     const auto dir =
         std::filesystem::temp_directory_path() / ("hostile_reports_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    if (mode == "--calibrate")
+    const std::string only = argc == 3 && mode == "--only" ? argv[2] : "";
+    if (mode == "--calibrate") {
         calibrate(dir);
-    else
-        table(dir, argc == 3 && mode == "--only" ? argv[2] : "");
+    } else if (mode == "--edges") {
+        edgeTable(dir, only);
+    } else {
+        table(dir, only);
+        edgeTable(dir, only);
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -33,10 +33,10 @@ constexpr double baseBytes = 52 * MiB;
 constexpr double baseSeconds = 0.06;
 
 // A box built from its element or block: the record, its tape designs, face textures and the
-// groups of a slotted case (17 KiB, 30 us); each figure its six views hold (0.26 KiB straight,
+// groups of a slotted case (17 KiB, 60 us); each figure its six views hold (0.26 KiB straight,
 // 0.42 KiB curved, 1.5 us) and each label character (0.47 KiB, 0.5 us).
 constexpr double boxBytes = 17 * KiB;
-constexpr double boxSeconds = 30e-6;
+constexpr double boxSeconds = 60e-6;
 constexpr double builtStraightBytes = 0.26 * KiB;
 constexpr double builtCurvedBytes = 0.42 * KiB;
 constexpr double builtFigureSeconds = 1.5e-6;
@@ -77,16 +77,16 @@ constexpr double sharedPackageBytes = 16;
 constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group: a straight figure
-// 1.05 KiB, 2.2 us to copy and paint and 1.2 us to repaint; a figure of a round package (curved,
-// up to seventeen segments; a cylinder's bands the dearest to paint) 1.3 KiB, 2.6 and 2 us; a
+// 1.05 KiB, 2.5 us to copy and paint and 1.2 us to repaint; a figure of a round package (curved,
+// up to seventeen segments; a cylinder's bands the dearest to paint) 1.3 KiB, 3.5 and 2 us; a
 // label character 0.85 KiB, 1 and 0.35 us. Times of the same report vary by half from run to run
 // on a shared machine; these are the slowest seen.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
-constexpr DrawnCost straightFigure = {1.05 * KiB, 2.2e-6, 1.2e-6};
-constexpr DrawnCost curvedFigure = {1.3 * KiB, 2.6e-6, 2e-6};
+constexpr DrawnCost straightFigure = {1.05 * KiB, 2.5e-6, 1.2e-6};
+constexpr DrawnCost curvedFigure = {1.3 * KiB, 3.5e-6, 2e-6};
 // A box drawn again just where the one before it stands paints nothing new (the paint finds the
 // repeated block and stops); it is only copied into the drawing, half the time of a drawn one.
 constexpr double repeatShare = 0.5;
