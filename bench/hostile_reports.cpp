@@ -283,15 +283,23 @@ std::string placedEntries(int entries, int placed)
     return s + "</pallet>";
 }
 
+// Box elements `step` apart along x on a pallet of the given sizes.
+std::string smallCases(int count, const char *palletSizes, const std::string &box, double step)
+{
+    std::string s = palletHead(palletSizes);
+    for (int i = 0; i < count; ++i)
+        s += "<box>" + box + "<x>" + Str(i * step) + "</x></box>";
+    return s + "</pallet>";
+}
+
 std::string tinyPallet(int flatBoxes)
 {
-    std::string s = palletHead("<palletlength>1e-35</palletlength><palletwidth>1e-35</palletwidth>"
-                               "<palletheight>1e-35</palletheight>");
-    for (int i = 0; i < flatBoxes; ++i)
-        s += "<box><box_code>[A](B)</box_code><extlength>1e-36</extlength><extwidth>1e-36"
-             "</extwidth><x>"
-            + Str(i * 1e-37) + "</x></box>";
-    return s + "</pallet>";
+    return smallCases(flatBoxes,
+                      "<palletlength>1e-35</palletlength><palletwidth>1e-35</palletwidth>"
+                      "<palletheight>1e-35</palletheight>",
+                      "<box_code>[A](B)</box_code><extlength>1e-36</extlength><extwidth>1e-36"
+                      "</extwidth>",
+                      1e-37);
 }
 
 std::string utf16Report()
@@ -584,13 +592,12 @@ const Family families[] = {
 // Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
 std::string microCases(int count)
 {
-    std::string s = palletHead("<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
-                               "<palletheight>0.001</palletheight>");
-    for (int i = 0; i < count; ++i)
-        s += "<box><extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
-             "</extheight><x>"
-            + n(i * 1e-5) + "</x></box>";
-    return s + "</pallet>";
+    return smallCases(count,
+                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                      "<palletheight>0.001</palletheight>",
+                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
+                      "</extheight>",
+                      1e-5);
 }
 
 struct Edge
