@@ -365,6 +365,8 @@ const Class classes[] = {
     {"1,464 bottles 1,000 m by 50 mm",
      [] { return palletHead() + thinBottles(1464, 1e6) + "</pallet>"; }},
     // The lender search.
+    {"2,000 kinds by order x 7,500", [] { return kinds(2000, 7500, "order"); }},
+    {"4,000 kinds by order x 15,000", [] { return kinds(4000, 15000, "order"); }},
     {"8,000 kinds by weight x 30,000", [] { return kinds(8000, 30000, "box_weight"); }},
     {"8,000 kinds by order x 30,000", [] { return kinds(8000, 30000, "order"); }},
     // Messages.
@@ -384,12 +386,16 @@ const Class classes[] = {
                "</box><slimBoxes o=\"7\"/></pallet>";
      }},
     // Kept from the earlier rounds.
+    {"label of 5,000 letters", [] { return labelReport(5000); }},
+    {"label of 10,000 letters", [] { return labelReport(10000); }},
+    {"label of 20,000 letters", [] { return labelReport(20000); }},
     {"label of 40,000 letters", [] { return labelReport(40000); }},
     {"plain-text label of 50,000 letters", [] { return plainLabelReport(50000); }},
     {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
     {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
     {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
     {"40,000 slim pack entries x 20,000", [] { return placedEntries(40000, 20000); }},
+    {"tiny pallet", [] { return tinyPallet(0); }},
     {"tiny pallet, 100 flat boxes", [] { return tinyPallet(100); }},
     {"slim pack x of 1e39",
      [] { return palletHead() + "<box><slimpack>0 1e39 0 0 3</slimpack></box></pallet>"; }},

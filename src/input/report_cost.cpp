@@ -91,12 +91,12 @@ constexpr DrawnCost letter = {0.85 * KiB, 1e-6, 0.35e-6};
 // A box drawn again just where the one before it stands paints nothing new (the paint finds the
 // repeated block and stops); it is only copied into the drawing, half the time of a drawn one.
 constexpr double repeatShare = 0.5;
-// Filling and stroking the pixels a figure covers, at 600 x 400: 3.5 ns a pixel for boxes drawn
-// over each other, 6 ns for figures that cover the whole canvas with their outline (the dearer
-// counts); a figure covers at most the canvas. Outlines are drawn with a pen of about a millimetre,
-// which at a large scale covers more than the figure itself.
-constexpr double pixelSeconds = 6e-9;
-constexpr double pixelRepaint = 6e-9;
+// Filling and stroking the pixels a figure covers, at 600 x 400: 3.5 to 7 ns a pixel for boxes
+// drawn over each other, 6 ns for figures that cover the whole canvas with their outline; a figure
+// covers at most the canvas. Outlines are drawn with a pen of about a millimetre, which at a large
+// scale covers more than the figure itself.
+constexpr double pixelSeconds = 8e-9;
+constexpr double pixelRepaint = 8e-9;
 constexpr double canvasPixels = 600.0 * 400.0;
 
 // The figures and label characters of box view k of a box, as the view builders draw them: a
