@@ -4,9 +4,8 @@
 // Reports of 250 to 2000 slotted cases are generated (one case element placed by slimBoxes, or one
 // case element per case), with a slip sheet on every layer. After the Google Benchmark runs, a
 // summary prints the time per size with the ratio of each doubling, the repaint ratio, and the
-// peak resident memory per size (each measured in a fresh child process); then hostile and large
-// reports (long labels, placements that copy much text, a pallet of atomic size, many kinds of box
-// placed in turns and more) with their outcome, time and memory. --hostile-only runs those alone.
+// peak resident memory per size (each measured in a fresh child process). Hostile and large
+// reports have a program of their own, hostile_reports.
 
 #include "bench_support.h"
 #include "drawing/drafting.h"
@@ -142,218 +141,6 @@ BENCHMARK(BM_RepaintDirectQPainter)->Arg(250)->Arg(2000)->Unit(benchmark::kMilli
 
 // --- summary ---
 
-// --- hostile and large reports ---
-
-// Small reports that once took gigabytes or tens of seconds, and large ones within the limits.
-struct Hostile
-{
-    const char *name;
-    std::string (*make)();
-};
-
-std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
-                                           "<palletwidth>800</palletwidth>"
-                                           "<palletheight>144</palletheight>")
-{
-    return std::string("<pallet unit=\"0\">") + sizes;
-}
-
-std::string labelCode(int letters)
-{
-    std::string code = "[";
-    for (int i = 0; i < letters; ++i)
-        code += char('A' + i % 26);
-    return code;
-}
-
-// A box code of "[" and n letters: one text shape per letter on the end face.
-std::string labelReport(int letters)
-{
-    const std::string code = labelCode(letters);
-    return palletHead() + "<box><box_code>" + code + "</box_code><box_type>0</box_type>"
-        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
-        + "</pallet>";
-}
-
-// The same as a plain-text report of one box.
-std::string plainLabelReport(int letters)
-{
-    std::string s = "VEK3 Report File\n";
-    for (int line = 1; line <= 38; ++line) {
-        const char *value = line == 6 ? "1"
-            : line == 16              ? "144"
-            : line == 17              ? "1200"
-            : line == 20              ? "800"
-                                      : "0";
-        s += std::string(line == 24 ? "unit" : "value") + " = " + value + "\n";
-    }
-    for (int line = 0; line < 38; ++line) {
-        const std::string value = line == 6 ? labelCode(letters)
-            : line == 12                    ? "200"
-            : line == 13                    ? "400"
-            : line == 14                    ? "300"
-                                            : "0";
-        s += "value = " + value + "\n";
-    }
-    return s + "\ncomment\n";
-}
-
-// A box code of "[" and 1,000 letters, placed again and again.
-std::string placedLabel(int placements)
-{
-    std::string s = labelReport(1000);
-    s.erase(s.size() - std::string("</pallet>").size());
-    for (int i = 0; i < placements; ++i)
-        s += "<slimBoxes/>";
-    return s + "</pallet>";
-}
-
-std::string placedText(int characters, int placements)
-{
-    std::string s = palletHead() + "<box><extlength>400</extlength><extwidth>300</extwidth>"
-        + "<extheight>200</extheight><box_description>" + std::string(size_t(characters), 'd')
-        + "</box_description></box>";
-    for (int i = 0; i < placements; ++i)
-        s += "<slimBoxes/>";
-    return s + "</pallet>";
-}
-
-std::string placedEntries(int entries, int placements)
-{
-    std::string s = palletHead() + "<box><box_count>1</box_count><extlength>400</extlength>"
-        + "<extwidth>300</extwidth><extheight>200</extheight>";
-    for (int i = 0; i < entries; ++i)
-        s += "<slimpack/>";
-    s += "</box>";
-    for (int i = 0; i < placements; ++i)
-        s += "<slimBoxes/>";
-    return s + "</pallet>";
-}
-
-std::string tinyPallet(int flatBoxes)
-{
-    std::string s = palletHead("<palletlength>1e-35</palletlength><palletwidth>1e-35</palletwidth>"
-                               "<palletheight>1e-35</palletheight>");
-    for (int i = 0; i < flatBoxes; ++i)
-        s += "<box><box_code>[A](B)</box_code><extlength>1e-36</extlength><extwidth>1e-36"
-             "</extwidth><x>"
-            + Str(i * 1e-37) + "</x></box>";
-    return s + "</pallet>";
-}
-
-// Kinds of box that differ in their order number only, placed in turns.
-std::string kinds(int count, int placements)
-{
-    std::string s = palletHead();
-    for (int k = 0; k < count; ++k)
-        s += "<box><order>" + std::to_string(k) + "</order></box>";
-    for (int p = 0; p < placements; ++p)
-        s += "<slimBoxes id=\"" + std::to_string(p % count) + "\"/>";
-    return s + "</pallet>";
-}
-
-// A report with line breaks and no DOCTYPE line, in UTF-16 with its mark.
-std::string utf16Report()
-{
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + palletHead()
-        + "\r\n<box><box_code>[K](1)</box_code><extlength>400</extlength>\r\n"
-        + "<extwidth>300</extwidth><extheight>200</extheight></box>\r\n</pallet>\r\n";
-    std::string out = "\xFF\xFE";
-    for (char c : text) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
-// Box elements of two colours in turn.
-std::string twoColours(int boxes)
-{
-    std::string s = palletHead();
-    for (int i = 0; i < boxes; ++i)
-        s += std::string("<box><colour>") + (i % 2 ? "#C8A064" : "#64A0C8") + "</colour></box>";
-    return s + "</pallet>";
-}
-
-// One slotted case placed again and again at the same place: eight items each to paint, and the
-// letters of its code.
-std::string onePlacedOften(int placements, const std::string &code = std::string())
-{
-    std::string s = palletHead() + "<box><box_code>" + code + "</box_code>"
-        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
-    for (int p = 0; p < placements; ++p)
-        s += "<slimBoxes/>";
-    return s + "</pallet>";
-}
-
-const Hostile hostileReports[] = {
-    {"label of 5,000 letters", [] { return labelReport(5000); }},
-    {"label of 10,000 letters", [] { return labelReport(10000); }},
-    {"label of 20,000 letters", [] { return labelReport(20000); }},
-    {"label of 40,000 letters", [] { return labelReport(40000); }},
-    {"plain-text label of 50,000 letters", [] { return plainLabelReport(50000); }},
-    {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
-    {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
-    {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
-    {"40,000 slim pack entries x 20,000", [] { return placedEntries(40000, 20000); }},
-    {"tiny pallet", [] { return tinyPallet(0); }},
-    {"tiny pallet, 100 flat boxes", [] { return tinyPallet(100); }},
-    {"slim pack x of 1e39",
-     [] { return palletHead() + "<box><slimpack>0 1e39 0 0 3</slimpack></box></pallet>"; }},
-    {"2,000 kinds x 7,500", [] { return kinds(2000, 7500); }},
-    {"4,000 kinds x 15,000", [] { return kinds(4000, 15000); }},
-    {"8,000 kinds x 30,000", [] { return kinds(8000, 30000); }},
-    {"UTF-16 with its mark", utf16Report},
-    {"10,000 boxes, two colours", [] { return twoColours(10000); }},
-    {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
-    {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
-};
-
-std::filesystem::path hostilePath(size_t index)
-{
-    auto path = reportDir / ("hostile_" + std::to_string(index) + ".xml");
-    if (!std::filesystem::exists(path))
-        std::ofstream(path, std::ios::binary) << hostileReports[index].make();
-    return path;
-}
-
-// In a fresh process: read and first paint into 600 x 400, then a repaint. Prints the outcome,
-// the messages shown, both times and the peak resident memory.
-void measureHostile(size_t index)
-{
-    RecordingHost host;
-    setHost(&host);
-    const Opened opened = openAndRepaint(hostilePath(index));
-    std::printf("%s %zu %.3f %.3f %ld %zu\n", opened.pallet ? "pallet" : "refused",
-                host.messages().size(), opened.first, opened.repaint, peakKiB(),
-                opened.pallet ? opened.pallet->caixa.size() : 0);
-}
-
-void hostileSummary(const char *self)
-{
-    std::printf("\n== hostile and large reports: read + first paint into 600x400, a repaint, peak "
-                "memory (each in a fresh process) ==\n");
-    for (size_t i = 0; i < std::size(hostileReports); ++i) {
-        const auto bytes = std::filesystem::file_size(hostilePath(i));
-        const std::string out =
-            childOutput(self, {"--hostile", std::to_string(i), reportDir.string()});
-        char outcome[16] = {};
-        size_t messages = 0, boxes = 0;
-        double first = 0, repaint = 0;
-        long kib = 0;
-        if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %zu", outcome, &messages, &first,
-                        &repaint, &kib, &boxes)
-            != 6) {
-            std::printf("%-36s %8.1f KB: no result\n", hostileReports[i].name, bytes / 1000.0);
-            continue;
-        }
-        std::printf("%-36s %8.1f KB: %-7s %zu message(s), %6zu boxes, read + paint %7.3f s, "
-                    "repaint %6.3f s, peak %7.1f MiB\n",
-                    hostileReports[i].name, bytes / 1000.0, outcome, messages, boxes, first,
-                    repaint, kib / 1024.0);
-    }
-}
-
 void summary(const char *self)
 {
     std::printf("\n== read + compose + paint into 600x400 (best of 3) ==\n");
@@ -475,26 +262,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (argc == 4 && std::string(argv[1]) == "--hostile") {
-        reportDir = argv[3];
-        measureHostile(std::stoul(argv[2]));
-        return 0;
-    }
-
     reportDir =
         std::filesystem::temp_directory_path() / ("pallet_paint_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(reportDir);
-    // --hostile-only: the hostile and large reports alone.
-    if (argc == 2 && std::string(argv[1]) == "--hostile-only") {
-        hostileSummary("/proc/self/exe");
-        std::filesystem::remove_all(reportDir);
-        return 0;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     summary("/proc/self/exe");
-    hostileSummary("/proc/self/exe");
     std::filesystem::remove_all(reportDir);
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include "input/package_checks.h"
 #include "input/report_checks.h"
+#include "input/report_cost.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
 #include "records/box.h"
+#include "records/box_labels.h"
 #include "records/package.h"
 #include "records/pallet.h"
 #include "records/units.h"
@@ -57,6 +59,45 @@ std::vector<std::string> values(const std::vector<std::string> &lines, size_t co
 bool validCount(double n)
 {
     return std::isfinite(n) && n >= 0 && std::floor(n) == n;
+}
+
+// The lines of one box block and of its package blocks.
+struct BoxBlock
+{
+    std::vector<std::string> lines;
+    std::vector<std::vector<std::string>> packages;
+};
+
+// What the report asks for, from its lines as the loaders will read them. The packages are held
+// without drawings.
+ReportWork plainReportWork(const std::vector<std::string> &palletLines,
+                           const std::vector<BoxBlock> &blocks, int32_t unit)
+{
+    auto value = [](const std::vector<std::string> &lines, size_t i) {
+        return i < lines.size() ? field(lines[i]) : std::string();
+    };
+    auto number = [&value](const std::vector<std::string> &lines, size_t i) {
+        return toSingle(Val(value(lines, i)));
+    };
+    ReportWork work(unit, number(palletLines, 17), number(palletLines, 20),
+                    number(palletLines, 16));
+    for (const BoxBlock &b : blocks) {
+        BoxWork box;
+        const std::string code = value(b.lines, 6);
+        box.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
+            + Characters(BoxGeometry::parenthesisLabel(code)).size();
+        box.height = number(b.lines, 12);
+        box.length = number(b.lines, 13);
+        box.width = number(b.lines, 14);
+        box.orientation = whole(value(b.lines, 19));
+        box.type = whole(value(b.lines, 25));
+        box.x = number(b.lines, 30);
+        box.y = number(b.lines, 31);
+        box.z = number(b.lines, 32);
+        box.undrawnPackages = b.packages.size();
+        work.addBox(box);
+    }
+    return work;
 }
 
 } // namespace
@@ -227,25 +268,34 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
     if (!validCount(boxCount) || boxCount > double(maxReportBoxes))
         return nullptr;
 
-    std::vector<Ref<Box>> boxes;
+    // Every block is taken before any box is built, so that what the report asks for is counted
+    // first.
+    std::vector<BoxBlock> blocks;
     for (double i = 0; !(i > boxCount - 1); i += 1) {
-        if (!take(34, block))
+        BoxBlock b;
+        if (!take(34, b.lines) || !take(4, dropped))
             return nullptr;
-        Ref<Box> box = loadonebox(block);
-        if (!box)
-            return nullptr;
-        if (!take(4, dropped))
-            return nullptr;
-        const double packCount = CDbl(field(block[9]));
+        const double packCount = CDbl(field(b.lines[9]));
         if (!validCount(packCount))
             return nullptr;
-        std::vector<Ref<Package>> packs;
         for (double j = 0; !(j > packCount - 1); j += 1) {
-            if (!take(17, block))
+            if (!take(17, block) || !take(3, dropped))
                 return nullptr;
-            if (!take(3, dropped))
-                return nullptr;
-            Ref<Package> pack = loadonepp(block);
+            b.packages.push_back(block);
+        }
+        blocks.push_back(std::move(b));
+    }
+    if (plainReportWork(palletLines, blocks, unit).share() > 1)
+        return nullptr;
+
+    std::vector<Ref<Box>> boxes;
+    for (const BoxBlock &b : blocks) {
+        Ref<Box> box = loadonebox(b.lines);
+        if (!box)
+            return nullptr;
+        std::vector<Ref<Package>> packs;
+        for (const std::vector<std::string> &lines : b.packages) {
+            Ref<Package> pack = loadonepp(lines);
             // Lengths compared in the box's unit; each block keeps its own.
             const double factor =
                 Val(NthField(getUnitConverters(pack ? pack->unit : 0, box->unit), " ", 1));

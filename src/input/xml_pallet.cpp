@@ -1,16 +1,20 @@
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "input/report_checks.h"
+#include "input/report_cost.h"
 #include "input/xml_readers.h"
 #include "input/xml_text.h"
 #include "platform/xml.h"
 #include "records/box.h"
+#include "records/box_labels.h"
+#include "records/keep_turned_views.h"
 #include "records/package.h"
 #include "records/pallet.h"
 #include "records/probe_frame.h"
 #include "records/units.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,28 +24,8 @@ namespace {
 
 // Slip sheet flags grow to at most this many layers.
 constexpr int32_t maxLayers = 10000;
-// Placements copy their box with its packages, so a small file could ask for more copies than
-// memory holds; a report beyond these sizes is refused.
+// Stored reports place up to this many boxes; more are refused before any is copied.
 constexpr size_t maxPlacedBoxes = 100000;
-constexpr size_t maxPlacedPackages = 250000;
-// The copies carry their box's texts and slim pack entries too, which the counts above do not
-// bound: a long description placed many times would ask for gigabytes. Each entry counts with the
-// text object that holds it, so that many short entries are bounded too.
-constexpr size_t maxPlacedTextBytes = size_t {64} << 20;
-constexpr size_t entryObjectBytes = 32;
-// Each placed copy is drawn in the view of its box, one shape per entry: a box code of a thousand
-// letters placed a few thousand times would ask for gigabytes when the pallet is drawn.
-constexpr size_t maxPlacedViewEntries = 1000000;
-// The packages of a tray or see-through case are put in painting order for each turned view by
-// comparing every pair of them, so a box of n slim pack entries costs n * n; beyond this many in
-// all a small file would take minutes to read.
-constexpr size_t maxSlimPackPairs = 2000000;
-
-// Every package is drawn as it is read, and a rectangular bottle finds its outline's tangent in a
-// probe picture up to 4,096 pixels wide, a few milliseconds for a large one: a small report of
-// thousands of huge bottles would freeze the window for minutes. Their probe widths may add up to
-// at most this many pixels (about 1,460 bottles at the widest, 15,000 of 300 by 150 mm).
-constexpr double maxProbeWidths = 6e6;
 
 // The width of the probe picture that drawing this package element will take: none unless it is
 // a rectangular bottle. Read as the package reader reads it, a repeated size counting with its
@@ -63,60 +47,77 @@ double probeWidth(const XmlNode &package, int32_t unit)
     return probeFrame(length, width).width;
 }
 
-// What reading and drawing a box element will cost, counted before it is read.
-struct BoxElementCost
+// The length factor from a unit code to the requested one; a unit code the readers refuse gives
+// what getUnitConverters gives, as the refusal comes later.
+double lengthFactor(int32_t from, int32_t unit)
 {
-    // The packages it draws in its turned views: its slim pack entries when it is a tray or a
-    // see-through case (type 1 or 2), else none.
-    size_t orderedSlimPacks = 0;
-    double probeWidths = 0;
-};
+    return Val(NthField(getUnitConverters(from, unit), " ", 1));
+}
 
-BoxElementCost boxElementCost(const XmlNode &box, int32_t unit)
+// A package element as the estimate counts it, read as the package reader reads it: a repeated
+// size counts with its last value.
+void countPackage(BoxWork &work, const XmlNode &package, int32_t unit)
 {
-    BoxElementCost cost;
-    size_t entries = 0;
-    int32_t type = 0;
+    const int32_t type = toInt32(Val(package.GetAttribute("type")));
+    const double factor = lengthFactor(toInt32(Val(package.GetAttribute("unit"))), unit);
+    double length = 0, width = 0, height = 0, diameter = 0;
+    for (const XmlNode &child : package.children()) {
+        const std::string name = child.Name();
+        double *size = textEquals(name, "length") ? &length
+            : textEquals(name, "width")           ? &width
+            : textEquals(name, "height")          ? &height
+            : textEquals(name, "diameter")        ? &diameter
+                                                  : nullptr;
+        if (size)
+            *size = factor * Val(getValue(child.ToString()));
+    }
+    work.addPackage(type, length, width, height, diameter, probeWidth(package, unit));
+}
+
+// A box element as the estimate counts it, read as the box reader reads it.
+BoxWork countBox(const XmlNode &box, int32_t unit)
+{
+    BoxWork work;
+    const double factor = lengthFactor(toInt32(Val(box.GetAttribute("unit"))), unit);
+    std::string code;
     for (const XmlNode &child : box.children()) {
         const std::string name = child.Name();
-        if (textEquals(name, "slimpack"))
-            ++entries;
-        else if (textEquals(name, "box_type") || textEquals(name, "type"))
-            type = toInt32(Val(getValue(child.ToString())));
-        else if (textEquals(name, "package") || textEquals(name, "vekpackage"))
-            cost.probeWidths += probeWidth(child, unit);
+        auto is = [&name](const char *a) { return textEquals(name, a); };
+        if (is("package") || is("vekpackage")) {
+            countPackage(work, child, unit);
+            continue;
+        }
+        const std::string text = getValue(child.ToString());
+        if (is("slimpack")) {
+            ++work.slimPacks;
+            work.copiedBytes += text.size();
+        } else if (is("box_type") || is("type")) {
+            work.type = toInt32(Val(text));
+        } else if (is("extlength")) {
+            work.length = factor * Val(text);
+        } else if (is("extwidth")) {
+            work.width = factor * Val(text);
+        } else if (is("extheight")) {
+            work.height = factor * Val(text);
+        } else if (is("x0") || is("x")) {
+            work.x = factor * Val(text);
+        } else if (is("y0") || is("y")) {
+            work.y = factor * Val(text);
+        } else if (is("z0") || is("z")) {
+            work.z = factor * Val(text);
+        } else if (is("orientation0") || is("orientation")) {
+            work.orientation = toInt32(Val(text));
+        } else if (is("box_code")) {
+            code = toUnicode(text);
+            work.copiedBytes += code.size();
+        } else if (is("baypreference") || is("box_currency") || is("box_description")
+                   || is("boxstring") || is("divider") || is("isoclass")) {
+            work.copiedBytes += text.size();
+        }
     }
-    cost.orderedSlimPacks = type == 1 || type == 2 ? entries : 0;
-    return cost;
-}
-
-// The entries that one placed copy of the box can add to the pallet's design: its largest view
-// and its largest tape design.
-size_t viewEntries(const Box &box)
-{
-    size_t view = 0, tape = 0;
-    for (const Ref<GraphicDesign> &d : box.disenho)
-        if (d)
-            view = std::max(view, d->elements.size());
-    for (const Ref<GraphicDesign> &d : box.cintas)
-        if (d)
-            tape = std::max(tape, d->elements.size());
-    return view + tape;
-}
-
-// The bytes of text that one copy of the box carries: its texts, its slim pack entries and its
-// packages' texts.
-size_t copiedTextBytes(const Box &box)
-{
-    size_t n = box.bayPreference.size() + box.boxstring.size() + box.code.size()
-        + box.currency.size() + box.description.size() + box.divider.size() + box.filePath.size()
-        + box.ISOClass.size() + box.request.size();
-    for (const std::string &entry : box.slimPacks)
-        n += entry.size() + entryObjectBytes;
-    for (const Ref<Package> &p : box.PP)
-        if (p)
-            n += p->code.size() + p->currency.size() + p->description.size();
-    return n;
+    work.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
+        + Characters(BoxGeometry::parenthesisLabel(code)).size();
+    return work;
 }
 
 // "pallet_dividers": "1" appends True, "0" False, anything else nothing; the list ends at the
@@ -146,8 +147,6 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 {
     Ref<Pallet> pallet = makeRef<Pallet>();
     std::vector<Ref<Box>> templates;
-    std::vector<size_t> templateTextBytes;
-    std::vector<size_t> templateViewEntries;
 
     pallet->unit = knownUnit(toInt32(Val(node.GetAttribute("unit"))));
     const double accuracy = getAccuracyFromUnit(pallet->unit);
@@ -170,44 +169,33 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     auto whole = [](const std::string &text) { return toInt32(Val(text)); };
 
     const std::vector<XmlNode> children = node.children();
-    size_t boxElements = 0;
-    size_t slimPackPairs = 0;
-    bool placements = false;
-    double probeWidths = 0;
-    for (const XmlNode &child : children) {
-        const std::string name = child.Name();
-        if (textEquals(name, "box")) {
-            ++boxElements;
-            const BoxElementCost cost = boxElementCost(child, unit);
-            const size_t entries = cost.orderedSlimPacks;
-            slimPackPairs += std::min(entries * entries, maxSlimPackPairs + 1);
-            probeWidths += cost.probeWidths;
-        } else if (textEquals(name, "slimBoxes")) {
-            placements = true;
-        }
-    }
-    if (boxElements > maxReportBoxes)
-        throw InvalidReport("too many box elements");
-    if (slimPackPairs > maxSlimPackPairs)
-        throw InvalidReport("too many slim pack entries");
-    if (probeWidths > maxProbeWidths)
-        throw InvalidReport("too many large rectangular bottles");
+
+    // What the report asks for is counted before any box is built or copied.
+    const ReportWork work = countXmlReport(node, unit);
+    if (work.share() > 1)
+        throw InvalidReport("more than the viewer can draw in time and memory");
+    const bool placements = work.placements() > 0;
 
     for (const XmlNode &child : children) {
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("box")) {
-            Ref<Box> box = NodeToBox(child, unit);
+            Ref<Box> box;
+            {
+                // The placed copies draw the turned views of their box from what it drew here.
+                std::optional<KeepTurnedViews> keep;
+                if (placements)
+                    keep.emplace();
+                box = NodeToBox(child, unit);
+            }
             // With placements the pallet holds only the placed copies of the boxes; without, the
             // boxes themselves, and no copy is made.
             if (placements) {
-                templates.push_back(box->clone());
+                templates.push_back(box->placedCopy());
                 // Tape designs go with the box views, which a placed copy borrows from an equal
                 // box or builds when it is drawn: the copies need neither, and tens of thousands
                 // of them would otherwise each hold six.
                 templates.back()->cintas.clear();
-                templateTextBytes.push_back(copiedTextBytes(*templates.back()));
-                templateViewEntries.push_back(viewEntries(*box));
             } else {
                 pallet->caixa.push_back(box);
             }
@@ -338,30 +326,20 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     pallet->oldCoords.clear();
 
-    size_t placedPackages = 0;
-    size_t placedTextBytes = 0;
-    size_t placedViewEntries = 0;
+    pallet->caixa.reserve(work.placements());
+    pallet->oldCoords.reserve(work.placements());
     for (const XmlNode &child : children) {
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
         const int32_t id = whole(child.GetAttribute("id"));
-        if (id < 0)
-            throw InvalidReport("no such box");
-        const Ref<Box> &source = templates.at(static_cast<size_t>(id));
-        placedPackages += source->PP.size();
-        placedTextBytes += templateTextBytes.at(static_cast<size_t>(id));
-        placedViewEntries += templateViewEntries.at(static_cast<size_t>(id));
-        if (pallet->caixa.size() >= maxPlacedBoxes || placedPackages > maxPlacedPackages
-            || placedTextBytes > maxPlacedTextBytes || placedViewEntries > maxPlacedViewEntries)
-            throw InvalidReport("too many boxes, packages, texts or shapes");
-        Ref<Box> placed = source->clone();
-        pallet->caixa.push_back(placed);
-        placed->x = length(child.GetAttribute("x"));
-        placed->y = length(child.GetAttribute("y"));
-        placed->z = length(child.GetAttribute("z"));
-        placed->orientation = whole(child.GetAttribute("o"));
-        pallet->oldCoords.push_back(Pallet::savedPlacement(*placed));
-        placed->layer = whole(child.GetAttribute("l"));
+        Ref<Box> copy = templates.at(static_cast<size_t>(id))->placedCopy();
+        pallet->caixa.push_back(copy);
+        copy->x = length(child.GetAttribute("x"));
+        copy->y = length(child.GetAttribute("y"));
+        copy->z = length(child.GetAttribute("z"));
+        copy->orientation = whole(child.GetAttribute("o"));
+        pallet->oldCoords.push_back(Pallet::savedPlacement(*copy));
+        copy->layer = whole(child.GetAttribute("l"));
     }
 
     if (pallet->boxperheight > maxLayers)
@@ -378,6 +356,50 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 }
 
 } // namespace
+
+ReportWork countXmlReport(const XmlNode &node, int32_t unit)
+{
+    const double lf = lengthFactor(toInt32(Val(node.GetAttribute("unit"))), unit);
+    auto whole = [](const std::string &text) { return toInt32(Val(text)); };
+    std::vector<BoxWork> boxes;
+    struct Placement
+    {
+        int32_t id;
+        double x, y, z;
+        int32_t o;
+    };
+    std::vector<Placement> placed;
+    double palletSizes[3] = {0, 0, 0};
+    for (const XmlNode &child : node.children()) {
+        const std::string name = child.Name();
+        if (textEquals(name, "box")) {
+            if (boxes.size() == maxReportBoxes)
+                throw InvalidReport("too many box elements");
+            boxes.push_back(countBox(child, unit));
+        } else if (textEquals(name, "slimBoxes")) {
+            if (placed.size() == maxPlacedBoxes)
+                throw InvalidReport("too many placed boxes");
+            placed.push_back({whole(child.GetAttribute("id")), lf * Val(child.GetAttribute("x")),
+                              lf * Val(child.GetAttribute("y")), lf * Val(child.GetAttribute("z")),
+                              whole(child.GetAttribute("o"))});
+        } else if (textEquals(name, "palletlength")) {
+            palletSizes[0] = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "palletwidth")) {
+            palletSizes[1] = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "palletheight")) {
+            palletSizes[2] = lf * Val(getValue(child.ToString()));
+        }
+    }
+    ReportWork work(unit, palletSizes[0], palletSizes[1], palletSizes[2]);
+    for (const BoxWork &box : boxes)
+        work.addBox(box);
+    for (const Placement &p : placed) {
+        if (p.id < 0 || size_t(p.id) >= boxes.size())
+            throw InvalidReport("no such box");
+        work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o);
+    }
+    return work;
+}
 
 Ref<Pallet> NodeToPallet(const XmlNode &node, int32_t unit)
 {

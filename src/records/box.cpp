@@ -68,7 +68,7 @@ bool holdsAllPackages(const Box &box)
 
 } // namespace
 
-Ref<Box> Box::clone() const
+Ref<Box> Box::copy(bool sharePackages) const
 {
     const bool outermost = boxesInCopy.empty();
     if (std::find(boxesInCopy.begin(), boxesInCopy.end(), this) != boxesInCopy.end())
@@ -135,10 +135,17 @@ Ref<Box> Box::clone() const
         b->origin = origin;
         // count tells the box contents what PP holds; without it the copy carries no packages.
         if (count > 0) {
-            for (const auto &p : PP)
-                b->PP.push_back(p->clone());
+            if (sharePackages) {
+                b->PP = PP;
+                b->sharesPackages = true;
+            } else {
+                for (const auto &p : PP)
+                    b->PP.push_back(p->clone());
+            }
             b->slimPacks = slimPacks;
         }
+        // Checked against the packages before any use, so a copy may carry it whatever it holds.
+        b->keptTurnedViews = keptTurnedViews;
         b->PPinHeight = PPinHeight;
         b->PPinLength = PPinLength;
         b->PPinWidth = PPinWidth;
@@ -184,6 +191,49 @@ Ref<Box> Box::clone() const
     } catch (...) {
         return makeRef<Box>();
     }
+}
+
+Ref<Box> Box::clone() const
+{
+    return copy(false);
+}
+
+Ref<Box> Box::placedCopy()
+{
+    // A Nil package fails clone as a whole.
+    if (count <= 0 || std::any_of(PP.begin(), PP.end(), [](const Ref<Package> &p) { return !p; }))
+        return clone();
+    Ref<Box> b = copy(true);
+    // A failed copy is a default box that shares nothing.
+    if (!b->sharesPackages)
+        return b;
+    // A package is shared where it reads exactly as the copy clone would make of it; clone leaves
+    // out empty design slots, copies the box a package is wrapped in and leaves parent empty.
+    bool shared = false;
+    for (Ref<Package> &p : b->PP) {
+        const bool asCloned = p->boxPack.isNil() && p->parent.empty()
+            && std::none_of(p->disenho.begin(), p->disenho.end(),
+                            [](const Ref<GraphicDesign> &d) { return d.isNil(); });
+        if (asCloned)
+            shared = true;
+        else
+            p = p->cloneSharingDrawings();
+    }
+    if (shared)
+        sharesPackages = true;
+    else
+        b->sharesPackages = false;
+    return b;
+}
+
+void Box::ownPackages()
+{
+    if (!sharesPackages)
+        return;
+    sharesPackages = false;
+    for (Ref<Package> &p : PP)
+        if (p)
+            p = p->cloneSharingDrawings();
 }
 
 void Box::zero()

@@ -18,6 +18,7 @@ class Picture;
 class ProgressBar;
 class RectObject;
 class StraightShape;
+class TurnedViewsRecord;
 class XmlNode;
 
 class Box
@@ -120,10 +121,27 @@ public:
     double y3 = 0;
     double z = 0;
 
+    // Not properties of the record: what copies of a box share so that a box placed many times
+    // does not cost its packages and drawings again for every placement.
+
+    // True while PP holds packages that other boxes hold too (a placed copy and the box it was
+    // placed from): a routine that changes a package of PP calls ownPackages first.
+    bool sharesPackages = false;
+    // The turned views that drawing this box's contents built, kept for its placed copies.
+    Ref<TurnedViewsRecord> keptTurnedViews;
+
     // --- Record, extents, comparison, slim pack entries (records) ---
 
     // A copy that shares only the face textures and pictures; never fails (a default box instead).
     Ref<Box> clone() const;
+    // The copy that a placement makes: the same as clone, except that the copy and this box share
+    // their packages until one of them changes them (sharesPackages on both), and the copy's own
+    // packages share their drawings. A package that clone would change (an empty design slot left
+    // out) is copied at once.
+    Ref<Box> placedCopy();
+    // When PP is shared: replaces each package with a copy of its own (sharing only its drawings,
+    // which no routine changes in place), so that changing it changes no other box.
+    void ownPackages();
     // Puts the box at the origin and empties its extent.
     void zero();
 
@@ -260,4 +278,8 @@ public:
     // size. Any failure gives False; it shows no message.
     bool createMovie(const FolderItem &file, int32_t width, int32_t height, int32_t view,
                      const Ref<ProgressBar> &bar);
+
+private:
+    // clone, or with sharePackages the copy of placedCopy.
+    Ref<Box> copy(bool sharePackages) const;
 };

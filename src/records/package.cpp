@@ -24,6 +24,16 @@ Package::Package()
 
 Ref<Package> Package::clone() const
 {
+    return copy(false);
+}
+
+Ref<Package> Package::cloneSharingDrawings() const
+{
+    return copy(true);
+}
+
+Ref<Package> Package::copy(bool shareDrawings) const
+{
     try {
         auto p = makeRef<Package>();
         p->amount = amount;
@@ -46,7 +56,7 @@ Ref<Package> Package::clone() const
         p->disenho.clear();
         for (const auto &d : disenho) {
             if (d)
-                p->disenho.push_back(d->clone());
+                p->disenho.push_back(shareDrawings ? d : d->clone());
         }
         p->height = height;
         p->heightAllowed = heightAllowed;

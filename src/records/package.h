@@ -65,6 +65,9 @@ public:
     // A copy sharing nothing; never fails (a default package instead). Empty design slots are
     // left out.
     Ref<Package> clone() const;
+    // The same copy holding the very designs of this package instead of copies: the drawing
+    // routines put new designs in place and never change one, so the two packages cannot tell.
+    Ref<Package> cloneSharingDrawings() const;
     // Fills disenho by package type code.
     void initDrawings();
 
@@ -126,4 +129,8 @@ public:
     // any failure, keeping what it appended.
     void drawCylFace(const Ref<GraphicDesign> &design, const Ref<Box> &box, int32_t face,
                      int32_t offsetX, int32_t offsetY, int32_t view);
+
+private:
+    // clone, or with shareDrawings the copy of cloneSharingDrawings.
+    Ref<Package> copy(bool shareDrawings) const;
 };

@@ -498,153 +498,30 @@ TEST_F(ReadPallet, BoxesThatFailWhileReadShowOneMessage)
     EXPECT_EQ(host.messages(), (std::vector<std::string> {failed, failed}));
 }
 
-TEST_F(ReadPallet, ReportsBeyondTheSizeLimitsAreRefused)
+TEST_F(ReadPallet, ThousandsOfThinRectangularBottlesAreRefusedBeforeAnyIsDrawn)
 {
-    auto refuseText = [this](const std::string &name, const std::string &text) {
-        const std::string path = testing::TempDir() + name;
-        std::ofstream(path) << text;
-        const std::vector<std::string> messages = refuse(path);
-        std::filesystem::remove(path);
-        return messages;
-    };
-
-    // One box of 1,000 packages placed 251 times would hold 251,000 packages.
-    std::string xml = "<pallet><box><box_count>1000</box_count>";
-    for (int i = 0; i < 1000; ++i)
-        xml += "<package/>";
-    xml += "</box>";
-    for (int i = 0; i < 251; ++i)
-        xml += "<slimBoxes/>";
-    xml += "</pallet>";
-    EXPECT_EQ(refuseText("too_many_packages.xml", xml), (std::vector<std::string> {invalidFile}));
-
-    // Placements copy their box's texts: 64 MiB of them in all is the most.
-    auto placedDescription = [](int placements) {
-        std::string xml = "<pallet><box><box_description>" + std::string(size_t {1} << 20, 'd')
-            + "</box_description></box>";
-        for (int i = 0; i < placements; ++i)
-            xml += "<slimBoxes/>";
-        return xml + "</pallet>";
-    };
-    EXPECT_EQ(refuseText("long_description.xml", placedDescription(65)),
-              (std::vector<std::string> {invalidFile}));
-    {
-        const std::string path = testing::TempDir() + "long_description_64.xml";
-        std::ofstream(path) << placedDescription(64);
-        host.clear();
-        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
-        std::filesystem::remove(path);
-        ASSERT_FALSE(p.isNil());
-        EXPECT_EQ(p->caixa.size(), 64u);
-        EXPECT_TRUE(host.messages().empty());
-    }
-    // Slim pack entries count with the text object each is held in: 40,000 entries of 9
-    // characters, 41 times, pass 64 MiB.
-    xml = "<pallet><box><box_count>1</box_count>";
-    for (int i = 0; i < 40000; ++i)
-        xml += "<slimpack>0 0 0 0 3</slimpack>";
-    xml += "</box>";
-    for (int i = 0; i < 41; ++i)
-        xml += "<slimBoxes/>";
-    xml += "</pallet>";
-    EXPECT_EQ(refuseText("many_entries.xml", xml), (std::vector<std::string> {invalidFile}));
-
-    // Every placed copy is drawn in its box's view: 500 copies of a view of more than 2,000 shapes
-    // pass a million, 400 do not.
-    auto placedLabel = [](int placements) {
-        std::string xml = "<pallet><box><box_code>[" + std::string(2000, 'L')
-            + "</box_code><extlength>400</extlength><extwidth>300</extwidth>"
-            + "<extheight>200</extheight></box>";
-        for (int i = 0; i < placements; ++i)
-            xml += "<slimBoxes/>";
-        return xml + "</pallet>";
-    };
-    EXPECT_EQ(refuseText("placed_label.xml", placedLabel(500)),
-              (std::vector<std::string> {invalidFile}));
-    {
-        const std::string path = testing::TempDir() + "placed_label_400.xml";
-        std::ofstream(path) << placedLabel(400);
-        host.clear();
-        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
-        std::filesystem::remove(path);
-        ASSERT_FALSE(p.isNil());
-        EXPECT_EQ(p->caixa.size(), 400u);
-    }
-
-    // The packages of trays and see-through cases are ordered pair by pair: n entries in such a
-    // box count n * n, 2,000,000 in all at most. Entries without a pose place nothing, so the
-    // reports within the bound read quickly.
-    auto casesOfEntries = [](const std::vector<std::pair<int, int>> &boxes) {
-        std::string xml = "<pallet>";
-        for (const auto &[type, entries] : boxes) {
-            xml += "<box><box_type>" + std::to_string(type) + "</box_type><count>"
-                + std::to_string(entries) + "</count><package type=\"1\"/>";
-            for (int i = 0; i < entries; ++i)
-                xml += "<slimpack>0 0 0 0 0</slimpack>";
-            xml += "</box>";
-        }
-        return xml + "</pallet>";
-    };
-    for (const auto &boxes : std::vector<std::vector<std::pair<int, int>>> {
-             {{1, 1415}}, {{2, 1000}, {2, 1001}}, {{1, 1000}, {0, 5}, {2, 1000}, {2, 1}}}) {
-        EXPECT_EQ(refuseText("many_packages_in_cases.xml", casesOfEntries(boxes)),
-                  (std::vector<std::string> {invalidFile}))
-            << boxes.size();
-    }
-    for (const auto &boxes : std::vector<std::vector<std::pair<int, int>>> {
-             {{2, 1000}, {1, 1000}}, {{0, 1415}}, {{3, 1415}, {1, 1414}}}) {
-        const std::string path = testing::TempDir() + "packages_in_cases.xml";
-        std::ofstream(path) << casesOfEntries(boxes);
-        host.clear();
-        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
-        std::filesystem::remove(path);
-        ASSERT_FALSE(p.isNil()) << boxes.size();
-        EXPECT_EQ(p->caixa.size(), boxes.size());
-        EXPECT_TRUE(host.messages().empty());
-    }
-
-    // Each box builds its own views: 10,001 of them, a few bytes each, are refused before any is
-    // built.
-    xml = "<pallet>";
-    for (int i = 0; i < 10001; ++i)
-        xml += "<box/>";
-    xml += "</pallet>";
-    EXPECT_EQ(refuseText("too_many_boxes.xml", xml), (std::vector<std::string> {invalidFile}));
-
-    // The same in a plain-text report that holds every block it counts.
-    std::string text = "VEK3 Report File\n";
-    for (int line = 1; line <= 38; ++line)
-        text += line == 6 ? "boxperpallet = 10001\n" : "value = 0\n";
-    for (int box = 0; box < 10001; ++box)
-        for (int line = 0; line < 38; ++line)
-            text += "value = 0\n";
-    text += "\ncomment\n";
-    EXPECT_EQ(refuseText("too_many_boxes.txt", text), (std::vector<std::string> {invalidFile}));
-}
-
-TEST_F(ReadPallet, ThousandsOfHugeRectangularBottlesAreRefusedBeforeAnyIsDrawn)
-{
-    // Each bottle's probe is 4,096 pixels wide at most: 1,465 of them pass 6,000,000 pixels. The
-    // same in centimetres, read for millimetres, is as wide.
+    // Each bottle's probe is 4,096 pixels wide at most, and a thin outline costs the most to
+    // draw there: 1,464 bottles of 1,000 m by 50 mm would take seconds. The same in centimetres,
+    // read for millimetres, is as wide.
     auto bottles = [](int count, const char *unit, const char *length, const char *width) {
-        std::string xml = "<pallet><box><extlength>2000</extlength>";
+        std::string xml = "<pallet><box><extlength>1000000</extlength>";
         for (int i = 0; i < count; ++i)
             xml += std::string("<vekpackage unit=\"") + unit + "\" type=\"3\"><length>" + length
                 + "</length><width>" + width + "</width><height>100</height></vekpackage>";
         return xml + "</box></pallet>";
     };
-    const std::string path = testing::TempDir() + "huge_bottles.xml";
+    const std::string path = testing::TempDir() + "thin_bottles.xml";
     for (const std::string &xml :
-         {bottles(1465, "0", "10000", "5000"), bottles(1465, "1", "1000", "500.5")}) {
+         {bottles(1464, "0", "1000000", "50"), bottles(1464, "1", "100000", "5.05")}) {
         std::ofstream(path) << xml;
         EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
     }
-    // One such bottle, or a pack of that size, is drawn as usual.
-    std::string packs = bottles(1465, "0", "10000", "5000");
+    // One such bottle, or packs of that size, are drawn as usual.
+    std::string packs = bottles(1464, "0", "1000000", "50");
     for (size_t at = packs.find("type=\"3\""); at != std::string::npos;
          at = packs.find("type=\"3\"", at))
         packs.replace(at, 8, "type=\"0\"");
-    for (const std::string &xml : {bottles(1, "0", "10000", "5000"), packs}) {
+    for (const std::string &xml : {bottles(1, "0", "1000000", "50"), packs}) {
         std::ofstream(path) << xml;
         host.clear();
         Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);

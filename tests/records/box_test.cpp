@@ -446,3 +446,86 @@ TEST(Box, CloneOfSelfContainingBoxGivesDefaultBox)
     plain->cajas.push_back(sizedBox(6, 6, 6));
     EXPECT_EQ(plain->clone()->cajas.at(0)->extlength, 6);
 }
+
+// --- placed copies ---
+
+TEST(Box, PlacedCopySharesPackagesUntilOneIsOwned)
+{
+    auto b = sizedBox(400, 300, 250);
+    b->count = 2;
+    b->PP = {pack(100.5), pack(110.25)};
+    for (const auto &p : b->PP)
+        p->disenho = {makeRef<GraphicDesign>(), makeRef<GraphicDesign>()};
+    b->slimPacks = {"0 0 0 0 3", "1 100 0 0 3"};
+    b->code = "[A](B)";
+
+    auto c = b->placedCopy();
+    EXPECT_TRUE(c->sharesPackages);
+    EXPECT_TRUE(b->sharesPackages);
+    ASSERT_EQ(c->PP.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(c->PP[i].get(), b->PP[i].get());
+    // Everything else as clone gives it.
+    EXPECT_TRUE(c->compareBox(b->clone(), true));
+    EXPECT_TRUE(c->disenho.empty());
+    EXPECT_EQ(c->slimPacks, b->slimPacks);
+
+    // Owned: packages of its own, equal in value, holding the same drawings; the source keeps its
+    // packages, and so does a second copy.
+    auto d = b->placedCopy();
+    const std::vector<Ref<Package>> before = b->PP;
+    c->ownPackages();
+    EXPECT_FALSE(c->sharesPackages);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(c->PP[i].get(), b->PP[i].get());
+        EXPECT_TRUE(c->PP[i]->comparePack(b->PP[i]));
+        EXPECT_EQ(c->PP[i]->disenho, b->PP[i]->disenho);
+        EXPECT_EQ(b->PP[i].get(), before[i].get());
+        EXPECT_EQ(d->PP[i].get(), before[i].get());
+    }
+    c->PP[0]->length = 1;
+    EXPECT_EQ(b->PP[0]->length, 100.5);
+    EXPECT_EQ(d->PP[0]->length, 100.5);
+
+    // A box that shares nothing keeps its packages.
+    const Ref<Package> first = c->PP[0];
+    c->ownPackages();
+    EXPECT_EQ(c->PP[0].get(), first.get());
+}
+
+TEST(Box, PlacedCopyReadsAsClone)
+{
+    // A package with an empty design slot, or wrapped in a box of its own, reads differently once
+    // cloned: the copy holds a copy of it, the other package stays shared.
+    auto b = sizedBox(400, 300, 250);
+    b->count = 3;
+    b->PP = {pack(1), pack(2), pack(3)};
+    const auto upright = makeRef<GraphicDesign>(), lying = makeRef<GraphicDesign>();
+    b->PP[0]->disenho = {upright, Ref<GraphicDesign>(), lying};
+    b->PP[1]->boxPack = sizedBox(9, 9, 9);
+    auto c = b->placedCopy();
+    ASSERT_EQ(c->PP.size(), 3u);
+    EXPECT_NE(c->PP[0].get(), b->PP[0].get());
+    EXPECT_EQ(c->PP[0]->disenho, (std::vector<Ref<GraphicDesign>> {upright, lying}));
+    EXPECT_NE(c->PP[1].get(), b->PP[1].get());
+    EXPECT_NE(c->PP[1]->boxPack.get(), b->PP[1]->boxPack.get());
+    EXPECT_EQ(c->PP[1]->boxPack->extlength, 9);
+    EXPECT_EQ(c->PP[2].get(), b->PP[2].get());
+    EXPECT_TRUE(c->sharesPackages);
+
+    // Without count, no packages; a Nil package fails the copy as a whole.
+    for (int32_t count : {0, -1}) {
+        b->count = count;
+        auto none = b->placedCopy();
+        EXPECT_TRUE(none->PP.empty());
+        EXPECT_TRUE(none->slimPacks.empty());
+        EXPECT_FALSE(none->sharesPackages);
+        EXPECT_EQ(none->extlength, 400);
+    }
+    b->count = 4;
+    b->PP.push_back(Ref<Package>());
+    auto failed = b->placedCopy();
+    EXPECT_EQ(failed->extlength, 0);
+    EXPECT_TRUE(failed->PP.empty());
+    EXPECT_EQ(failed->disenho.size(), 6u);
+}

@@ -62,14 +62,4 @@ void addFace(StraightShape &pen, const std::array<Vertex, 4> &corners, const Len
     addSegments(pen, p);
 }
 
-std::string bracketLabel(const std::string &code)
-{
-    return NthField(NthField(code, "]", 1), "[", 2);
-}
-
-std::string parenthesisLabel(const std::string &code)
-{
-    return NthField(NthField(code, ")", 1), "(", 2);
-}
-
 } // namespace BoxGeometry

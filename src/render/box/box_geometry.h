@@ -6,6 +6,7 @@
 #include "drawing/drafting.h"
 #include "drawing/shapes.h"
 #include "platform/text.h"
+#include "records/box_labels.h"
 
 #include <array>
 #include <cstdint>
@@ -105,10 +106,5 @@ inline constexpr std::array<std::array<Ext, 3>, 6> viewAxes = {{
 void addSegments(StraightShape &pen, const std::array<DrawnPoint, 4> &p);
 // Adds the figure's two segments to the pen, each corner at its projection.
 void addFace(StraightShape &pen, const std::array<Vertex, 4> &corners, const Lengths &lengths);
-
-// Text after the first "[" in the part of the code before its first "]".
-std::string bracketLabel(const std::string &code);
-// The same with "(" and ")".
-std::string parenthesisLabel(const std::string &code);
 
 } // namespace BoxGeometry

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/package.h"
+#include "render/box/turned_views.h"
 
 #include <stdexcept>
 #include <vector>
@@ -178,6 +179,7 @@ std::vector<size_t> placingEntries(const Box &box)
 // View 0 from the box's own placed packages; codes raised and designs drawn stay in the packages.
 void viewZeroFromPlacedPackages(Box &box)
 {
+    box.ownPackages();
     GraphicDesign &view = *box.disenho.at(0);
     const std::vector<size_t> placing = placingEntries(box);
     for (int32_t i = 0; i <= lastIndex(box.PP); ++i) {
@@ -209,6 +211,9 @@ void viewZeroFromPlacedPackages(Box &box)
 // pack entries, then turned into the view's frame, ordered back to front and remapped.
 void turnedViews(Box &box)
 {
+    TurnedViewsDrawing drawing(box);
+    if (drawing.replay())
+        return;
     for (int32_t k = 1; k <= 5; ++k) {
         const Ref<Box> turned = box.clone();
         turned->orientation = k;
@@ -230,15 +235,17 @@ void turnedViews(Box &box)
         GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
         for (const Ref<Package> &p : turned->PP) {
             if (p->type == 0 || p->type == 3) {
-                merge(view, designAt(*p, int64_t {p->orientation} - 1), *p);
+                drawing.merge(view, k, designAt(*p, int64_t {p->orientation} - 1), p->x, p->y,
+                              p->z);
             } else if (isRound(*p)) {
                 if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
-                    merge(view, design, *p);
+                    drawing.merge(view, k, design, p->x, p->y, p->z);
             }
             Yield();
         }
         Yield();
     }
+    drawing.finish();
 }
 
 } // namespace

@@ -179,6 +179,8 @@ void Box::reorderBox3D()
 {
     if (int64_t {lastIndex(PP)} < int64_t {count} - 1)
         return;
+    // The turn completes the packages' extents in place.
+    ownPackages();
 
     std::vector<Ref<Package>> turned;
     turned.reserve(PP.size());

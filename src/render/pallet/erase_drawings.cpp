@@ -19,6 +19,8 @@ void Pallet::eraseDrawings()
     // The lists are read again on every pass.
     for (size_t i = 0; i < caixa.size(); ++i) {
         const Ref<Box> box = caixa[i];
+        // The packages are drawn anew in place: a placed copy draws its own.
+        box->ownPackages();
         for (size_t k = 0; k < box->PP.size(); ++k) {
             const Ref<Package> pack = box->PP[k];
             pack->disenho.clear();

@@ -1,0 +1,754 @@
+// Hostile and large reports, one class a row: each report file (under 1 MB, of our own making) is
+// read and painted into 600 x 400 in a fresh process, then painted again, and the table shows
+// whether it gave a picture or was refused, how many messages it showed, both times and the peak
+// resident memory. The promise: a picture or the invalid-file message, exactly once, within 10 s
+// for the read and first paint, 1 GiB and 2 s for a repaint.
+//
+//   hostile_reports                 every class
+//   hostile_reports --only TEXT     the classes whose name holds TEXT
+//   hostile_reports --edges         only the largest reports of each kind the estimate admits
+//   hostile_reports --list          the class names
+//   hostile_reports --write DIR     writes the report files into DIR (to look at, or to fuzz with)
+//   hostile_reports --calibrate     what one more of each thing the estimate counts costs, measured
+//                                   and estimated (the estimate's weights come from here)
+
+#include "bench_support.h"
+#include "drawing/drafting.h"
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "input/report_cost.h"
+#include "platform/folder_item.h"
+#include "platform/gui_context.h"
+#include "platform/host.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "platform/xml.h"
+#include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+// --- report pieces ---
+
+std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
+                                           "<palletwidth>800</palletwidth>"
+                                           "<palletheight>144</palletheight>")
+{
+    return std::string("<pallet unit=\"0\">") + sizes;
+}
+
+std::string n(double v)
+{
+    return Str(v);
+}
+
+// A rectangular pack element of the newer box layout.
+std::string packElement(double length, double width, double height, const char *colour = "#C85A46")
+{
+    return "<package type=\"0\"><length>" + n(length) + "</length><width>" + n(width)
+        + "</width><height>" + n(height) + "</height><c1>" + colour + "</c1></package>";
+}
+
+// A box element of the newer layout: `type` 1 tray, 2 see-through case; its packages and slim
+// pack entries as given.
+std::string caseElement(int type, double L, double W, double H, const std::string &packages,
+                        const std::vector<std::string> &entries, const std::string &more = "")
+{
+    std::string s = "<box version=\"4.2\"><box_type>" + std::to_string(type)
+        + "</box_type><extlength>" + n(L) + "</extlength><extwidth>" + n(W)
+        + "</extwidth><extheight>" + n(H) + "</extheight><count>" + std::to_string(entries.size())
+        + "</count>" + more + packages;
+    for (const std::string &e : entries)
+        s += "<slimpack>" + e + "</slimpack>";
+    return s + "</box>";
+}
+
+// Placements of box `id` in a grid of `step` along the pallet, layer over layer.
+std::string placements(int count, int id, double stepX, double stepY, double stepZ, int perRow,
+                       int perLayer, bool turned = false)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        const int layer = i / perLayer, inLayer = i % perLayer;
+        s += "<slimBoxes";
+        if (id)
+            s += " id=\"" + std::to_string(id) + "\"";
+        s += " x=\"" + n((inLayer % perRow) * stepX) + "\" y=\"" + n((inLayer / perRow) * stepY)
+            + "\" z=\"" + n(layer * stepZ) + "\"";
+        if (turned && i % 6)
+            s += " o=\"" + std::to_string(i % 6) + "\"";
+        s += "/>";
+    }
+    return s;
+}
+
+// --- the classes ---
+
+// Cubes in a see-through case, in three groups along every axis alike, so in every turned view:
+// half stand at the origin and block nothing placed after them; the other half stand a little
+// further in each direction, each blocked by every cube of the first half and by the last two,
+// which block each other (one inside the other) and so are never placed. Ordering by passes
+// reads every blocker of the second half again on each pass.
+std::string blockingCycles(int entries)
+{
+    const int first = (entries - 2) / 2, second = entries - 2 - first;
+    std::vector<std::string> e;
+    for (int i = 0; i < first; ++i)
+        e.push_back("0 0 0 0 3");
+    for (int i = 0; i < second; ++i)
+        e.push_back("0 5 5 5 3");
+    e.push_back("1 0 0 0 3");
+    e.push_back("2 1 1 1 3");
+    return caseElement(2, 400, 300, 200,
+                       packElement(10, 10, 10) + packElement(20, 20, 20) + packElement(18, 18, 18),
+                       e);
+}
+
+// Rectangular bottles `length` by `width` mm (thin: 50 mm wide).
+std::string thinBottles(int count, double length, double width = 50)
+{
+    // A box large enough to hold them, so that only their drawing is in question.
+    std::string s = "<box><box_type>3</box_type><extlength>" + n(length) + "</extlength><extwidth>"
+        + n(width) + "</extwidth><extheight>200</extheight>";
+    for (int i = 0; i < count; ++i)
+        s += "<vekpackage type=\"3\"><length>" + n(length) + "</length><width>" + n(width)
+            + "</width><height>100</height></vekpackage>";
+    return s + "</box>";
+}
+
+// 50 packs of 10 mm in a see-through case of 100 by 50, placed many times.
+std::string tenMillimetrePacks(int placed)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 50; ++i)
+        e.push_back("0 " + n((i % 10) * 10) + " " + n((i / 10) * 10) + " 0 3");
+    return palletHead() + caseElement(2, 100, 50, 20, packElement(10, 10, 10), e)
+        + placements(placed, 0, 100, 50, 20, 12, 192) + "</pallet>";
+}
+
+// Cubes of 100 m in a 400 x 300 x 200 see-through case.
+std::vector<std::string> cubeEntries(int entries)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < entries; ++i)
+        e.push_back("0 " + n((i % 4) * 100) + " " + n((i / 4 % 3) * 100) + " 0 3");
+    return e;
+}
+
+std::string hugeCubes(int entries, int placed)
+{
+    return palletHead()
+        + caseElement(2, 400, 300, 200, packElement(100000, 100000, 100000), cubeEntries(entries))
+        + placements(placed, 0, 400, 300, 200, 3, 6, true) + "</pallet>";
+}
+
+std::string hugeCubeCases(int cases, int entries)
+{
+    std::string s = palletHead();
+    for (int c = 0; c < cases; ++c)
+        s += caseElement(2, 400, 300, 200, packElement(100000, 100000, 100000),
+                         cubeEntries(entries));
+    for (int c = 0; c < cases; ++c)
+        s += "<slimBoxes id=\"" + std::to_string(c) + "\" x=\"" + n(c % 3 * 400) + "\" y=\""
+            + n(c / 3 % 2 * 300) + "\" z=\"" + n(c / 6 * 200) + "\"/>";
+    return s + "</pallet>";
+}
+
+// A case of `prototypes` different packs, one entry each, placed `placed` times.
+std::string placedPackages(int prototypes, int placed)
+{
+    std::string packages;
+    std::vector<std::string> e;
+    for (int k = 0; k < prototypes; ++k) {
+        packages += packElement(40 + k % 7, 30, 20);
+        e.push_back(std::to_string(k) + " " + n(k % 10 * 40) + " " + n(k / 10 % 10 * 30) + " "
+                    + n(k / 100 * 20) + " 3");
+    }
+    return palletHead() + caseElement(2, 400, 300, 200, packages, e)
+        + placements(placed, 0, 400, 300, 200, 3, 6) + "</pallet>";
+}
+
+std::string labelCode(int letters)
+{
+    std::string code = "[";
+    for (int i = 0; i < letters; ++i)
+        code += char('A' + i % 26);
+    return code;
+}
+
+// A box code of "[" and n letters: one text shape per letter on the end face.
+std::string labelReport(int letters)
+{
+    return palletHead() + "<box><box_code>" + labelCode(letters)
+        + "</box_code><box_type>0</box_type>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
+        + "</pallet>";
+}
+
+std::string manyCodes(int boxes, int letters)
+{
+    std::string s = palletHead();
+    for (int i = 0; i < boxes; ++i)
+        s += "<box><box_code>" + labelCode(letters - 1) + "</box_code></box>";
+    return s + "</pallet>";
+}
+
+// Box kinds that differ in one field only, placed in turns.
+std::string kinds(int count, int placed, const char *field)
+{
+    std::string s = palletHead();
+    for (int k = 0; k < count; ++k)
+        s += std::string("<box><") + field + ">" + std::to_string(k * 2) + "</" + field + "></box>";
+    for (int p = 0; p < placed; ++p)
+        s += "<slimBoxes id=\"" + std::to_string(p % count) + "\"/>";
+    return s + "</pallet>";
+}
+
+// A tray whose one entry asks for a design its pack does not have: drawing its contents fails.
+const char *failingTray = "<box version=\"4.2\"><box_type>1</box_type><count>1</count><package "
+                          "type=\"0\"/><slimpack>0 0 0 0 9</slimpack></box>";
+
+std::string failingBoxes(int boxes)
+{
+    std::string s = palletHead();
+    for (int i = 0; i < boxes; ++i)
+        s += failingTray;
+    return s + "</pallet>";
+}
+
+// --- the classes kept from the earlier round ---
+
+std::string plainLabelReport(int letters)
+{
+    std::string s = "VEK3 Report File\n";
+    for (int line = 1; line <= 38; ++line) {
+        const char *value = line == 6 ? "1"
+            : line == 16              ? "144"
+            : line == 17              ? "1200"
+            : line == 20              ? "800"
+                                      : "0";
+        s += std::string(line == 24 ? "unit" : "value") + " = " + value + "\n";
+    }
+    for (int line = 0; line < 38; ++line) {
+        const std::string value = line == 6 ? labelCode(letters)
+            : line == 12                    ? "200"
+            : line == 13                    ? "400"
+            : line == 14                    ? "300"
+                                            : "0";
+        s += "value = " + value + "\n";
+    }
+    return s + "\ncomment\n";
+}
+
+std::string placedLabel(int placed)
+{
+    std::string s = labelReport(1000);
+    s.erase(s.size() - std::string("</pallet>").size());
+    for (int i = 0; i < placed; ++i)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
+std::string placedText(int characters, int placed)
+{
+    std::string s = palletHead() + "<box><extlength>400</extlength><extwidth>300</extwidth>"
+        + "<extheight>200</extheight><box_description>" + std::string(size_t(characters), 'd')
+        + "</box_description></box>";
+    for (int i = 0; i < placed; ++i)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
+std::string placedEntries(int entries, int placed)
+{
+    std::string s = palletHead() + "<box><box_count>1</box_count><extlength>400</extlength>"
+        + "<extwidth>300</extwidth><extheight>200</extheight>";
+    for (int i = 0; i < entries; ++i)
+        s += "<slimpack/>";
+    s += "</box>";
+    for (int i = 0; i < placed; ++i)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
+// Box elements `step` apart along x on a pallet of the given sizes.
+std::string smallCases(int count, const char *palletSizes, const std::string &box, double step)
+{
+    std::string s = palletHead(palletSizes);
+    for (int i = 0; i < count; ++i)
+        s += "<box>" + box + "<x>" + Str(i * step) + "</x></box>";
+    return s + "</pallet>";
+}
+
+std::string tinyPallet(int flatBoxes)
+{
+    return smallCases(flatBoxes,
+                      "<palletlength>1e-35</palletlength><palletwidth>1e-35</palletwidth>"
+                      "<palletheight>1e-35</palletheight>",
+                      "<box_code>[A](B)</box_code><extlength>1e-36</extlength><extwidth>1e-36"
+                      "</extwidth>",
+                      1e-37);
+}
+
+std::string utf16Report()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + palletHead()
+        + "\r\n<box><box_code>[K](1)</box_code><extlength>400</extlength>\r\n"
+        + "<extwidth>300</extwidth><extheight>200</extheight></box>\r\n</pallet>\r\n";
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string twoColours(int boxes)
+{
+    std::string s = palletHead();
+    for (int i = 0; i < boxes; ++i)
+        s += std::string("<box><colour>") + (i % 2 ? "#C8A064" : "#64A0C8") + "</colour></box>";
+    return s + "</pallet>";
+}
+
+std::string onePlacedOften(int placed, const std::string &code = std::string())
+{
+    std::string s = palletHead() + "<box><box_code>" + code + "</box_code>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>";
+    for (int p = 0; p < placed; ++p)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
+struct Class
+{
+    const char *name;
+    std::string (*make)();
+};
+
+const Class classes[] = {
+    // Ordering packages that block each other in cycles.
+    {"blocking cycles, 1,414 entries placed once",
+     [] { return palletHead() + blockingCycles(1414) + "<slimBoxes/></pallet>"; }},
+    {"the same plus 1,000 thin bottles",
+     [] {
+         return palletHead() + blockingCycles(1414) + thinBottles(1000, 1e6)
+             + "<slimBoxes/></pallet>";
+     }},
+    // Volume: many small items, every one drawn.
+    {"10 mm packs, 50 entries x 6,000", [] { return tenMillimetrePacks(6000); }},
+    // Packages far larger than their box.
+    {"100 m cubes, 53 entries x 5,000 turned", [] { return hugeCubes(53, 5000); }},
+    {"100 m cubes, 1,414 entries x 200", [] { return hugeCubes(1414, 200); }},
+    {"100 m cubes, 500 cases of 46", [] { return hugeCubeCases(500, 46); }},
+    // Placed packages.
+    {"250,000 placed packages (10 x 25,000)", [] { return placedPackages(10, 25000); }},
+    {"1,000-entry case x 100", [] { return placedPackages(1000, 100); }},
+    {"1,000-entry case x 250", [] { return placedPackages(1000, 250); }},
+    // Labels.
+    {"box code of 600,000 letters", [] { return labelReport(600000); }},
+    {"box code of 900,000 letters", [] { return labelReport(900000); }},
+    {"9,999 boxes with 62-letter codes", [] { return manyCodes(9999, 62); }},
+    // The probe of rectangular bottles.
+    {"1,464 bottles 1,000 m by 50 mm",
+     [] { return palletHead() + thinBottles(1464, 1e6) + "</pallet>"; }},
+    // The lender search.
+    {"2,000 kinds by order x 7,500", [] { return kinds(2000, 7500, "order"); }},
+    {"4,000 kinds by order x 15,000", [] { return kinds(4000, 15000, "order"); }},
+    {"8,000 kinds by weight x 30,000", [] { return kinds(8000, 30000, "box_weight"); }},
+    {"8,000 kinds by order x 30,000", [] { return kinds(8000, 30000, "order"); }},
+    // Messages.
+    {"7,000 failing boxes", [] { return failingBoxes(7000); }},
+    {"failing box, then an invalid report",
+     [] { return palletHead() + failingTray + "<slimBoxes id=\"3\"/></pallet>"; }},
+    {"box orientation code 7",
+     [] {
+         return palletHead()
+             + "<box><extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight>"
+               "<orientation>7</orientation></box></pallet>";
+     }},
+    {"placement orientation code 7",
+     [] {
+         return palletHead()
+             + "<box><extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight>"
+               "</box><slimBoxes o=\"7\"/></pallet>";
+     }},
+    // Kept from the earlier rounds.
+    {"label of 5,000 letters", [] { return labelReport(5000); }},
+    {"label of 10,000 letters", [] { return labelReport(10000); }},
+    {"label of 20,000 letters", [] { return labelReport(20000); }},
+    {"label of 40,000 letters", [] { return labelReport(40000); }},
+    {"plain-text label of 50,000 letters", [] { return plainLabelReport(50000); }},
+    {"label of 1,000 letters x 2,000", [] { return placedLabel(2000); }},
+    {"100,000-char description x 20,000", [] { return placedText(100000, 20000); }},
+    {"40,000 slim pack entries x 2,000", [] { return placedEntries(40000, 2000); }},
+    {"40,000 slim pack entries x 20,000", [] { return placedEntries(40000, 20000); }},
+    {"tiny pallet", [] { return tinyPallet(0); }},
+    {"tiny pallet, 100 flat boxes", [] { return tinyPallet(100); }},
+    {"slim pack x of 1e39",
+     [] { return palletHead() + "<box><slimpack>0 1e39 0 0 3</slimpack></box></pallet>"; }},
+    {"UTF-16 with its mark", utf16Report},
+    {"10,000 boxes, two colours", [] { return twoColours(10000); }},
+    {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
+    {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
+};
+
+std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)
+{
+    auto path = dir / ("hostile_" + std::to_string(index) + ".xml");
+    if (!std::filesystem::exists(path))
+        std::ofstream(path, std::ios::binary) << classes[index].make();
+    return path;
+}
+
+// The estimate of an XML report as the reader counts it; refused (share above 1) or not, and
+// "-" for a report the estimate does not read (not XML, or refused while counted).
+std::string estimate(const std::filesystem::path &report)
+{
+    std::ifstream in(report, std::ios::binary);
+    const std::string text {std::istreambuf_iterator<char>(in), {}};
+    try {
+        XmlDocument document;
+        document.LoadXml(text);
+        const XmlNode pallet = document.FirstChild();
+        if (pallet.isNil() || !textEquals(pallet.Name(), "pallet"))
+            return "- - - -";
+        const Globals::ReportWork work = Globals::countXmlReport(pallet, 0);
+        char out[96];
+        std::snprintf(out, sizeof out, "%.3f %.3f %.1f %.3f", work.share(), work.seconds(),
+                      work.bytes() / 1048576.0, work.repaintSeconds());
+        return out;
+    } catch (...) {
+        return "- - - -";
+    }
+}
+
+// In a fresh process: read and first paint as the window does them, then a repaint. Prints the
+// outcome, the messages shown, both times, the peak resident memory, then the estimate.
+void measure(const std::filesystem::path &report)
+{
+    const std::string estimated = estimate(report);
+    RecordingHost host;
+    setHost(&host);
+    const Opened o = openAndRepaint(report);
+    std::printf("%s %zu %.3f %.3f %ld %s\n", o.pallet ? "picture" : "refused",
+                host.messages().size(), o.first, o.repaint, peakKiB(), estimated.c_str());
+}
+
+// One row: the report measured in a fresh process.
+void row(const std::string &name, const std::filesystem::path &path)
+{
+    const double kb = std::filesystem::file_size(path) / 1000.0;
+    const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
+    char outcome[16] = {}, share[16] = {}, seconds[16] = {}, mib[16] = {}, repaintEst[16] = {};
+    size_t messages = 0;
+    double first = 0, repaint = 0;
+    long kib = 0;
+    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %15s %15s %15s %15s", outcome, &messages,
+                    &first, &repaint, &kib, share, seconds, mib, repaintEst)
+        != 9) {
+        std::printf("%-48s %7.1f KB  no result (crashed or timed out)\n", name.c_str(), kb);
+    } else {
+        std::printf("%-48s %7.1f KB  %-8s %4zu %8.2f s %7.2f s %4.0f MiB | %6s %6s s %6s MiB "
+                    "%6s s\n",
+                    name.c_str(), kb, outcome, messages, first, repaint, kib / 1024.0, share,
+                    seconds, mib, repaintEst);
+    }
+    std::fflush(stdout);
+}
+
+void table(const std::filesystem::path &dir, const std::string &only)
+{
+    std::printf("%-48s %9s  %-8s %4s %10s %9s %8s | %s\n", "class", "size", "outcome", "msgs",
+                "read+paint", "repaint", "peak", "estimate: share, read+paint, memory, repaint");
+    for (size_t i = 0; i < std::size(classes); ++i)
+        if (only.empty() || std::string(classes[i].name).find(only) != std::string::npos)
+            row(classes[i].name, reportPath(dir, i));
+}
+
+// --- calibration: the weights of the estimate ---
+
+// Slotted cases standing side by side, layer over layer, as box elements or placements.
+std::string slottedCases(int count, bool placed, const std::string &code = "")
+{
+    std::string s = palletHead();
+    const std::string sizes =
+        "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight>";
+    if (placed)
+        return s + "<box><box_code>" + code + "</box_code>" + sizes + "</box>"
+            + placements(count, 0, 400, 300, 200, 3, 6) + "</pallet>";
+    for (int i = 0; i < count; ++i)
+        s += "<box><box_code>" + code + "</box_code>" + sizes + "<x>" + n(i % 3 * 400) + "</x><y>"
+            + n(i / 3 % 2 * 300) + "</y><z>" + n(i / 6 * 200) + "</z></box>";
+    return s + "</pallet>";
+}
+
+// 20 packages of one type in a see-through case (type 2) or a tray (type 1), in a row.
+std::string twentyPackages(int type, int packageType, int count, bool placed)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 20; ++i)
+        e.push_back("0 " + n(i % 4 * 100) + " " + n(i / 4 * 60) + " 0 3");
+    const std::string package = "<package type=\"" + std::to_string(packageType)
+        + "\"><length>100</length><width>60</width><height>40</height><diameter>60</diameter>"
+          "</package>";
+    std::string s = palletHead();
+    if (placed)
+        return s + caseElement(type, 400, 300, 200, package, e)
+            + placements(count, 0, 400, 300, 200, 3, 6) + "</pallet>";
+    for (int i = 0; i < count; ++i)
+        s += caseElement(type, 400, 300, 200, package, e,
+                         "<x>" + n(i % 3 * 400) + "</x><y>" + n(i / 3 % 2 * 300) + "</y><z>"
+                             + n(i / 6 * 200) + "</z>");
+    return s + "</pallet>";
+}
+
+// `count` package elements of one type in one box.
+std::string packageElements(int packageType, int count)
+{
+    std::string s = palletHead()
+        + "<box><extlength>400</extlength><extwidth>300</extwidth>"
+          "<extheight>200</extheight>";
+    for (int i = 0; i < count; ++i)
+        s += "<package type=\"" + std::to_string(packageType)
+            + "\"><length>100</length><width>60</width><height>40</height><diameter>60</diameter>"
+              "</package>";
+    return s + "</box></pallet>";
+}
+
+// A see-through case of `entries` packs standing in a grid (no cycles), placed once.
+std::string gridCase(int entries)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < entries; ++i)
+        e.push_back("0 " + n(i % 20 * 20) + " " + n(i / 20 % 20 * 15) + " " + n(i / 400 * 40)
+                    + " 3");
+    return palletHead() + caseElement(2, 400, 300, 200, packElement(20, 15, 40), e)
+        + "<slimBoxes/></pallet>";
+}
+
+// Slotted cases placed a hundredth of a millimetre apart: each covers most of the drawing.
+std::string overlappingCases(int count)
+{
+    std::string s = palletHead()
+        + "<box><extlength>400</extlength><extwidth>300</extwidth>"
+          "<extheight>200</extheight></box>";
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + n(i * 0.01) + "\"/>";
+    return s + "</pallet>";
+}
+
+struct Family
+{
+    const char *name;
+    int small, large;
+    std::string (*make)(int);
+};
+
+const Family families[] = {
+    {"slotted case element", 3000, 9000, [](int k) { return slottedCases(k, false); }},
+    {"label letter of one slotted case", 100000, 300000, [](int k) { return labelReport(k); }},
+    {"see-through element of 20 packs", 500, 1500,
+     [](int k) { return twentyPackages(2, 0, k, false); }},
+    {"tray element of 20 round bottles", 100, 300,
+     [](int k) { return twentyPackages(1, 2, k, false); }},
+    {"pack element", 2000, 6000, [](int k) { return packageElements(0, k); }},
+    {"cylinder element", 2000, 6000, [](int k) { return packageElements(1, k); }},
+    {"round bottle element", 2000, 6000, [](int k) { return packageElements(2, k); }},
+    {"bottle 3 m square", 100, 300,
+     [](int k) { return palletHead() + thinBottles(k, 3000, 3000) + "</pallet>"; }},
+    {"bottle 1,000 m by 50 mm", 100, 300,
+     [](int k) { return palletHead() + thinBottles(k, 1e6) + "</pallet>"; }},
+    {"entry of a case placed once (n squared)", 707, 1414, gridCase},
+    {"placed slotted case", 20000, 60000, [](int k) { return slottedCases(k, true); }},
+    {"placed slotted case of 10 letters", 10000, 30000,
+     [](int k) { return slottedCases(k, true, "[ABCDEFGHIJ"); }},
+    {"placed see-through case of 20 packs", 2000, 6000,
+     [](int k) { return twentyPackages(2, 0, k, true); }},
+    {"placed tray of 20 cylinders", 1000, 3000,
+     [](int k) { return twentyPackages(1, 1, k, true); }},
+    {"placed tray of 20 round bottles", 300, 900,
+     [](int k) { return twentyPackages(1, 2, k, true); }},
+    {"overlapping placed cases", 3000, 9000, overlappingCases},
+};
+
+// --- the largest reports the estimate admits ---
+
+// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
+std::string microCases(int count)
+{
+    return smallCases(count,
+                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                      "<palletheight>0.001</palletheight>",
+                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
+                      "</extheight>",
+                      1e-5);
+}
+
+struct Edge
+{
+    const char *name;
+    int most; // the most a file under 1 MB holds
+    std::string (*make)(int);
+};
+
+const Edge edges[] = {
+    {"placed see-through cases of 20 packs", 20000,
+     [](int k) { return twentyPackages(2, 0, k, true); }},
+    {"placed trays of 20 cylinders", 20000, [](int k) { return twentyPackages(1, 1, k, true); }},
+    {"placed trays of 20 round bottles", 20000,
+     [](int k) { return twentyPackages(1, 2, k, true); }},
+    {"placed slotted cases of 10 letters", 20000,
+     [](int k) { return slottedCases(k, true, "[ABCDEFGHIJ"); }},
+    {"one slotted case placed in one spot", 80000, [](int k) { return onePlacedOften(k); }},
+    {"letters of one box code", 990000, labelReport},
+    {"boxes with 62-letter codes", 9999, [](int k) { return manyCodes(k, 62); }},
+    {"bottles 1,000 m by 50 mm", 7000,
+     [](int k) { return palletHead() + thinBottles(k, 1e6) + "</pallet>"; }},
+    {"entries of a case in blocking cycles", 25000,
+     [](int k) { return palletHead() + blockingCycles(k) + "<slimBoxes/></pallet>"; }},
+    {"slotted cases drawn over each other", 45000, overlappingCases},
+    {"micrometre cases drawn with a millimetre pen", 9000, microCases},
+};
+
+double estimatedShare(const std::string &text)
+{
+    try {
+        XmlDocument document;
+        document.LoadXml(text);
+        return Globals::countXmlReport(document.FirstChild(), 0).share();
+    } catch (...) {
+        return 1e300;
+    }
+}
+
+// The largest size the estimate admits, found by halving.
+int largestAdmitted(const Edge &e)
+{
+    if (estimatedShare(e.make(e.most)) <= 1)
+        return e.most;
+    int lo = 0, hi = e.most;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (estimatedShare(e.make(mid)) <= 1 ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// The largest report of each kind that the estimate admits, under 1 MB: each must keep the promise.
+void edgeTable(const std::filesystem::path &dir, const std::string &only)
+{
+    std::printf("\n== the largest reports the estimate admits ==\n");
+    for (const Edge &e : edges) {
+        if (!only.empty() && std::string(e.name).find(only) == std::string::npos)
+            continue;
+        const int k = largestAdmitted(e);
+        const auto path = dir / "edge.xml";
+        std::ofstream(path, std::ios::binary) << e.make(k);
+        row(std::to_string(k) + " " + e.name, path);
+    }
+}
+
+// One fresh process a size: the outcome, the times, the peak and the estimate.
+struct Run
+{
+    double first = 0, repaint = 0, kib = 0, share = 0, seconds = 0, mib = 0, estRepaint = 0;
+    bool ok = false;
+};
+
+Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
+{
+    const auto path = dir / ("calibrate_" + std::to_string(size) + ".xml");
+    std::ofstream(path, std::ios::binary) << f.make(size);
+    const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
+    Run r;
+    char outcome[16] = {};
+    size_t messages = 0;
+    r.ok = std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
+                       &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
+            == 9
+        && std::string(outcome) == "picture";
+    std::filesystem::remove(path);
+    return r;
+}
+
+// Each family at two sizes: what one more of its unit costs, measured and estimated. The
+// estimate should stay a little above the measure in each column.
+void calibrate(const std::filesystem::path &dir)
+{
+    std::printf("%-42s %24s %24s %24s\n", "one more", "read + paint (us)", "memory (KiB)",
+                "repaint (us)");
+    std::printf("%-42s %24s %24s %24s\n", "", "measured  estimated", "measured  estimated",
+                "measured  estimated");
+    for (const Family &f : families) {
+        const Run a = runFamily(dir, f, f.small), b = runFamily(dir, f, f.large);
+        if (!a.ok || !b.ok) {
+            std::printf("%-42s refused or no result\n", f.name);
+            continue;
+        }
+        const double d = f.large - f.small;
+        std::printf("%-42s %11.3f %12.3f %11.2f %12.2f %11.3f %12.3f\n", f.name,
+                    (b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6,
+                    (b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d,
+                    (b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ensureGuiContext();
+    Globals::setStandardColours();
+    RecordingHost quiet;
+    setHost(&quiet);
+
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc == 3 && mode == "--measure") {
+        // A class that runs away is cut off, and shows as no result; Qt's notes stay out of the
+        // table.
+        alarm(300);
+        std::freopen("/dev/null", "w", stderr);
+        measure(argv[2]);
+        return 0;
+    }
+    if (mode == "--list") {
+        for (const Class &c : classes)
+            std::printf("%s\n", c.name);
+        return 0;
+    }
+    if (argc == 3 && mode == "--write") {
+        std::filesystem::create_directories(argv[2]);
+        for (size_t i = 0; i < std::size(classes); ++i)
+            reportPath(argv[2], i);
+        return 0;
+    }
+
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hostile_reports_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string only = argc == 3 && mode == "--only" ? argv[2] : "";
+    if (mode == "--calibrate") {
+        calibrate(dir);
+    } else if (mode == "--edges") {
+        edgeTable(dir, only);
+    } else {
+        table(dir, only);
+        edgeTable(dir, only);
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// What reading a report and painting it ask of the machine, estimated from the report's text before
+// anything is built: the time of the read and the first paint, the memory they hold at their
+// peak, and the time of a repaint. A report whose estimate passes the limit is refused, so that any
+// report gives its picture within 10 s and 1 GiB, and repaints within 2 s, on one core.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class XmlNode;
+
+namespace Globals {
+
+// What the estimate needs of one box, as its box element or plain-text block gives it. Lengths
+// in the requested unit.
+struct BoxWork
+{
+    int32_t type = 0;
+    double length = 0;
+    double width = 0;
+    double height = 0;
+    // Where the box stands when it is drawn itself (a report without placements).
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    int32_t orientation = 0;
+    // The characters of its bracket and parenthesis labels.
+    size_t labelLetters = 0;
+    size_t slimPacks = 0;
+    // The bytes of text a placed copy carries (its texts and slim pack entries).
+    size_t copiedBytes = 0;
+    // Packages held without drawings (a plain-text report draws none).
+    size_t undrawnPackages = 0;
+
+    // A package element of the box, as read (probeWidth: the width of a rectangular bottle's
+    // probe picture, 0 for other packages).
+    void addPackage(int32_t packageType, double length, double width, double height,
+                    double diameter, double probeWidth);
+
+    // Filled by addPackage.
+    size_t packages = 0;
+    // The most shapes one drawn package of the box takes, and the largest area one covers;
+    // whether any is round (their figures are curved, dearer to hold and to paint).
+    size_t shapesPerPackage = 0;
+    bool roundPackages = false;
+    double packageArea = 0;
+    double drawingSeconds = 0;
+};
+
+// The whole report: its boxes, then its placements.
+class ReportWork
+{
+public:
+    // The requested unit and the pallet's own sizes in it.
+    ReportWork(int32_t unit, double palletLength, double palletWidth, double palletHeight);
+
+    // A box of the report; the number to place it by.
+    size_t addBox(const BoxWork &box);
+    // A placement of box `box` (as addBox numbered it): with placements, the boxes are the
+    // templates the placed copies are made of, and only the copies are drawn.
+    void addPlacement(size_t box, double x, double y, double z, int32_t orientation);
+    size_t placements() const { return placements_.size(); }
+
+    // The estimates.
+    double seconds() const;
+    double bytes() const;
+    double repaintSeconds() const;
+    // The largest of the three as a share of what the limit allows; a report above 1 is refused.
+    double share() const;
+
+private:
+    struct Placement
+    {
+        size_t box;
+        double x, y, z;
+        int32_t orientation;
+    };
+    struct Totals
+    {
+        double seconds = 0;
+        double bytes = 0;
+        double repaint = 0;
+    };
+    Totals totals() const;
+
+    int32_t unit_;
+    double palletLength_, palletWidth_, palletHeight_;
+    std::vector<BoxWork> boxes_;
+    std::vector<Placement> placements_;
+};
+
+// The work of an XML report's "pallet" element, read from its text. A report of more than 10,000
+// box elements or 100,000 placements, or one that places a box it does not have, is an
+// InvalidReport at once.
+ReportWork countXmlReport(const XmlNode &pallet, int32_t unit);
+
+} // namespace Globals

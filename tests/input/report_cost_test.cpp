@@ -1,0 +1,403 @@
+// The estimate of what a report asks for: counted from the report's text before anything is
+// built, so a report beyond the limit is refused with the invalid-file message alone, while
+// reports of the sizes stored reports have are read.
+
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "input/report_cost.h"
+#include "platform/folder_item.h"
+#include "platform/host.h"
+#include "platform/xml.h"
+#include "records/box.h"
+#include "records/pallet.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <string>
+
+using Globals::BoxWork;
+using Globals::ReportWork;
+
+namespace {
+
+const std::string invalidFile = "Invalid input data file. Please try another one.";
+const std::string failedDrawing = "Error in adding package drawings.";
+
+std::string num(double v)
+{
+    return Str(v);
+}
+
+std::string head()
+{
+    return "<pallet unit=\"0\"><palletlength>1200</palletlength><palletwidth>800</palletwidth>"
+           "<palletheight>144</palletheight>";
+}
+
+const std::string caseSizes =
+    "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight>";
+
+// A tray whose one entry asks for a design its pack has not: built, it shows its own message.
+const std::string failingTray = "<box version=\"4.2\"><box_type>1</box_type><count>1</count>"
+                                "<package type=\"0\"/><slimpack>0 0 0 0 9</slimpack></box>";
+
+std::string letters(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += char('A' + i % 26);
+    return s;
+}
+
+// A case (type 1 tray, 2 see-through) of `entries` packs of the given size in a grid.
+std::string packCase(int type, int entries, double size, const std::string &more = "")
+{
+    std::string s = "<box version=\"4.2\"><box_type>" + std::to_string(type) + "</box_type>"
+        + caseSizes + "<count>" + std::to_string(entries) + "</count>" + more
+        + "<package type=\"0\"><length>" + num(size) + "</length><width>" + num(size)
+        + "</width><height>" + num(size) + "</height></package>";
+    for (int i = 0; i < entries; ++i)
+        s += "<slimpack>0 " + num(i % 20 * 20) + " " + num(i / 20 % 15 * 20) + " 0 3</slimpack>";
+    return s + "</box>";
+}
+
+// `count` placements of box 0 side by side, layer over layer; `step` 0 stacks them in one spot.
+std::string placed(int count, double step = 400)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + num(i % 3 * step) + "\" y=\"" + num(i / 3 % 2 * step * 0.75)
+            + "\" z=\"" + num(i / 6 * step * 0.5) + "\"/>";
+    return s;
+}
+
+std::string bottles(int count, const char *unit, double length, double width)
+{
+    std::string s = "<box><extlength>" + num(length) + "</extlength><extwidth>" + num(width)
+        + "</extwidth><extheight>200</extheight>";
+    for (int i = 0; i < count; ++i)
+        s += std::string("<vekpackage unit=\"") + unit + "\" type=\"3\"><length>" + num(length)
+            + "</length><width>" + num(width) + "</width><height>100</height></vekpackage>";
+    return s + "</box>";
+}
+
+class ReportCost : public testing::Test
+{
+protected:
+    void SetUp() override { Globals::setStandardColours(); }
+
+    // The pallet read from the text, or Nil; the messages in `shown`.
+    Ref<Pallet> read(const std::string &text, std::vector<std::string> &shown,
+                     const char *name = "report_cost.xml")
+    {
+        const std::string path = testing::TempDir() + name;
+        std::ofstream(path, std::ios::binary) << text;
+        host.clear();
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        shown = host.messages();
+        return p;
+    }
+
+    // The share of the limit the XML report asks for.
+    static double share(const std::string &text)
+    {
+        XmlDocument document;
+        document.LoadXml(text);
+        return Globals::countXmlReport(document.FirstChild(), 0).share();
+    }
+
+    RecordingHost host;
+    ScopedHost scope {&host};
+};
+
+} // namespace
+
+TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
+{
+    std::vector<std::string> shown;
+    // The failing tray alone is read and says so: placed first in each report below, it would
+    // show its message had anything been built before the report was refused.
+    ASSERT_FALSE(read(head() + failingTray + "</pallet>", shown).isNil());
+    ASSERT_EQ(shown, std::vector<std::string> {failedDrawing});
+
+    struct Case
+    {
+        const char *name;
+        std::function<std::string()> body;
+    };
+    const Case cases[] = {
+        {"a box code of 600,000 letters",
+         [] {
+             return "<box><box_code>[" + letters(600000) + "</box_code>" + caseSizes + "</box>";
+         }},
+        {"9,999 boxes with 62-letter codes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 9999; ++i)
+                 s += "<box><box_code>[" + letters(61) + "</box_code></box>";
+             return s;
+         }},
+        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }},
+        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }},
+        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); }},
+        {"50 packs of 10 mm placed 6,000 times",
+         [] { return packCase(2, 50, 10) + placed(6000, 100); }},
+        {"cases drawn over each other 40,000 times",
+         [] {
+             std::string s = "<box>" + caseSizes + "</box>";
+             for (int i = 0; i < 40000; ++i)
+                 s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
+             return s;
+         }},
+        {"1,000 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
+         [] {
+             std::string s = "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                             "<palletheight>0.001</palletheight>";
+             for (int i = 0; i < 1000; ++i)
+                 s += "<box><extlength>0.001</extlength><extwidth>0.001</extwidth>"
+                      "<extheight>0.001</extheight><x>"
+                     + num(i * 1e-4) + "</x></box>";
+             return s;
+         }},
+        {"packs of 100 m in a case placed 200 times",
+         [] { return packCase(2, 53, 1e5) + placed(200); }},
+        {"a case of 40,000 entries placed 2,000 times",
+         [] {
+             std::string s = "<box><box_count>1</box_count>" + caseSizes;
+             for (int i = 0; i < 40000; ++i)
+                 s += "<slimpack/>";
+             return s + "</box>" + placed(2000);
+         }},
+        {"a description of 100,000 letters placed 20,000 times",
+         [] {
+             return "<box>" + caseSizes + "<box_description>" + std::string(100000, 'd')
+                 + "</box_description></box>" + placed(20000);
+         }},
+        {"a label of 1,000 letters placed 2,000 times",
+         [] {
+             return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
+                 + placed(2000, 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        // After the box the placements copy, which is box element 0.
+        const std::string text = head() + c.body() + failingTray + "</pallet>";
+        EXPECT_GT(share(text), 1) << c.name;
+        EXPECT_TRUE(read(text, shown).isNil()) << c.name;
+        EXPECT_EQ(shown, std::vector<std::string> {invalidFile}) << c.name;
+    }
+}
+
+TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<std::string()> body;
+    };
+    const Case cases[] = {
+        {"10,000 labelled slotted cases",
+         [] {
+             std::string s;
+             for (int i = 0; i < 10000; ++i)
+                 s += "<box><box_code>[BENCH](24 x 0.2 L)</box_code>" + caseSizes + "<x>"
+                     + num(i % 3 * 400) + "</x><y>" + num(i / 3 % 2 * 300) + "</y><z>"
+                     + num(i / 6 * 200) + "</z></box>";
+             return s;
+         }},
+        {"a slotted case placed 100,000 times",
+         [] { return "<box><box_code>[A](B)</box_code>" + caseSizes + "</box>" + placed(100000); }},
+        {"a case of 1,414 packs placed once", [] { return packCase(2, 1414, 20) + placed(1); }},
+        {"a case of 100 packs placed 1,000 times",
+         [] { return packCase(2, 100, 20) + placed(1000); }},
+        {"a box code of 40,000 letters",
+         [] { return "<box><box_code>[" + letters(40000) + "</box_code>" + caseSizes + "</box>"; }},
+        {"300 bottles 1,000 m by 50 mm", [] { return bottles(300, "0", 1e6, 50); }},
+        {"2,000 bottles of 300 by 150 mm", [] { return bottles(2000, "0", 300, 150); }},
+    };
+    for (const Case &c : cases)
+        EXPECT_LE(share(head() + c.body() + "</pallet>"), 1) << c.name;
+
+    // Read as well: a moderate one, whose copies draw as they did.
+    std::vector<std::string> shown;
+    Ref<Pallet> p = read(head() + packCase(2, 100, 20) + placed(50) + "</pallet>", shown);
+    ASSERT_FALSE(p.isNil());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(p->caixa.size(), 50u);
+}
+
+TEST_F(ReportCost, ABoxIsPlacedAtMostAHundredThousandTimesAndAReportHoldsTenThousandBoxes)
+{
+    std::vector<std::string> shown;
+    // However cheap each: the bound stored reports rely on, counted before anything is built.
+    std::string many = head() + "<box/>" + failingTray;
+    for (int i = 0; i < 100001; ++i)
+        many += "<slimBoxes/>";
+    EXPECT_TRUE(read(many + "</pallet>", shown).isNil());
+    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    many.erase(many.rfind("<slimBoxes/>"));
+    EXPECT_FALSE(read(many + "</pallet>", shown).isNil());
+
+    std::string boxes = head() + failingTray;
+    for (int i = 0; i < 10000; ++i)
+        boxes += "<box/>";
+    EXPECT_TRUE(read(boxes + "</pallet>", shown).isNil());
+    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+}
+
+TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
+{
+    // The fixture of two boxes with the first box's code replaced.
+    std::ifstream in(std::string(PALLET_FIXTURES) + "/reports/plain_two_boxes.txt",
+                     std::ios::binary);
+    const std::string fixture {std::istreambuf_iterator<char>(in), {}};
+    auto plain = [&fixture](const std::string &code) {
+        std::string text = fixture;
+        const std::string line = "code = B1 [X]\n";
+        text.replace(text.find(line), line.size(), "code = " + code + "\n");
+        return text;
+    };
+    std::vector<std::string> shown;
+    EXPECT_TRUE(read(plain("[" + letters(600000)), shown, "report_cost.txt").isNil());
+    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+
+    // 10,001 boxes are refused however small, also when the file holds every block it counts.
+    std::string text = "VEK3 Report File\n";
+    for (int line = 1; line <= 38; ++line)
+        text += line == 6 ? "boxperpallet = 10001\n" : "value = 0\n";
+    for (int box = 0; box < 10001; ++box)
+        for (int line = 0; line < 38; ++line)
+            text += "value = 0\n";
+    EXPECT_TRUE(read(text + "\ncomment\n", shown, "report_cost.txt").isNil());
+    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    Ref<Pallet> p = read(plain("[" + letters(50000)), shown, "report_cost.txt");
+    ASSERT_FALSE(p.isNil());
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(p->caixa.size(), 2u);
+    EXPECT_EQ(p->caixa[0]->code.size(), 50001u);
+}
+
+// --- the estimate itself ---
+
+namespace {
+
+BoxWork slottedCase(size_t labelLetters = 0)
+{
+    BoxWork b;
+    b.length = 400;
+    b.width = 300;
+    b.height = 200;
+    b.labelLetters = labelLetters;
+    return b;
+}
+
+// The box placed `count` times `step` apart along x, each in orientation code `o`.
+ReportWork placedWork(const BoxWork &box, int count, double step, int32_t o = 0)
+{
+    ReportWork w(0, 1200, 800, 144);
+    w.addBox(box);
+    for (int i = 0; i < count; ++i)
+        w.addPlacement(0, i * step, 0, 0, o);
+    return w;
+}
+
+} // namespace
+
+TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
+{
+    // Views 0 and 1 show the labels, the others not: a label placed lying costs no letters.
+    const BoxWork labelled = slottedCase(1000);
+    const double upright = placedWork(labelled, 100, 400, 0).bytes();
+    const double turned = placedWork(labelled, 100, 400, 1).bytes();
+    const double lying = placedWork(labelled, 100, 400, 2).bytes();
+    const double bare = placedWork(slottedCase(), 100, 400, 2).bytes();
+    EXPECT_EQ(upright, turned);
+    EXPECT_GT(upright - lying, 100 * 1000 * 500.0);
+    // Lying, only the box's own views count its label, once.
+    EXPECT_LT(lying - bare, 6 * 1000 * 1024.0);
+}
+
+TEST(ReportWork, ABoxDrawnAgainInTheSameSpotPaintsNothingNew)
+{
+    const BoxWork box = slottedCase();
+    const ReportWork same = placedWork(box, 1000, 0);
+    const ReportWork near = placedWork(box, 1000, 0.01);
+    EXPECT_LT(same.repaintSeconds() * 10, near.repaintSeconds());
+    EXPECT_LT(same.seconds(), near.seconds());
+    // Each is still held.
+    EXPECT_EQ(same.bytes(), near.bytes());
+}
+
+TEST(ReportWork, PixelsCountAtTheScaleOfTheDrawing)
+{
+    // The same row of boxes a millionth of the size is drawn as large, but each outline is drawn
+    // with a pen of a millimetre, which then covers the whole canvas.
+    const double k = 1e-6;
+    BoxWork small = slottedCase();
+    small.length *= k, small.width *= k, small.height *= k;
+    ReportWork tiny(0, 1200 * k, 800 * k, 144 * k);
+    tiny.addBox(small);
+    for (int i = 0; i < 100; ++i)
+        tiny.addPlacement(0, i * 400 * k, 0, 0, 0);
+    const ReportWork normal = placedWork(slottedCase(), 100, 400);
+    EXPECT_GT(tiny.repaintSeconds(), 100 * normal.repaintSeconds());
+    // In inches the pen is as wide, so the same drawing costs the same.
+    ReportWork inches(2, 1200 / 25.4, 800 / 25.4, 144 / 25.4);
+    BoxWork b = slottedCase();
+    b.length /= 25.4, b.width /= 25.4, b.height /= 25.4;
+    inches.addBox(b);
+    for (int i = 0; i < 100; ++i)
+        inches.addPlacement(0, i * 400 / 25.4, 0, 0, 0);
+    EXPECT_NEAR(inches.repaintSeconds(), normal.repaintSeconds(), normal.repaintSeconds() * 0.01);
+}
+
+TEST(ReportWork, PackagesCountByWhatDrawingThemTakes)
+{
+    // Of the same probe width, a thin rectangular bottle costs more than a square one.
+    BoxWork square, thin;
+    square.addPackage(3, 3000, 3000, 100, 0, 4096);
+    thin.addPackage(3, 1e6, 50, 100, 0, 4096);
+    EXPECT_GT(thin.drawingSeconds, 2 * square.drawingSeconds);
+    // A package's largest view and area.
+    BoxWork mixed;
+    mixed.addPackage(0, 100.5, 60, 40, 0, 0);
+    EXPECT_EQ(mixed.shapesPerPackage, 3u);
+    EXPECT_FALSE(mixed.roundPackages);
+    mixed.addPackage(2, 0, 0, 240, 100, 0);
+    EXPECT_EQ(mixed.shapesPerPackage, 17u);
+    EXPECT_TRUE(mixed.roundPackages);
+    mixed.addPackage(7, 1e9, 1e9, 1e9, 0, 0); // draws nothing, covers much
+    EXPECT_EQ(mixed.shapesPerPackage, 17u);
+    EXPECT_EQ(mixed.packages, 3u);
+    EXPECT_GT(mixed.packageArea, 1e18);
+}
+
+TEST(ReportWork, OrderingAPackageCaseGrowsWithTheSquareOfItsEntries)
+{
+    auto once = [](size_t entries) {
+        BoxWork b = slottedCase();
+        b.type = 2;
+        b.slimPacks = entries;
+        b.addPackage(0, 20, 20, 20, 0, 0);
+        return placedWork(b, 1, 0).seconds();
+    };
+    const double base = once(0);
+    const double a = once(1000) - base, b = once(2000) - base;
+    EXPECT_GT(b, 3 * a);
+}
+
+TEST(ReportWork, AnEstimateThatIsNotANumberAsksForMoreThanAnyLimit)
+{
+    for (double seconds :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        BoxWork b = slottedCase();
+        b.drawingSeconds = seconds;
+        EXPECT_GT(placedWork(b, 2, 400).share(), 1) << seconds;
+    }
+}

@@ -1,0 +1,324 @@
+// Placed copies of a box share its packages, their drawings and its turned views until something
+// changes them: they must draw exactly as full copies do, and a change to one must reach no other.
+
+#include "drawing/graphic_design.h"
+#include "drawing/shapes.h"
+#include "input/colour_table.h"
+#include "input/read_pallet.h"
+#include "platform/folder_item.h"
+#include "platform/host.h"
+#include "records/box.h"
+#include "records/package.h"
+#include "records/pallet.h"
+#include "render/box/turned_views.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path examples = std::filesystem::path(PALLET_TEST_DATA) / ".." / "examples";
+
+std::string readText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every number in full, so that a difference in the last bit shows.
+std::string hex(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+void describeStyle(std::ostringstream &s, const Object2D &o)
+{
+    s << " X" << hex(o.X()) << " Y" << hex(o.Y()) << " r" << hex(o.Rotation) << " s" << hex(o.Scale)
+      << " f" << hex(o.Fill) << " b" << hex(o.Border) << " fc" << o.FillColor.rgb << " bc"
+      << o.BorderColor.rgb << " w" << hex(o.BorderWidth);
+}
+
+// The design as its entries paint it: each entry with the whole state of its shape.
+std::string describe(const GraphicDesign &d)
+{
+    std::ostringstream s;
+    for (const std::string &text : d.elements) {
+        const ElementEntry e = GraphicDesign::readEntry(text);
+        s << text << ":";
+        switch (e.kind) {
+        case EntryKind::Shape: {
+            const StraightShape &f = *d.FSclosed.at(e.index);
+            describeStyle(s, f);
+            for (const Segment &g : f.segments())
+                s << " [" << g.order << " " << hex(g.x1) << " " << hex(g.y1) << " " << hex(g.x2)
+                  << " " << hex(g.y2) << " " << hex(g.cx) << " " << hex(g.cy) << "]";
+            break;
+        }
+        case EntryKind::Oval: {
+            const CircleShape &c = *d.CSclosed.at(e.index);
+            describeStyle(s, c);
+            s << " " << hex(c.Width) << " " << hex(c.Height);
+            break;
+        }
+        case EntryKind::Line: {
+            const LineShape &l = *d.theLines.at(e.index);
+            describeStyle(s, l);
+            s << " " << hex(l.X2) << " " << hex(l.Y2);
+            break;
+        }
+        case EntryKind::Text: {
+            const TextShape &t = *d.texto.at(e.index);
+            describeStyle(s, t);
+            s << " '" << t.Text << "' " << t.TextFont << " " << hex(t.TextSize) << t.Bold
+              << t.Italic << t.Underline;
+            break;
+        }
+        case EntryKind::Other:
+            break;
+        }
+        s << "\n";
+    }
+    return s.str();
+}
+
+// The two pallet views composed, and the views of every box that drew its own.
+std::string composed(Pallet &pallet)
+{
+    std::string out;
+    for (int32_t view : {0, 1}) {
+        for (const Ref<Box> &b : pallet.caixa)
+            b->visible = true;
+        pallet.fullPallet(view, true);
+        out += "pallet view " + std::to_string(view) + "\n" + describe(*pallet.disenho.at(view));
+    }
+    for (size_t i = 0; i < pallet.caixa.size(); ++i)
+        for (size_t k = 0; k < pallet.caixa[i]->disenho.size(); ++k)
+            if (const Ref<GraphicDesign> &v = pallet.caixa[i]->disenho[k])
+                out +=
+                    "box " + std::to_string(i) + " view " + std::to_string(k) + "\n" + describe(*v);
+    return out;
+}
+
+class PlacedCopies : public testing::Test
+{
+protected:
+    void SetUp() override { Globals::setStandardColours(); }
+
+    Ref<Pallet> readReport(const std::string &text)
+    {
+        const std::string path = testing::TempDir() + "placed_copies.xml";
+        std::ofstream(path, std::ios::binary) << text;
+        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
+        std::filesystem::remove(path);
+        return p;
+    }
+
+    RecordingHost host;
+    ScopedHost scope {&host};
+};
+
+// The example of trays and see-through cases of every package type, turned every way, also in the
+// older layout (the package elements are the packages), and two made to fail.
+std::vector<std::pair<std::string, std::string>> reports()
+{
+    const std::string trays = readText(examples / "trays_and_see_through_cases.xml");
+    std::string older = trays;
+    for (size_t at = older.find("version=\"4.2\""); at != std::string::npos;
+         at = older.find("version=\"4.2\"", at))
+        older.replace(at, 13, "version=\"4.1\"");
+    // A package whose design index is missing in a turned view: the drawing fails.
+    const std::string failing = "<pallet><box version=\"4.2\"><box_type>1</box_type>"
+                                "<extlength>400</extlength><extwidth>300</extwidth>"
+                                "<extheight>200</extheight><count>2</count>"
+                                "<package type=\"0\"><length>100</length><width>100</width>"
+                                "<height>100</height></package>"
+                                "<slimpack>0 0 0 0 9</slimpack><slimpack>0 100 0 0 3</slimpack>"
+                                "</box><slimBoxes id=\"0\" o=\"1\"/><slimBoxes id=\"0\" x=\"400\"/>"
+                                "</pallet>";
+    return {{"trays and see-through cases", trays},
+            {"older layout", older},
+            {"block orientations", readText(examples / "block_pallet_orientations.xml")},
+            {"one layer", readText(examples / "one_layer.xml")},
+            {"failing contents", failing}};
+}
+
+} // namespace
+
+TEST_F(PlacedCopies, DrawExactlyAsFullCopies)
+{
+    for (const auto &[name, text] : reports()) {
+        Ref<Pallet> shared = readReport(text);
+        ASSERT_FALSE(shared.isNil()) << name;
+        // Full copies of every placed box: their own packages and designs, nothing replayed.
+        Ref<Pallet> full = shared->clone();
+        for (const Ref<Box> &b : full->caixa)
+            ASSERT_FALSE(b->sharesPackages) << name;
+
+        host.clear();
+        const std::string fromShared = composed(*shared);
+        const std::vector<std::string> sharedMessages = host.messages();
+        host.clear();
+        const std::string fromFull = composed(*full);
+        EXPECT_EQ(sharedMessages, host.messages()) << name;
+        EXPECT_EQ(fromShared, fromFull) << name;
+        EXPECT_GT(fromShared.size(), 1000u) << name;
+    }
+}
+
+TEST_F(PlacedCopies, ShareThePackagesAndTurnedViewsOfTheirBox)
+{
+    Ref<Pallet> p = readReport(readText(examples / "trays_and_see_through_cases.xml"));
+    ASSERT_FALSE(p.isNil());
+    // Placements 1 and 7 copy box element 1, a see-through case.
+    const Ref<Box> a = p->caixa.at(1), b = p->caixa.at(7);
+    ASSERT_EQ(a->type, 2);
+    ASSERT_TRUE(a->sharesPackages);
+    ASSERT_EQ(a->PP.size(), b->PP.size());
+    for (size_t i = 0; i < a->PP.size(); ++i) {
+        EXPECT_EQ(a->PP[i].get(), b->PP[i].get());
+        // Equal to what a full copy holds, value by value and design by design.
+        const Ref<Package> own = a->PP[i]->clone();
+        EXPECT_TRUE(own->comparePack(a->PP[i]));
+        EXPECT_EQ(own->disenho.size(), a->PP[i]->disenho.size());
+    }
+    ASSERT_FALSE(a->keptTurnedViews.isNil());
+    EXPECT_EQ(a->keptTurnedViews.get(), b->keptTurnedViews.get());
+
+    // The copies draw their turned views from the kept record: emptied, it empties them all,
+    // while a full copy draws its packages.
+    const Ref<Box> full = a->clone();
+    const_cast<std::vector<TurnedViewsRecord::Merge> &>(a->keptTurnedViews->merges()).clear();
+    a->initBoxSketches();
+    full->initBoxSketches();
+    for (size_t k = 1; k <= 5; ++k)
+        EXPECT_LT(a->disenho.at(k)->elements.size(), full->disenho.at(k)->elements.size()) << k;
+    // Drawing left the packages shared (view 0 is drawn from the slim pack entries).
+    EXPECT_EQ(a->PP.at(0).get(), b->PP.at(0).get());
+}
+
+TEST_F(PlacedCopies, AChangeToOneCopyReachesNoOther)
+{
+    const std::string trays = readText(examples / "trays_and_see_through_cases.xml");
+
+    // Each routine that changes a box's packages, run on placement 1 only; placement 7 is a copy
+    // of the same box and must stay as a fresh read gives it.
+    struct Case
+    {
+        const char *name;
+        void (*change)(Pallet &p, Box &box);
+    };
+    const Case cases[] = {
+        {"reorderBox3D",
+         [](Pallet &, Box &box) {
+             box.orientation = 3;
+             box.count = static_cast<int32_t>(box.PP.size());
+             box.reorderBox3D();
+         }},
+        {"flipPP",
+         [](Pallet &, Box &box) {
+             box.orientation = 5;
+             box.count = static_cast<int32_t>(box.PP.size());
+             box.flipPP();
+         }},
+        {"eraseDrawings",
+         [](Pallet &p, Box &) {
+             p.caixa.resize(2);
+             p.eraseDrawings();
+         }},
+        {"contents of aligned packages",
+         [](Pallet &, Box &box) {
+             // One entry per package, so view 0 is drawn from the packages themselves.
+             box.slimPacks.resize(box.PP.size(), "0 0 0 0 3||6");
+             for (std::string &entry : box.slimPacks)
+                 entry = "0 0 0 0 1||6";
+             box.count = static_cast<int32_t>(box.PP.size());
+             box.addPackDrawings();
+         }},
+        {"ownPackages then a direct change",
+         [](Pallet &, Box &box) {
+             box.ownPackages();
+             box.PP.at(0)->length = 1.5;
+             box.PP.at(0)->orientation = 2;
+         }},
+    };
+    for (const Case &c : cases) {
+        Ref<Pallet> p = readReport(trays);
+        Ref<Pallet> fresh = readReport(trays);
+        ASSERT_FALSE(p.isNil());
+        const Ref<Box> changed = p->caixa.at(1), other = p->caixa.at(7);
+        const std::vector<Ref<Package>> before = other->PP;
+        c.change(*p, *changed);
+
+        ASSERT_EQ(other->PP.size(), fresh->caixa.at(7)->PP.size()) << c.name;
+        for (size_t i = 0; i < other->PP.size(); ++i) {
+            const Package &now = *other->PP[i];
+            const Package &expected = *fresh->caixa.at(7)->PP[i];
+            EXPECT_EQ(other->PP[i].get(), before[i].get()) << c.name;
+            EXPECT_EQ(now.orientation, expected.orientation) << c.name;
+            EXPECT_EQ(now.length, expected.length) << c.name;
+            EXPECT_EQ(now.border, expected.border) << c.name;
+            ASSERT_EQ(now.disenho.size(), expected.disenho.size()) << c.name;
+            for (size_t k = 0; k < now.disenho.size(); ++k)
+                EXPECT_EQ(describe(*now.disenho[k]), describe(*expected.disenho[k])) << c.name;
+        }
+        // The changed copy holds packages of its own now.
+        EXPECT_FALSE(changed->sharesPackages) << c.name;
+        EXPECT_NE(changed->PP.at(0).get(), other->PP.at(0).get()) << c.name;
+
+        // And the other copy still draws as a fresh read does.
+        other->initBoxSketches();
+        const Ref<Box> reference = fresh->caixa.at(7);
+        reference->initBoxSketches();
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_EQ(describe(*other->disenho.at(k)), describe(*reference->disenho.at(k)))
+                << c.name << " view " << k;
+    }
+}
+
+TEST_F(PlacedCopies, AChangedCopyDrawsItsOwnTurnedViews)
+{
+    Ref<Pallet> p = readReport(readText(examples / "trays_and_see_through_cases.xml"));
+    ASSERT_FALSE(p.isNil());
+    // Packs stacked in a see-through case: how they hide each other when turned depends on
+    // their sizes.
+    Ref<Pallet> stacked = readReport(
+        "<pallet><box version=\"4.2\"><box_type>2</box_type><extlength>400</extlength>"
+        "<extwidth>300</extwidth><extheight>200</extheight><count>3</count>"
+        "<package type=\"0\"><length>100</length><width>100</width><height>100</height></package>"
+        "<slimpack>0 0 0 0 3</slimpack><slimpack>0 0 0 100 3</slimpack>"
+        "<slimpack>0 100 100 0 3</slimpack></box><slimBoxes/></pallet>");
+    ASSERT_FALSE(stacked.isNil());
+
+    // Changed after the record was kept: a package size, a design drawn anew or swapped, an entry
+    // moved, a package code.
+    const std::vector<void (*)(Box &)> changes = {
+        [](Box &b) { b.PP.at(0)->height = 300.5; },
+        [](Box &b) { b.PP.at(0)->drawRectangle(); },
+        [](Box &b) { b.PP.at(0)->disenho.at(2) = b.PP.at(0)->disenho.at(0); },
+        [](Box &b) { b.slimPacks.at(0) = "0 0.3 0 0 3"; },
+        [](Box &b) { b.PP.at(0)->orientation = 4; },
+    };
+    // A tray of packs, a see-through case of cans and the stacked packs.
+    for (const Ref<Box> &box : {p->caixa.at(2), p->caixa.at(1), stacked->caixa.at(0)})
+        for (size_t n = 0; n < changes.size(); ++n) {
+            ASSERT_FALSE(box->keptTurnedViews.isNil());
+            const Ref<Box> copy = box->placedCopy();
+            copy->ownPackages();
+            changes[n](*copy);
+            // The same change on a full copy, which has no record to draw from.
+            const Ref<Box> full = box->clone();
+            full->keptTurnedViews = nullptr;
+            changes[n](*full);
+            copy->initBoxSketches();
+            full->initBoxSketches();
+            for (size_t k = 1; k <= 5; ++k)
+                EXPECT_EQ(describe(*copy->disenho.at(k)), describe(*full->disenho.at(k)))
+                    << box->code << " change " << n << " view " << k;
+        }
+}
