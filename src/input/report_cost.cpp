@@ -34,13 +34,13 @@ constexpr double baseSeconds = 0.06;
 
 // A box built from its element or block: the record, its tape designs, face textures and the
 // groups of a slotted case (17 KiB, 60 us); each figure its six views hold (0.26 KiB straight,
-// 0.42 KiB curved, 1.5 us) and each label character (0.47 KiB, 0.5 us).
+// 0.42 KiB curved, 1.5 us) and each label character (0.2 KiB, 0.5 us).
 constexpr double boxBytes = 17 * KiB;
 constexpr double boxSeconds = 60e-6;
 constexpr double builtStraightBytes = 0.26 * KiB;
 constexpr double builtCurvedBytes = 0.42 * KiB;
 constexpr double builtFigureSeconds = 1.5e-6;
-constexpr double builtLetterBytes = 0.47 * KiB;
+constexpr double builtLetterBytes = 0.2 * KiB;
 constexpr double builtLetterSeconds = 0.5e-6;
 // Each slim pack entry of a tray or see-through case in each of its six views: a copy of its
 // package placed and merged, 5 us beside its figures; while a view is turned, every package of
@@ -55,9 +55,9 @@ constexpr double packageSeconds[4] = {25e-6, 70e-6, 42e-6, 20e-6};
 constexpr double undrawnPackageBytes = 0.6 * KiB;
 // The probe of a rectangular bottle: per bottle, and per pixel of probe width; a thin outline
 // (its narrow side under 16 pixels in the probe) costs Qt three times as much to draw, 10 ms a
-// bottle at the widest against 2.2 ms for a square one.
+// bottle at the widest against 4.6 ms for a square one.
 constexpr double probeSeconds = 50e-6;
-constexpr double probePixelSeconds = 0.8e-6;
+constexpr double probePixelSeconds = 1.1e-6;
 constexpr double thinProbePixelSeconds = 2.5e-6;
 constexpr double thinProbeSide = 16;
 // The packages of a tray or see-through case are put in painting order in each of its five
@@ -79,7 +79,7 @@ constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group: a straight figure
 // 1.05 KiB, 2.5 us to copy and paint and 1.2 us to repaint; a figure of a round package (curved,
 // up to seventeen segments; a cylinder's bands the dearest to paint) 1.3 KiB, 3.5 and 2 us; a
-// label character 0.85 KiB, 1 and 0.35 us. Times of the same report vary by half from run to run
+// label character 0.7 KiB, 2.2 and 0.35 us. Times of the same report vary by half from run to run
 // on a shared machine; these are the slowest seen.
 struct DrawnCost
 {
@@ -87,7 +87,7 @@ struct DrawnCost
 };
 constexpr DrawnCost straightFigure = {1.05 * KiB, 2.5e-6, 1.2e-6};
 constexpr DrawnCost curvedFigure = {1.3 * KiB, 3.5e-6, 2e-6};
-constexpr DrawnCost letter = {0.85 * KiB, 1e-6, 0.35e-6};
+constexpr DrawnCost letter = {0.7 * KiB, 2.2e-6, 0.35e-6};
 // A box drawn again just where the one before it stands paints nothing new (the paint finds the
 // repeated block and stops); it is only copied into the drawing, half the time of a drawn one.
 constexpr double repeatShare = 0.5;

@@ -132,9 +132,9 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
         std::function<std::string()> body;
     };
     const Case cases[] = {
-        {"a box code of 600,000 letters",
+        {"a box code of 900,000 letters",
          [] {
-             return "<box><box_code>[" + letters(600000) + "</box_code>" + caseSizes + "</box>";
+             return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>";
          }},
         {"9,999 boxes with 62-letter codes",
          [] {
@@ -216,8 +216,10 @@ TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
         {"a case of 1,414 packs placed once", [] { return packCase(2, 1414, 20) + placed(1); }},
         {"a case of 100 packs placed 1,000 times",
          [] { return packCase(2, 100, 20) + placed(1000); }},
-        {"a box code of 40,000 letters",
-         [] { return "<box><box_code>[" + letters(40000) + "</box_code>" + caseSizes + "</box>"; }},
+        {"a box code of 600,000 letters",
+         [] {
+             return "<box><box_code>[" + letters(600000) + "</box_code>" + caseSizes + "</box>";
+         }},
         {"300 bottles 1,000 m by 50 mm", [] { return bottles(300, "0", 1e6, 50); }},
         {"2,000 bottles of 300 by 150 mm", [] { return bottles(2000, "0", 300, 150); }},
     };
@@ -264,7 +266,7 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
         return text;
     };
     std::vector<std::string> shown;
-    EXPECT_TRUE(read(plain("[" + letters(600000)), shown, "report_cost.txt").isNil());
+    EXPECT_TRUE(read(plain("[" + letters(900000)), shown, "report_cost.txt").isNil());
     EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
 
     // 10,001 boxes are refused however small, also when the file holds every block it counts.
