@@ -112,13 +112,16 @@ struct Polygon
     QBrush brush;
 };
 
+// A colour with the opacity (0 to 100) the shapes give it, as QPainter takes it.
+inline QColor withOpacity(Color c, double opacity)
+{
+    return QColor(c.Red(), c.Green(), c.Blue(),
+                  int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
+}
+
 // The group's figures as plain Qt polygons with their pens and brushes (translucency included).
 inline std::vector<Polygon> directPolygons(const Group2D &group)
 {
-    auto withOpacity = [](Color c, double opacity) {
-        return QColor(c.Red(), c.Green(), c.Blue(),
-                      int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
-    };
     std::vector<Polygon> out;
     for (const auto &item : group.items()) {
         const auto *f = dynamic_cast<const FigureShape *>(item.get());
@@ -186,10 +189,6 @@ struct DirectItem
 
 inline std::vector<DirectItem> directItems(const Group2D &group)
 {
-    auto withOpacity = [](Color c, double opacity) {
-        return QColor(c.Red(), c.Green(), c.Blue(),
-                      int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
-    };
     std::vector<DirectItem> out;
     for (const auto &item : group.items()) {
         DirectItem d;

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (pallet)
             Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
     }
-    expectMessages(pallet ? counting.messages <= 1 : counting.messages == 1, "read and first paint");
+    expectMessages(pallet ? counting.messages <= 1 : counting.messages == 1,
+                   "read and first paint");
     if (pallet) {
         counting.messages = 0;
         Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
