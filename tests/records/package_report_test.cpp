@@ -435,9 +435,10 @@ TEST(PackageDatabase, RowIdsBeyondInt32GiveZeroAndTheError)
         t.exec("INSERT INTO pack_list (id) VALUES (?)", {c.before});
         EXPECT_EQ(fixturePackage()->dumpToDatabase(t.db), c.expected);
         EXPECT_EQ(t.db->Error(), c.expected == 0);
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_NE(t.db->ErrorMessage().find(std::to_string(c.before + 1)), std::string::npos)
                 << t.db->ErrorMessage();
+        }
     }
 }
 
