@@ -115,14 +115,14 @@ const QBrush &noBrush()
 
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen. Returns the
 // width of the pen set, 0 for none.
-double applyPen(QPainter &painter, const Object2D &o)
+double applyPen(QPainter &painter, const Object2D &o, const CanvasState *canvas)
 {
     const int alpha = alphaOf(o.Border);
     if (alpha == 0 || !(o.BorderWidth > 0) || !std::isfinite(o.BorderWidth)) {
         painter.setPen(noPen());
         return 0;
     }
-    const double width = strokeWidth(painter, o.BorderWidth);
+    const double width = strokeWidth(canvas, o.BorderWidth);
     painter.setPen(pen(o.BorderColor, alpha, width));
     return width;
 }
@@ -152,6 +152,7 @@ void FigureShape::AddLine(double x1, double y1, double x2, double y2)
     s.x2 = toSingle(x2);
     s.y2 = toSingle(y2);
     segments_.push_back(s);
+    take(segments_.size() - 1);
 }
 
 void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx, double cy)
@@ -166,6 +167,42 @@ void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx,
     s.cx = toSingle(cx);
     s.cy = toSingle(cy);
     segments_.push_back(s);
+    take(segments_.size() - 1);
+}
+
+namespace {
+
+// The point that bit `b` of a figure's kept points stands for.
+QPointF endOf(const std::vector<Segment> &segments, int b)
+{
+    const Segment &s = segments[size_t(b / 2)];
+    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
+}
+
+} // namespace
+
+// A point is kept unless it equals the point kept before it, as QPointF compares them.
+void FigureShape::take(size_t i)
+{
+    const Segment &s = segments_[i];
+    box_.add(s.x1, s.y1);
+    box_.add(s.x2, s.y2);
+    curved_ = curved_ || s.order > 0;
+    if (i >= keptLimit)
+        return;
+    const int before = kept_ == 0 ? -1 : 31 - __builtin_clz(kept_);
+    const QPointF a(s.x1, s.y1);
+    QPointF last = a;
+    if (before < 0 || endOf(segments_, before) != a)
+        kept_ |= 1u << (2 * i);
+    else
+        last = endOf(segments_, before);
+    const QPointF b(s.x2, s.y2);
+    if (last != b) {
+        kept_ |= 1u << (2 * i + 1);
+        last = b;
+    }
+    closes_ = __builtin_popcount(kept_) > 1 && last == endOf(segments_, 0);
 }
 
 void FigureShape::reserveFirst()
@@ -198,6 +235,7 @@ void FigureShape::setX(double x)
         s.cx += d;
     }
     x_ = x;
+    retake();
 }
 
 void FigureShape::setY(double y)
@@ -209,6 +247,17 @@ void FigureShape::setY(double y)
         s.cy += d;
     }
     y_ = y;
+    retake();
+}
+
+void FigureShape::retake()
+{
+    kept_ = 0;
+    closes_ = false;
+    curved_ = false;
+    box_.clear();
+    for (size_t i = 0; i < segments_.size(); ++i)
+        take(i);
 }
 
 void FigureShape::warm() const
@@ -223,34 +272,46 @@ void FigureShape::paint(QPainter &painter) const
 {
     if (segments_.empty())
         return;
-    const double pen = applyPen(painter, *this);
+    const CanvasState *canvas = canvasState(painter);
+    const double pen = applyPen(painter, *this, canvas);
     if (!applyBrush(painter, *this) && pen == 0)
         return;
+    if (curved_)
+        return paintPath(painter);
 
     // The common case (faces): a polygon through the segment ends, repeated points dropped.
-    constexpr size_t small = 16;
+    constexpr size_t small = 2 * keptLimit;
     alignas(QPointF) unsigned char room[small * sizeof(QPointF)];
     std::vector<QPointF> large;
     QPointF *points = reinterpret_cast<QPointF *>(room);
-    if (segments_.size() * 2 > small) {
+    int n = 0;
+    if (segments_.size() <= keptLimit) {
+        // Every end is written; the count moves past those kept.
+        uint32_t kept = kept_;
+        for (const Segment &s : segments_) {
+            std::construct_at(points + n, s.x1, s.y1);
+            n += int(kept & 1);
+            std::construct_at(points + n, s.x2, s.y2);
+            n += int(kept >> 1 & 1);
+            kept >>= 2;
+        }
+        n -= int(closes_);
+    } else {
         large.resize(segments_.size() * 2);
         points = large.data();
+        for (const Segment &s : segments_) {
+            const QPointF a(s.x1, s.y1);
+            if (n == 0 || points[n - 1] != a)
+                points[n++] = a;
+            const QPointF b(s.x2, s.y2);
+            if (points[n - 1] != b)
+                points[n++] = b;
+        }
+        if (n > 1 && points[n - 1] == points[0])
+            --n;
     }
-    int n = 0;
-    for (const Segment &s : segments_) {
-        if (s.order > 0)
-            return paintPath(painter);
-        const QPointF a(s.x1, s.y1);
-        if (n == 0 || points[n - 1] != a)
-            std::construct_at(points + n++, a);
-        const QPointF b(s.x2, s.y2);
-        if (points[n - 1] != b)
-            std::construct_at(points + n++, b);
-    }
-    if (n > 1 && points[n - 1] == points[0])
-        --n;
     std::vector<QPointF> cut;
-    if (cutFarOutline(painter, pen, points, n, cut)) {
+    if (cutFarOutline(canvas, pen, box_, points, n, cut)) {
         if (!cut.empty())
             painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
         return;
@@ -307,7 +368,7 @@ void CurveShape::setY(double y)
 
 void CurveShape::paint(QPainter &painter) const
 {
-    if (applyPen(painter, *this) == 0)
+    if (applyPen(painter, *this, canvasState(painter)) == 0)
         return;
     painter.setBrush(noBrush());
     if (Order <= 0 || controls_.empty()) {
@@ -327,14 +388,14 @@ void CurveShape::paint(QPainter &painter) const
 
 void RectShape::paint(QPainter &painter) const
 {
-    const bool outlined = applyPen(painter, *this) > 0;
+    const bool outlined = applyPen(painter, *this, canvasState(painter)) > 0;
     if (applyBrush(painter, *this) || outlined)
         painter.drawRect(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }
 
 void OvalShape::paint(QPainter &painter) const
 {
-    const bool outlined = applyPen(painter, *this) > 0;
+    const bool outlined = applyPen(painter, *this, canvasState(painter)) > 0;
     if (applyBrush(painter, *this) || outlined)
         painter.drawEllipse(QRectF(x_ - Width / 2, y_ - Height / 2, Width, Height));
 }

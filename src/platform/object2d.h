@@ -4,6 +4,7 @@
 // drawn by Graphics::DrawObject with Y growing downward.
 
 #include "platform/font_name.h"
+#include "platform/outline_box.h"
 #include "platform/ref.h"
 #include "platform/shape_text.h"
 #include "platform/text.h"
@@ -80,10 +81,23 @@ public:
 
 private:
     void reserveFirst();
+    // Takes the segment just appended into the outline's bounds and kept points.
+    void take(size_t i);
+    // All segments taken anew, after a move.
+    void retake();
     // With curved segments: through a path, pen and brush set.
     void paintPath(QPainter &painter) const;
 
     std::vector<Segment> segments_;
+    // Worked out as segments are added or moved, so that a paint copies the outline's points
+    // instead of comparing them. For outlines of up to `keptLimit` segments: which ends are points
+    // of the polygon (bit 2i the start of segment i, bit 2i + 1 its end), and whether the last
+    // point drops as the first one again.
+    static constexpr size_t keptLimit = 16;
+    uint32_t kept_ = 0;
+    bool closes_ = false;
+    bool curved_ = false;
+    OutlineBox box_;
 };
 
 // An open stroke from (X, Y) to (X2, Y2), straight when Order is 0, else through its control

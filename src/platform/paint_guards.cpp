@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -82,9 +83,8 @@ CanvasScope::~CanvasScope()
 // scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
 // times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
 // covers, so the width is held there: no outline that is narrower than that changes.
-double strokeWidth(const QPainter &painter, double width)
+double strokeWidth(const CanvasState *s, double width)
 {
-    const CanvasState *s = canvasState(painter);
     if (!s)
         return width;
     if (!(s->widest > 0) || !std::isfinite(s->widest))
@@ -99,36 +99,67 @@ double strokeWidth(const QPainter &painter, double width)
 
 namespace {
 
+// Beyond this a coordinate leaves the box unusable: the single-precision bounds stay finite.
+constexpr double widestBoxed = 1e38;
+
+float below(double v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity())
+                                      : f;
+}
+
+float above(double v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity())
+                                      : f;
+}
+
+} // namespace
+
+void OutlineBox::add(double x, double y)
+{
+    if (!(std::abs(x) < widestBoxed && std::abs(y) < widestBoxed)) {
+        usable_ = false;
+        return;
+    }
+    const float x0 = below(x), x1 = above(x), y0 = below(y), y1 = above(y);
+    if (empty_) {
+        left_ = x0, right_ = x1, top_ = y0, bottom_ = y1;
+        empty_ = false;
+        return;
+    }
+    left_ = std::min(left_, x0);
+    right_ = std::max(right_, x1);
+    top_ = std::min(top_, y0);
+    bottom_ = std::max(bottom_, y1);
+}
+
+namespace {
+
 // True when every point, mapped, lies inside the rectangle by more than any rounding of the
 // mapping: then Qt's own mapping finds none outside either. The sums are the ones Qt makes for an
 // affine transform.
-bool surelyInside(const QTransform &t, const QPointF *points, int n, const double lo[2],
-                  const double hi[2])
+bool surelyInside(const QTransform &t, const OutlineBox &box, const QPointF *points, int n,
+                  const double lo[2], const double hi[2])
 {
     constexpr double rounding = 1e-12;
     const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
                  dy = t.dy();
     if (m12 == 0 && m21 == 0) {
-        // Scaled and moved only: each axis maps on its own and keeps its order, so the extremes
-        // of the points map to the extremes of the mapped points.
-        double x0 = points[0].x(), x1 = x0, y0 = points[0].y(), y1 = y0;
-        // Zero while every coordinate is finite: NaN is skipped by the extremes.
-        double nonFinite = x0 * 0 + y0 * 0;
-        for (int i = 1; i < n; ++i) {
-            const double x = points[i].x(), y = points[i].y();
-            nonFinite += x * 0 + y * 0;
-            x0 = x < x0 ? x : x0;
-            x1 = x > x1 ? x : x1;
-            y0 = y < y0 ? y : y0;
-            y1 = y > y1 ? y : y1;
-        }
+        // Scaled and moved only: each axis maps on its own and keeps its order, so the bounds of
+        // the points map to bounds of the mapped points, and a margin of rounding that holds for
+        // the bounds holds for every point between them.
+        if (!box.usable())
+            return false;
+        const double x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
         const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
         const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
         const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
         const double left = std::min(ax, bx) + dx, right = std::max(ax, bx) + dx;
         const double top = std::min(ay, by) + dy, bottom = std::max(ay, by) + dy;
-        return nonFinite == 0 && left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1]
-            && bottom + ey < hi[1];
+        return left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1] && bottom + ey < hi[1];
     }
     for (int i = 0; i < n; ++i) {
         const double x = points[i].x(), y = points[i].y();
@@ -150,10 +181,9 @@ bool surelyInside(const QTransform &t, const QPointF *points, int n, const doubl
 // seconds each. A closed outline reaching farther out than its stroke can reach back in is cut to
 // a rectangle that far around the canvas: inside it the figure and its outline are the same, and
 // the edges of the cut lie too far out for their stroke to reach the canvas.
-bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, int n,
-                   std::vector<QPointF> &cut)
+bool cutFarOutline(const CanvasState *s, double pen, const OutlineBox &box, const QPointF *points,
+                   int n, std::vector<QPointF> &cut)
 {
-    const CanvasState *s = canvasState(painter);
     if (!s || n < 2 || !s->affineAndInvertible)
         return false;
     const QTransform &t = s->transform;
@@ -166,7 +196,7 @@ bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, i
     const double hi[2] = {s->width + margin, s->height + margin};
 
     // Nearly every figure lies near the canvas: find out before anything is copied.
-    if (surelyInside(t, points, n, lo, hi))
+    if (surelyInside(t, box, points, n, lo, hi))
         return false;
     bool far = false;
     for (int i = 0; i < n; ++i) {

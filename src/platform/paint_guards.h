@@ -4,6 +4,8 @@
 // pixel of it: the pen-width cap and the cut of outlines that reach far off the canvas, both read
 // from the painter's state, which a group works out once for all its items.
 
+#include "platform/outline_box.h"
+
 #include <QPointF>
 #include <QTransform>
 #include <vector>
@@ -45,11 +47,13 @@ private:
     const CanvasState *outer_;
 };
 
-// The width to stroke an outline of `width` drawing units with: held at a few canvas diagonals.
-double strokeWidth(const QPainter &painter, double width);
+// The width to stroke an outline of `width` drawing units with under `canvas` (nil: no device):
+// held at a few canvas diagonals.
+double strokeWidth(const CanvasState *canvas, double width);
 
 // The closed outline through `points`, cut to a rectangle far around the canvas when it reaches
 // farther out than its stroke (`pen` wide, 0 for none) can reach back in; false when nothing
-// needs cutting. The points of `cut` are the figure's own.
-bool cutFarOutline(const QPainter &painter, double pen, const QPointF *points, int n,
-                   std::vector<QPointF> &cut);
+// needs cutting. `box` holds every point (or is not usable). The points of `cut` are the
+// figure's own.
+bool cutFarOutline(const CanvasState *canvas, double pen, const OutlineBox &box,
+                   const QPointF *points, int n, std::vector<QPointF> &cut);
