@@ -185,11 +185,28 @@ QPointF endOf(const std::vector<Segment> &segments, int b)
 void FigureShape::take(size_t i)
 {
     const Segment &s = segments_[i];
-    box_.add(s.x1, s.y1);
-    box_.add(s.x2, s.y2);
     curved_ = curved_ || s.order > 0;
     if (i >= keptLimit)
         return;
+    for (int e = int(2 * i); e <= int(2 * i + 1); ++e) {
+        const QPointF p = endOf(segments_, e);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            finite_ = false;
+        if (!finite_)
+            continue;
+        if (e == 0) {
+            left_ = top_ = right_ = bottom_ = 0;
+            continue;
+        }
+        if (p.x() < endOf(segments_, int(left_)).x())
+            left_ = uint32_t(e);
+        if (p.x() > endOf(segments_, int(right_)).x())
+            right_ = uint32_t(e);
+        if (p.y() < endOf(segments_, int(top_)).y())
+            top_ = uint32_t(e);
+        if (p.y() > endOf(segments_, int(bottom_)).y())
+            bottom_ = uint32_t(e);
+    }
     const int before = kept_ == 0 ? -1 : 31 - __builtin_clz(kept_);
     const QPointF a(s.x1, s.y1);
     QPointF last = a;
@@ -253,9 +270,10 @@ void FigureShape::setY(double y)
 void FigureShape::retake()
 {
     kept_ = 0;
-    closes_ = false;
-    curved_ = false;
-    box_.clear();
+    left_ = top_ = right_ = bottom_ = 0;
+    closes_ = 0;
+    curved_ = 0;
+    finite_ = 1;
     for (size_t i = 0; i < segments_.size(); ++i)
         take(i);
 }
@@ -285,7 +303,14 @@ void FigureShape::paint(QPainter &painter) const
     std::vector<QPointF> large;
     QPointF *points = reinterpret_cast<QPointF *>(room);
     int n = 0;
+    // The bounds of every end, kept or not: a dropped end equals one kept.
+    OutlineBounds bounds;
     if (segments_.size() <= keptLimit) {
+        bounds.finite = finite_;
+        bounds.left = endOf(segments_, int(left_)).x();
+        bounds.right = endOf(segments_, int(right_)).x();
+        bounds.top = endOf(segments_, int(top_)).y();
+        bounds.bottom = endOf(segments_, int(bottom_)).y();
         // Every end is written; the count moves past those kept.
         uint32_t kept = kept_;
         for (const Segment &s : segments_) {
@@ -297,9 +322,22 @@ void FigureShape::paint(QPainter &painter) const
         }
         n -= int(closes_);
     } else {
+        bounds.left = bounds.right = segments_.front().x1;
+        bounds.top = bounds.bottom = segments_.front().y1;
+        // Zero while every coordinate is finite; NaN is skipped by the bounds.
+        double nonFinite = 0;
+        auto bound = [&](double x, double y) {
+            nonFinite += x * 0 + y * 0;
+            bounds.left = x < bounds.left ? x : bounds.left;
+            bounds.right = x > bounds.right ? x : bounds.right;
+            bounds.top = y < bounds.top ? y : bounds.top;
+            bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
+        };
         large.resize(segments_.size() * 2);
         points = large.data();
         for (const Segment &s : segments_) {
+            bound(s.x1, s.y1);
+            bound(s.x2, s.y2);
             const QPointF a(s.x1, s.y1);
             if (n == 0 || points[n - 1] != a)
                 points[n++] = a;
@@ -309,9 +347,10 @@ void FigureShape::paint(QPainter &painter) const
         }
         if (n > 1 && points[n - 1] == points[0])
             --n;
+        bounds.finite = nonFinite == 0;
     }
     std::vector<QPointF> cut;
-    if (cutFarOutline(canvas, pen, box_, points, n, cut)) {
+    if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
         if (!cut.empty())
             painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
         return;

@@ -4,7 +4,6 @@
 // drawn by Graphics::DrawObject with Y growing downward.
 
 #include "platform/font_name.h"
-#include "platform/outline_box.h"
 #include "platform/ref.h"
 #include "platform/shape_text.h"
 #include "platform/text.h"
@@ -91,13 +90,18 @@ private:
     std::vector<Segment> segments_;
     // Worked out as segments are added or moved, so that a paint copies the outline's points
     // instead of comparing them. For outlines of up to `keptLimit` segments: which ends are points
-    // of the polygon (bit 2i the start of segment i, bit 2i + 1 its end), and whether the last
-    // point drops as the first one again.
+    // of the polygon (bit 2i the start of segment i, bit 2i + 1 its end), whether the last point
+    // drops as the first one again, and which ends lie farthest left, up, right and down while
+    // every end is finite. Packed to keep a figure within the allocation it had without them.
     static constexpr size_t keptLimit = 16;
     uint32_t kept_ = 0;
-    bool closes_ = false;
-    bool curved_ = false;
-    OutlineBox box_;
+    uint32_t left_ : 5 = 0;
+    uint32_t top_ : 5 = 0;
+    uint32_t right_ : 5 = 0;
+    uint32_t bottom_ : 5 = 0;
+    uint32_t closes_ : 1 = 0;
+    uint32_t curved_ : 1 = 0;
+    uint32_t finite_ : 1 = 1;
 };
 
 // An open stroke from (X, Y) to (X2, Y2), straight when Order is 0, else through its control

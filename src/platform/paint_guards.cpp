@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -99,49 +98,10 @@ double strokeWidth(const CanvasState *s, double width)
 
 namespace {
 
-// Beyond this a coordinate leaves the box unusable: the single-precision bounds stay finite.
-constexpr double widestBoxed = 1e38;
-
-float below(double v)
-{
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity())
-                                      : f;
-}
-
-float above(double v)
-{
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity())
-                                      : f;
-}
-
-} // namespace
-
-void OutlineBox::add(double x, double y)
-{
-    if (!(std::abs(x) < widestBoxed && std::abs(y) < widestBoxed)) {
-        usable_ = false;
-        return;
-    }
-    const float x0 = below(x), x1 = above(x), y0 = below(y), y1 = above(y);
-    if (empty_) {
-        left_ = x0, right_ = x1, top_ = y0, bottom_ = y1;
-        empty_ = false;
-        return;
-    }
-    left_ = std::min(left_, x0);
-    right_ = std::max(right_, x1);
-    top_ = std::min(top_, y0);
-    bottom_ = std::max(bottom_, y1);
-}
-
-namespace {
-
 // True when every point, mapped, lies inside the rectangle by more than any rounding of the
 // mapping: then Qt's own mapping finds none outside either. The sums are the ones Qt makes for an
 // affine transform.
-bool surelyInside(const QTransform &t, const OutlineBox &box, const QPointF *points, int n,
+bool surelyInside(const QTransform &t, const OutlineBounds &bounds, const QPointF *points, int n,
                   const double lo[2], const double hi[2])
 {
     constexpr double rounding = 1e-12;
@@ -151,9 +111,9 @@ bool surelyInside(const QTransform &t, const OutlineBox &box, const QPointF *poi
         // Scaled and moved only: each axis maps on its own and keeps its order, so the bounds of
         // the points map to bounds of the mapped points, and a margin of rounding that holds for
         // the bounds holds for every point between them.
-        if (!box.usable())
+        if (!bounds.finite)
             return false;
-        const double x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
+        const double x0 = bounds.left, x1 = bounds.right, y0 = bounds.top, y1 = bounds.bottom;
         const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
         const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
         const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
@@ -181,8 +141,8 @@ bool surelyInside(const QTransform &t, const OutlineBox &box, const QPointF *poi
 // seconds each. A closed outline reaching farther out than its stroke can reach back in is cut to
 // a rectangle that far around the canvas: inside it the figure and its outline are the same, and
 // the edges of the cut lie too far out for their stroke to reach the canvas.
-bool cutFarOutline(const CanvasState *s, double pen, const OutlineBox &box, const QPointF *points,
-                   int n, std::vector<QPointF> &cut)
+bool cutFarOutline(const CanvasState *s, double pen, const OutlineBounds &bounds,
+                   const QPointF *points, int n, std::vector<QPointF> &cut)
 {
     if (!s || n < 2 || !s->affineAndInvertible)
         return false;
@@ -196,7 +156,7 @@ bool cutFarOutline(const CanvasState *s, double pen, const OutlineBox &box, cons
     const double hi[2] = {s->width + margin, s->height + margin};
 
     // Nearly every figure lies near the canvas: find out before anything is copied.
-    if (surelyInside(t, box, points, n, lo, hi))
+    if (surelyInside(t, bounds, points, n, lo, hi))
         return false;
     bool far = false;
     for (int i = 0; i < n; ++i) {

@@ -4,8 +4,6 @@
 // pixel of it: the pen-width cap and the cut of outlines that reach far off the canvas, both read
 // from the painter's state, which a group works out once for all its items.
 
-#include "platform/outline_box.h"
-
 #include <QPointF>
 #include <QTransform>
 #include <vector>
@@ -51,9 +49,18 @@ private:
 // held at a few canvas diagonals.
 double strokeWidth(const CanvasState *canvas, double width);
 
+// Bounds around an outline's points, found as they are gathered so that the canvas check need not
+// look at every point again; not `finite` when any coordinate is NaN or infinite (the bounds then
+// skip it).
+struct OutlineBounds
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool finite = true;
+};
+
 // The closed outline through `points`, cut to a rectangle far around the canvas when it reaches
 // farther out than its stroke (`pen` wide, 0 for none) can reach back in; false when nothing
-// needs cutting. `box` holds every point (or is not usable). The points of `cut` are the
+// needs cutting. `bounds` hold every point. The points of `cut` are the
 // figure's own.
-bool cutFarOutline(const CanvasState *canvas, double pen, const OutlineBox &box,
+bool cutFarOutline(const CanvasState *canvas, double pen, const OutlineBounds &bounds,
                    const QPointF *points, int n, std::vector<QPointF> &cut);
