@@ -433,3 +433,86 @@ TEST(Group2D, RepeatedTextOfStrayBytesPaintsAsEachItemPaintedInTurn)
     picture.graphics().DrawObject(group, 10, 20);
     EXPECT_EQ(picture.image(), eachItemPainted(group));
 }
+
+namespace {
+
+// The polygon a figure of straight segments stands for, by the plain rule: every segment end
+// unless it equals the point before it, and the last point not again the first.
+QPolygonF plainPolygon(const FigureShape &f)
+{
+    QPolygonF points;
+    for (const Segment &s : f.segments()) {
+        for (const QPointF p : {QPointF(s.x1, s.y1), QPointF(s.x2, s.y2)})
+            if (points.isEmpty() || points.back() != p)
+                points << p;
+    }
+    if (points.size() > 1 && points.back() == points.front())
+        points.removeLast();
+    return points;
+}
+
+QImage figureImage(const Ref<FigureShape> &f, bool plain)
+{
+    if (plain) {
+        QImage image(80, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0xFFFFFFFFu);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(5, 5);
+        p.setPen(QPen(QColor(0, 0, 128, 153), f->BorderWidth));
+        p.setBrush(QColor(200, 100, 50));
+        p.drawPolygon(plainPolygon(*f), Qt::WindingFill);
+        return image;
+    }
+    Picture picture(80, 60);
+    Group2D group;
+    group.Append(f);
+    picture.graphics().DrawObject(group, 5, 5);
+    return picture.image();
+}
+
+} // namespace
+
+TEST(FigureShape, PaintsThePolygonThroughItsEndsWithRepeatsDropped)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Each figure as chains of points: a chain is joined end to start into segments, and a figure
+    // of several chains jumps from one to the next.
+    struct Case
+    {
+        const char *name;
+        std::vector<std::vector<QPointF>> chains;
+        double moveX = 0, moveY = 0;
+    };
+    std::vector<QPointF> zigzag; // 20 segments: past what a figure works out ahead
+    for (int k = 0; k <= 20; ++k)
+        zigzag.push_back({3.1 + 3.3 * k, k % 2 == 0 ? 10.2 : 40.7});
+    const std::vector<Case> cases = {
+        {"joined", {{{10.1, 10.2}, {50.3, 12.7}, {40.6, 45.1}, {10.1, 10.2}}}},
+        {"jumps", {{{10.1, 10.2}, {50.3, 12.7}}, {{60.2, 30.3}, {20.4, 48.6}}}},
+        {"back where it started", {{{10.1, 10.2}, {30.3, 40.7}}, {{30.3, 40.7}, {10.1, 10.2}}}},
+        {"a repeat one part in 1e14 away",
+         {{{10.1, 10.2}, {50.3, 12.7}}, {{50.3 * (1 + 1e-14), 12.7}, {40.6, 45.1}}}},
+        {"zero-length segments",
+         {{{10.1, 10.2}, {10.1, 10.2}, {50.3, 12.7}, {50.3, 12.7}, {40.6, 45.1}}}},
+        {"moved", {{{10.1, 10.2}, {50.3, 12.7}, {40.6, 45.1}}}, 7.3, -4.1},
+        {"past the worked-out length", {zigzag}},
+        {"past the worked-out length, moved", {zigzag}, -2.2, 3.3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = makeRef<FigureShape>();
+        for (const auto &chain : c.chains)
+            for (size_t i = 0; i + 1 < chain.size(); ++i)
+                f->AddLine(chain[i].x(), chain[i].y(), chain[i + 1].x(), chain[i + 1].y());
+        f->FillColor = RGB(200, 100, 50);
+        f->BorderColor = RGB(0, 0, 128);
+        f->Border = 60;
+        f->BorderWidth = 3.5;
+        if (c.moveX != 0 || c.moveY != 0) {
+            f->setX(c.moveX);
+            f->setY(c.moveY);
+        }
+        EXPECT_EQ(figureImage(f, false), figureImage(f, true));
+    }
+}
