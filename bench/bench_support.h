@@ -119,7 +119,19 @@ inline QColor withOpacity(Color c, double opacity)
                   int(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55)));
 }
 
-// The group's figures as plain Qt polygons with their pens and brushes (translucency included).
+// A figure as a plain Qt polygon with its pen and brush (translucency included).
+inline Polygon directPolygon(const FigureShape &f)
+{
+    Polygon p;
+    for (const Segment &s : f.segments())
+        p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
+    p.pen = f.BorderWidth > 0 ? QPen(withOpacity(f.BorderColor, f.Border), f.BorderWidth)
+                              : QPen(Qt::NoPen);
+    p.brush = QBrush(withOpacity(f.FillColor, f.Fill));
+    return p;
+}
+
+// The group's figures as plain Qt polygons.
 inline std::vector<Polygon> directPolygons(const Group2D &group)
 {
     std::vector<Polygon> out;
@@ -127,13 +139,7 @@ inline std::vector<Polygon> directPolygons(const Group2D &group)
         const auto *f = dynamic_cast<const FigureShape *>(item.get());
         if (!f)
             continue;
-        Polygon p;
-        for (const Segment &s : f->segments())
-            p.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
-        p.pen = f->BorderWidth > 0 ? QPen(withOpacity(f->BorderColor, f->Border), f->BorderWidth)
-                                   : QPen(Qt::NoPen);
-        p.brush = QBrush(withOpacity(f->FillColor, f->Fill));
-        out.push_back(p);
+        out.push_back(directPolygon(*f));
     }
     return out;
 }
@@ -193,12 +199,10 @@ inline std::vector<DirectItem> directItems(const Group2D &group)
     for (const auto &item : group.items()) {
         DirectItem d;
         if (const auto *f = dynamic_cast<const FigureShape *>(item.get())) {
-            for (const Segment &s : f->segments())
-                d.points << QPointF(s.x1, s.y1) << QPointF(s.x2, s.y2);
-            d.pen = f->BorderWidth > 0
-                ? QPen(withOpacity(f->BorderColor, f->Border), f->BorderWidth)
-                : QPen(Qt::NoPen);
-            d.brush = QBrush(withOpacity(f->FillColor, f->Fill));
+            const Polygon p = directPolygon(*f);
+            d.points = p.points;
+            d.pen = p.pen;
+            d.brush = p.brush;
         } else if (const auto *c = dynamic_cast<const CurveShape *>(item.get())) {
             d.kind = DirectItem::Line;
             d.line = QLineF(c->X(), c->Y(), c->X2, c->Y2);
