@@ -22,8 +22,6 @@ namespace Globals {
 
 namespace {
 
-// Slip sheet flags grow to at most this many layers.
-constexpr int32_t maxLayers = 10000;
 // Stored reports place up to this many boxes; more are refused before any is copied.
 constexpr size_t maxPlacedBoxes = 100000;
 

@@ -27,8 +27,7 @@ int32_t intDiv(double dividend, double divisor, int32_t digits)
 
 namespace {
 
-// A rebuilt load has at most this many layers, like the slip sheet flags of a report.
-constexpr int32_t maxLayers = 10000;
+using Globals::maxLayers;
 // Every new box is a copy of the first box with its packages, their drawings and its slim pack
 // entries, counted before anything is built. At most as many boxes as a report may hold: 100,000
 // copies of a drawn tray of one package take 1 GiB. Each copied package carries its drawings,

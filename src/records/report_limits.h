@@ -1,8 +1,9 @@
 #pragma once
 
-// How many boxes one load may hold, whether a report or a layout string builds it.
+// How large one load may be, whether a report or a layout string builds it.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Globals {
 
@@ -10,5 +11,8 @@ namespace Globals {
 // kilobytes, so a few bytes of input per box could otherwise ask for gigabytes; a report with more
 // boxes than this is refused.
 inline constexpr size_t maxReportBoxes = 10000;
+// Slip sheet flags grow to at most this many layers: a stray layer number or count cannot grow
+// them without end.
+inline constexpr int32_t maxLayers = 10000;
 
 } // namespace Globals

@@ -8,15 +8,13 @@
 #include "platform/text.h"
 #include "records/box.h"
 #include "records/pallet.h"
+#include "records/report_limits.h"
 #include "render/pallet/lender_index.h"
 
 #include <stdexcept>
 #include <unordered_map>
 
 namespace {
-
-// Layers above this have no slip sheet, so a stray layer number cannot grow divider without end.
-constexpr int32_t maxLayer = 10000;
 
 constexpr double c = Drafting::isoCos;
 
@@ -148,7 +146,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
 
             // Slip sheet on top of the layer this box closes, visible or not.
             const int32_t L = B->layer;
-            if (L >= 0 && L <= maxLayer) {
+            if (L >= 0 && L <= Globals::maxLayers) {
                 if (lastIndex(divider) < L)
                     redim(divider, L);
                 if (divider.at(L) && lastOfLayer.at(L) == i) {
@@ -188,7 +186,7 @@ double Pallet::slipLift()
     std::vector<bool> sheet;
     for (const Ref<Box> &b : caixa) {
         const int32_t L = b ? b->layer : -1;
-        if (L >= 0 && L <= maxLayer && L <= lastIndex(divider) && divider.at(L)) {
+        if (L >= 0 && L <= Globals::maxLayers && L <= lastIndex(divider) && divider.at(L)) {
             if (lastIndex(sheet) < L)
                 sheet.resize(L + 1);
             sheet.at(L) = true;
