@@ -1,3 +1,4 @@
+#include "../test_files.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
@@ -175,7 +176,7 @@ TEST_F(ReadPallet, Utf16ReportsWithTheirMarkReadLikeTheirUtf8Twins)
         ASSERT_FALSE(twin.isNil()) << name;
         for (bool bigEndian : {false, true}) {
             SCOPED_TRACE(std::string(name) + (bigEndian ? " big-endian" : " little-endian"));
-            const std::string path = testing::TempDir() + "utf16_" + name;
+            const std::string path = testfiles::path(std::string("utf16_") + name);
             std::ofstream(path, std::ios::binary) << utf16(utf8, bigEndian, true);
             const Ref<Pallet> p = readFile(path);
             ASSERT_FALSE(p.isNil());
@@ -243,7 +244,7 @@ TEST_F(ReadPallet, EveryBoxOrientationCodeFromZeroToFiveIsDrawn)
                       "<extheight>200</extheight><orientation>5</orientation></box>";
     for (int o = 0; o <= 5; ++o)
         xml += "<slimBoxes x=\"" + std::to_string(o * 400) + "\" o=\"" + std::to_string(o) + "\"/>";
-    const std::string path = testing::TempDir() + "six_orientations.xml";
+    const std::string path = testfiles::path("six_orientations.xml");
     std::ofstream(path) << xml << "</pallet>";
     host.clear();
     Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
@@ -459,7 +460,7 @@ TEST_F(ReadPallet, PlainTextPackagesAtMostTenTimesTheirBoxInItsUnit)
         report.replace(report.find(lines), lines.size(),
                        std::string("length = ") + c.length
                            + "\norientation = 3\ntype = 0\nunit = " + c.unit + "\n");
-        const std::string path = testing::TempDir() + "plain_package.txt";
+        const std::string path = testfiles::path("plain_package.txt");
         std::ofstream(path, std::ios::binary) << report;
         host.clear();
         Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
@@ -510,7 +511,7 @@ TEST_F(ReadPallet, ThousandsOfThinRectangularBottlesAreRefusedBeforeAnyIsDrawn)
                 + "</length><width>" + width + "</width><height>100</height></vekpackage>";
         return xml + "</box></pallet>";
     };
-    const std::string path = testing::TempDir() + "thin_bottles.xml";
+    const std::string path = testfiles::path("thin_bottles.xml");
     for (const std::string &xml :
          {bottles(1464, "0", "1000000", "50"), bottles(1464, "1", "100000", "5.05")}) {
         std::ofstream(path) << xml;

@@ -2,6 +2,7 @@
 // built, so a report beyond the limit is refused with the invalid-file message alone, while
 // reports of the sizes stored reports have are read.
 
+#include "../test_files.h"
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "input/report_cost.h"
@@ -95,7 +96,7 @@ protected:
     Ref<Pallet> read(const std::string &text, std::vector<std::string> &shown,
                      const char *name = "report_cost.xml")
     {
-        const std::string path = testing::TempDir() + name;
+        const std::string path = testfiles::path(name);
         std::ofstream(path, std::ios::binary) << text;
         host.clear();
         Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
