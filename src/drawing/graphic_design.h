@@ -63,6 +63,10 @@ public:
     virtual void insert(int32_t key, const Ref<GraphicDesign> &source, float x, float y, float z);
     // Clones of the shapes in painting order, appended to the group given (or to a new one).
     virtual Ref<Group2D> spitGroup2D(const Ref<Group2D> &group = nullptr) const;
+    // The same group holding this design's very texts and lines instead of copies, as clone
+    // shares them: for a group that nothing paints or changes (a box's closedRSCdwg), where a
+    // long label would otherwise cost every letter once more.
+    Ref<Group2D> spitGroup2DSharingTexts(const Ref<Group2D> &group) const;
     // Draws the design into a new 32-bit picture at "scale x y" and its black silhouette into the
     // picture's mask.
     virtual Ref<Picture> spitPicture(const Ref<Group2D> &group, const std::string &placement,
@@ -87,4 +91,8 @@ public:
     // Closes the element group that ends with the last entry (" ~" on it). An empty elements
     // throws std::out_of_range.
     void markGroupEnd();
+
+private:
+    // spitGroup2D, or with shareTexts spitGroup2DSharingTexts.
+    Ref<Group2D> spit(const Ref<Group2D> &group, bool shareTexts) const;
 };

@@ -213,6 +213,8 @@ public:
     Group2D &operator=(const Group2D &other);
 
     void Append(Ref<Object2D> item);
+    // Room for `count` items in all, so that appending that many allocates once.
+    void reserve(size_t count) { items_.reserve(count); }
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     Ref<Object2D> Item(int32_t i) const { return items_.at(i); }
     const std::vector<Ref<Object2D>> &items() const { return items_; }
