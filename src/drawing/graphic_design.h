@@ -50,7 +50,8 @@ public:
     float width = 0; // Single
 
     // Appends clones of the shapes that the source's entries name, shifted by the isometric image
-    // of (x, y, z), with one unmarked entry each. Failures pass to the caller.
+    // of (x, y, z), with one unmarked entry each (a figure's clone shares the source figure's
+    // points until either changes, see StraightShape::clone). Failures pass to the caller.
     virtual void add(const Ref<GraphicDesign> &source, float x, float y, float z);
     // Appends the two back walls and the floor of an open tray (a along x, b along y, wall height
     // c * f), each a copy of the pen. Ends quietly at any failure.
