@@ -8,15 +8,19 @@
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
 #include "render/box/turned_views.h"
+#include "render/pallet/draw_pallet.h"
 
+#include <QImage>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -322,4 +326,134 @@ TEST_F(PlacedCopies, AChangedCopyDrawsItsOwnTurnedViews)
                 EXPECT_EQ(describe(*copy->disenho.at(k)), describe(*full->disenho.at(k)))
                     << box->code << " change " << n << " view " << k;
         }
+}
+
+namespace {
+
+// The load of a report whose boxes are all placed ("slimBoxes" with every attribute), with each
+// placement turned into a box element of its own at that place: the same boxes, unplaced.
+std::string unplaced(const std::string &placed)
+{
+    std::vector<std::string> boxes;
+    for (size_t at = placed.find("<box "); at != std::string::npos; at = placed.find("<box ", at)) {
+        const size_t end = placed.find("</box>", at);
+        boxes.push_back(placed.substr(at, end - at));
+        at = end;
+    }
+    std::string out = placed.substr(0, placed.find("<box "));
+    const std::regex placement("<slimBoxes id=\"(\\d+)\" x=\"([^\"]*)\" y=\"([^\"]*)\" "
+                               "z=\"([^\"]*)\" o=\"(\\d)\" l=\"(\\d+)\"/>");
+    for (std::sregex_iterator m(placed.begin(), placed.end(), placement), end; m != end; ++m)
+        out += boxes.at(std::stoul((*m)[1])) + "<x0>" + (*m)[2].str() + "</x0><y0>" + (*m)[3].str()
+            + "</y0><z0>" + (*m)[4].str() + "</z0><orientation0>" + (*m)[5].str()
+            + "</orientation0><layer>" + (*m)[6].str() + "</layer></box>";
+    return out + "</pallet>";
+}
+
+const std::string palletHead = "<pallet unit=\"0\"><palletlength>1200</palletlength>"
+                               "<palletwidth>800</palletwidth><palletheight>144</palletheight>";
+
+// Four placements of box elements 0 and 1: side by side upright, then on their sides.
+std::string placedTwice(const std::string &first, const std::string &second)
+{
+    return palletHead + first + second
+        + "<slimBoxes id=\"0\" x=\"0\" y=\"0\" z=\"0\" o=\"0\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"400\" y=\"0\" z=\"0\" o=\"0\" l=\"1\"/>"
+          "<slimBoxes id=\"0\" x=\"0\" y=\"300\" z=\"0\" o=\"3\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"400\" y=\"300\" z=\"0\" o=\"3\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"0\" y=\"0\" z=\"300\" o=\"2\" l=\"2\"/>"
+          "<slimBoxes id=\"0\" x=\"400\" y=\"0\" z=\"300\" o=\"2\" l=\"2\"/></pallet>";
+}
+
+// A tray of four packs whose walls reach `height` of its own.
+std::string tray(const char *height)
+{
+    return std::string("<box unit=\"0\" version=\"4.2\"><box_code>[T]</box_code>")
+        + "<box_type>1</box_type><extlength>400</extlength><extwidth>300</extwidth>"
+        + "<extheight>150</extheight><colour>#B48C5A</colour><count>4</count>" + "<trayHeight>"
+        + height + "</trayHeight>"
+        + "<package unit=\"0\" type=\"0\"><length>100</length><width>100</width>"
+        + "<height>140</height><orientation>3</orientation></package>"
+        + "<slimpack>0 300 0 0 3</slimpack><slimpack>0 300 200 0 3</slimpack>"
+        + "<slimpack>0 0 0 0 3</slimpack><slimpack>0 0 200 0 3</slimpack></box>";
+}
+
+// A see-through case of the older layout: its package elements are its packages, at their own
+// places and codes, whatever its slim pack entries say.
+struct Placed
+{
+    const char *x, *y, *z, *code;
+};
+std::string olderCase(int type, const std::vector<Placed> &packages)
+{
+    std::string s = "<box unit=\"0\" version=\"4.1\"><box_code>[C]</box_code>"
+                    "<box_type>2</box_type><extlength>400</extlength><extwidth>300</extwidth>"
+                    "<extheight>250</extheight><colour>#A0A0A0</colour><count>"
+        + std::to_string(packages.size()) + "</count>";
+    for (const Placed &p : packages)
+        s += "<package unit=\"0\" type=\"" + std::to_string(type)
+            + "\"><length>100</length><width>80</width><height>140</height>"
+              "<diameter>90</diameter><body>0.6</body><cap>0.2</cap><cap_diam>0.45</cap_diam>"
+              "<orientation>"
+            + p.code + "</orientation><x>" + p.x + "</x><y>" + p.y + "</y><z>" + p.z + "</z>"
+            + "</package>";
+    for (size_t k = 0; k < packages.size(); ++k)
+        s += "<slimpack>0 " + std::to_string(k * 100) + " 0 0 3</slimpack>";
+    return s + "</box>";
+}
+
+QImage painted(const Ref<Pallet> &pallet, int32_t view)
+{
+    Picture picture(700, 500);
+    Drafting::drawNewPallet(picture.graphics(), pallet, 0, view);
+    return picture.image().copy();
+}
+
+} // namespace
+
+TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
+{
+    // A placed box without views of its own borrows those of an equal box drawn before it only
+    // where they are what it would draw itself.
+    const std::string trays = readText(examples / "trays_and_see_through_cases.xml");
+    std::string olderTrays = trays;
+    for (size_t at = olderTrays.find("version=\"4.2\""); at != std::string::npos;
+         at = olderTrays.find("version=\"4.2\"", at))
+        olderTrays.replace(at, 13, "version=\"4.1\"");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"trays and see-through cases", trays},
+        {"older layout", olderTrays},
+        {"trays whose walls differ", placedTwice(tray("0.3"), tray("1.0"))},
+        {"trays of the default walls and of walls half as high",
+         placedTwice(tray("0"), tray("0.5"))},
+        {"packs of the older layout at other places",
+         placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"100", "0", "0", "3"}}),
+                     olderCase(0, {{"200", "100", "0", "3"}, {"0", "150", "0", "3"}}))},
+        {"packs of the older layout in another pose",
+         placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"200", "0", "0", "3"}}),
+                     olderCase(0, {{"0", "0", "0", "1"}, {"200", "0", "0", "2"}}))},
+        {"cans of the older layout at other places and poses",
+         placedTwice(olderCase(1, {{"0", "0", "0", "3"}, {"200", "0", "0", "5"}}),
+                     olderCase(1, {{"0", "100", "0", "3"}, {"200", "0", "0", "6"}}))},
+    };
+    // One package moved by a tenth along one axis.
+    const Placed tenth[] = {{"0.1", "0", "0", "3"}, {"0", "0.1", "0", "3"}, {"0", "0", "0.1", "3"}};
+    for (const Placed &moved : tenth)
+        cases.emplace_back(std::string("packs of the older layout a tenth apart: ") + moved.x + " "
+                               + moved.y + " " + moved.z,
+                           placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"200", "0", "0", "3"}}),
+                                       olderCase(0, {moved, {"200", "0", "0", "3"}})));
+    for (const auto &[name, text] : cases) {
+        Ref<Pallet> placed = readReport(text);
+        Ref<Pallet> own = readReport(unplaced(text));
+        ASSERT_FALSE(placed.isNil()) << name;
+        ASSERT_FALSE(own.isNil()) << name;
+        ASSERT_EQ(placed->caixa.size(), own->caixa.size()) << name;
+        for (int32_t view : {0, 1}) {
+            EXPECT_TRUE(painted(placed, view) == painted(own, view)) << name << ", view " << view;
+            EXPECT_EQ(describe(*placed->disenho.at(view)), describe(*own->disenho.at(view)))
+                << name << ", view " << view;
+        }
+    }
+    EXPECT_TRUE(host.messages().empty());
 }
