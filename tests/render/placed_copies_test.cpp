@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -456,4 +457,138 @@ TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
         }
     }
     EXPECT_TRUE(host.messages().empty());
+}
+
+namespace {
+
+// A see-through case of a pack, a can, a round and a rectangular bottle, placed from its slim pack
+// entries (one laid down), as a report with placements gives it: with the record of its turned
+// views.
+const std::string mixedCase =
+    "<pallet><box version=\"4.2\"><box_type>2</box_type><extlength>400</extlength>"
+    "<extwidth>300</extwidth><extheight>250</extheight><count>5</count>"
+    "<package type=\"0\"><length>100</length><width>80</width><height>140</height></package>"
+    "<package type=\"1\"><diameter>90</diameter><height>140</height></package>"
+    "<package type=\"2\"><diameter>90</diameter><height>200</height><body>0.6</body>"
+    "<cap>0.2</cap><cap_diam>0.45</cap_diam></package>"
+    "<package type=\"3\"><length>90</length><width>70</width><height>200</height>"
+    "<body>0.6</body><cap>0.2</cap><cap_diam>0.45</cap_diam></package>"
+    "<slimpack>0 0 0 0 3</slimpack><slimpack>1 100 0 0 3</slimpack>"
+    "<slimpack>2 200 0 0 3</slimpack><slimpack>3 300 0 0 3</slimpack>"
+    "<slimpack>0 0 100 0 1</slimpack></box><slimBoxes/></pallet>";
+
+// Box views 1 to 5, drawn.
+std::string turnedViewsOf(Box &box)
+{
+    box.initBoxSketches();
+    std::string out;
+    for (size_t k = 1; k <= 5; ++k)
+        out += "view " + std::to_string(k) + "\n" + describe(*box.disenho.at(k));
+    return out;
+}
+
+void eachPackage(Box &box, const std::function<void(Package &)> &change)
+{
+    for (const Ref<Package> &p : box.PP)
+        change(*p);
+}
+
+} // namespace
+
+TEST_F(PlacedCopies, AChangeToAnyInputOfTheTurnedViewsDrawsThemAfresh)
+{
+    Ref<Pallet> p = readReport(mixedCase);
+    ASSERT_FALSE(p.isNil());
+    const Ref<Box> box = p->caixa.at(0);
+    ASSERT_FALSE(box->keptTurnedViews.isNil());
+    ASSERT_EQ(box->PP.size(), 4u);
+    // The record of the box as read, without its merges: replayed, it draws no package, so a
+    // replay shows whether or not the change shows in the views.
+    auto hollowRecord = [&box] {
+        return makeRef<TurnedViewsRecord>(box->keptTurnedViews->inputs(),
+                                          std::vector<TurnedViewsRecord::Merge>());
+    };
+    auto fresh = [&box] {
+        const Ref<Box> full = box->clone();
+        full->keptTurnedViews = nullptr;
+        return full;
+    };
+    {
+        // Unchanged, a copy replays it.
+        const Ref<Box> copy = box->placedCopy();
+        copy->keptTurnedViews = hollowRecord();
+        ASSERT_NE(turnedViewsOf(*copy), turnedViewsOf(*fresh()));
+    }
+
+    // Each input the record keeps, changed on a placed copy and on a full copy that has no record.
+
+    using Change = std::function<void(Box &)>;
+    auto package = [](void (*change)(Package &)) -> Change {
+        return [change](Box &b) { eachPackage(b, change); };
+    };
+    const std::vector<std::pair<const char *, Change>> changes = {
+        {"box length", [](Box &b) { b.extlength += 0.1; }},
+        {"box width", [](Box &b) { b.extwidth += 0.1; }},
+        {"box height", [](Box &b) { b.extheight += 0.1; }},
+        {"box type", [](Box &b) { b.type = 1; }},
+        {"box unit", [](Box &b) { b.unit = 1; }},
+        {"count", [](Box &b) { b.count = 4; }},
+        {"a package more", [](Box &b) { b.PP.push_back(b.PP.at(1)->clone()); }},
+        {"a package less", [](Box &b) { b.PP.pop_back(); }},
+        {"amount", package([](Package &q) { q.amount = 2; })},
+        {"c1", package([](Package &q) { q.c1 = RGB(10, 20, 30); })},
+        {"c2", package([](Package &q) { q.c2 = RGB(10, 20, 30); })},
+        {"c3", package([](Package &q) { q.c3 = RGB(10, 20, 30); })},
+        {"c4", package([](Package &q) { q.c4 = RGB(10, 20, 30); })},
+        {"heightAllowed", package([](Package &q) { q.heightAllowed = !q.heightAllowed; })},
+        {"lengthAllowed", package([](Package &q) { q.lengthAllowed = !q.lengthAllowed; })},
+        {"widthAllowed", package([](Package &q) { q.widthAllowed = !q.widthAllowed; })},
+        {"package orientation code", package([](Package &q) { q.orientation = 1; })},
+        {"package type", package([](Package &q) { q.type = q.type == 0 ? 3 : 0; })},
+        {"package unit", package([](Package &q) { q.unit = 1; })},
+        {"box of the package", package([](Package &q) { q.boxPack = makeRef<Box>(); })},
+        {"body", package([](Package &q) { q.body += 0.1; })},
+        {"cap", package([](Package &q) { q.cap += 0.1; })},
+        {"cap_diam", package([](Package &q) { q.cap_diam += 0.1; })},
+        {"diameter", package([](Package &q) { q.diameter += 0.1; })},
+        {"package height", package([](Package &q) { q.height += 0.1; })},
+        {"package length", package([](Package &q) { q.length += 0.1; })},
+        {"package width", package([](Package &q) { q.width += 0.1; })},
+        {"shippingCost", package([](Package &q) { q.shippingCost += 0.1; })},
+        {"volume", package([](Package &q) { q.volume += 0.1; })},
+        {"weight", package([](Package &q) { q.weight += 0.1; })},
+        {"x", package([](Package &q) { q.x += 0.1; })},
+        {"x1", package([](Package &q) { q.x1 += 0.1; })},
+        {"x2", package([](Package &q) { q.x2 += 0.1; })},
+        {"y", package([](Package &q) { q.y += 0.1; })},
+        {"y1", package([](Package &q) { q.y1 += 0.1; })},
+        {"y2", package([](Package &q) { q.y2 += 0.1; })},
+        {"z", package([](Package &q) { q.z += 0.1; })},
+        {"package extent", package([](Package &q) { q.border.assign(6, 0.1); })},
+        {"package extent emptied", package([](Package &q) { q.border.clear(); })},
+        {"package code", package([](Package &q) { q.code = "P"; })},
+        {"package currency", package([](Package &q) { q.currency = "EUR"; })},
+        {"package description", package([](Package &q) { q.description = "D"; })},
+        {"a design drawn anew",
+         package([](Package &q) { q.disenho.at(0) = q.disenho.at(0)->clone(); })},
+        {"a design less", package([](Package &q) { q.disenho.pop_back(); })},
+        {"a design handed to the next package",
+         [](Box &b) {
+             std::vector<Ref<GraphicDesign>> &from = b.PP.at(0)->disenho;
+             std::vector<Ref<GraphicDesign>> &to = b.PP.at(1)->disenho;
+             to.insert(to.begin(), from.back());
+             from.pop_back();
+         }},
+        {"a slim pack entry", [](Box &b) { b.slimPacks.at(1) = "1 100.5 0 0 3"; }},
+        {"a slim pack entry more", [](Box &b) { b.slimPacks.push_back("1 0 200 0 3"); }},
+    };
+    for (const auto &[name, change] : changes) {
+        const Ref<Box> copy = box->placedCopy();
+        copy->ownPackages();
+        change(*copy);
+        copy->keptTurnedViews = hollowRecord();
+        const Ref<Box> full = fresh();
+        change(*full);
+        EXPECT_TRUE(turnedViewsOf(*copy) == turnedViewsOf(*full)) << name;
+    }
 }
