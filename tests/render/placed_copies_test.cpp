@@ -424,6 +424,8 @@ TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
     std::vector<std::pair<std::string, std::string>> cases = {
         {"trays and see-through cases", trays},
         {"older layout", olderTrays},
+        {"block orientations", readText(examples / "block_pallet_orientations.xml")},
+        {"one layer", readText(examples / "one_layer.xml")},
         {"trays whose walls differ", placedTwice(tray("0.3"), tray("1.0"))},
         {"trays of the default walls and of walls half as high",
          placedTwice(tray("0"), tray("0.5"))},
