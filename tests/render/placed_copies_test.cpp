@@ -354,7 +354,8 @@ std::string unplaced(const std::string &placed)
 const std::string palletHead = "<pallet unit=\"0\"><palletlength>1200</palletlength>"
                                "<palletwidth>800</palletwidth><palletheight>144</palletheight>";
 
-// Four placements of box elements 0 and 1: side by side upright, then on their sides.
+// Six placements of box elements 0 and 1 in turns: side by side, upright, laid on their sides and
+// stacked.
 std::string placedTwice(const std::string &first, const std::string &second)
 {
     return palletHead + first + second
@@ -416,16 +417,7 @@ TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
 {
     // A placed box without views of its own borrows those of an equal box drawn before it only
     // where they are what it would draw itself.
-    const std::string trays = readText(examples / "trays_and_see_through_cases.xml");
-    std::string olderTrays = trays;
-    for (size_t at = olderTrays.find("version=\"4.2\""); at != std::string::npos;
-         at = olderTrays.find("version=\"4.2\"", at))
-        olderTrays.replace(at, 13, "version=\"4.1\"");
     std::vector<std::pair<std::string, std::string>> cases = {
-        {"trays and see-through cases", trays},
-        {"older layout", olderTrays},
-        {"block orientations", readText(examples / "block_pallet_orientations.xml")},
-        {"one layer", readText(examples / "one_layer.xml")},
         {"trays whose walls differ", placedTwice(tray("0.3"), tray("1.0"))},
         {"trays of the default walls and of walls half as high",
          placedTwice(tray("0"), tray("0.5"))},
@@ -445,6 +437,10 @@ TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
          placedTwice(olderCase(1, {{"0", "0", "0", "3"}, {"200", "0", "0", "5"}}),
                      olderCase(1, {{"0", "100", "0", "3"}, {"200", "0", "0", "6"}}))},
     };
+    // The examples, whose placements give every attribute.
+    for (const auto &report : reports())
+        if (report.first != "failing contents")
+            cases.push_back(report);
     // One package moved by a tenth along one axis.
     const Placed tenth[] = {{"0.1", "0", "0", "3"}, {"0", "0.1", "0", "3"}, {"0", "0", "0.1", "3"}};
     for (const Placed &moved : tenth)
