@@ -118,6 +118,53 @@ int marks(const GraphicDesign &d)
     return n;
 }
 
+// A see-through case of the given sizes with six fresh views, its prototypes and entries.
+Ref<Box> caseOf(double L, double W, double H, std::vector<Ref<Package>> packages,
+                std::vector<std::string> entries)
+{
+    const auto count = static_cast<int32_t>(entries.size());
+    auto box = contentsBox(2, count, std::move(packages), std::move(entries));
+    box->extlength = L;
+    box->extwidth = W;
+    box->extheight = H;
+    return box;
+}
+
+// Every point drawn in every view lies within the case turned to that view, and every view shows
+// packages.
+void expectInsideTheCase(const Box &box)
+{
+    const double L = box.extlength, W = box.extwidth, H = box.extheight;
+    // The case's sizes along x, y and z of each view.
+    const std::array<std::array<double, 3>, 6> sizes = {{
+        {L, W, H},
+        {W, L, H},
+        {L, H, W},
+        {H, L, W},
+        {W, H, L},
+        {H, W, L},
+    }};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("view " + std::to_string(k));
+        const auto [X, Y, Z] = sizes[k];
+        const GraphicDesign &view = *box.disenho[k];
+        ASSERT_FALSE(view.FSclosed.empty());
+        // Screen extents of the case, a pixel's slack for single precision.
+        const double left = -1, right = (X + Y) * c + 1;
+        const double top = -0.5 * X - Z - 1, bottom = 0.5 * Y + 1;
+        for (const auto &figure : view.FSclosed) {
+            for (const Segment &s : figure->segments()) {
+                for (auto [px, py] : {std::pair {s.x1, s.y1}, std::pair {s.x2, s.y2}}) {
+                    EXPECT_GE(px, left);
+                    EXPECT_LE(px, right);
+                    EXPECT_GE(py, top);
+                    EXPECT_LE(py, bottom);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 // Which way fills view 0, by the number of packages, slim pack entries and count.
@@ -480,12 +527,13 @@ TEST(BoxContents, RoundPackagesInTurnedViews)
     box->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
     // View 2 (length, height, width): both lie along y, the bottle drawn as the cylinder of that
-    // pose. Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0); both block nothing.
+    // pose. Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0), farther back and so
+    // painted first.
     auto lying = bottle->clone();
     lying->orientation = 6;
     lying->drawCylinder();
     expectFigures(*box->disenho[2], 0,
-                  merged({{cyl->disenho[2], 0, 0, 0}, {lying->disenho.at(2), 100, 0, 0}}));
+                  merged({{lying->disenho.at(2), 100, 0, 0}, {cyl->disenho[2], 0, 0, 0}}));
     // View 1 keeps them upright: the bottle with its bottle drawing.
     expectFigures(*box->disenho[1], 0,
                   merged({{cyl->disenho[0], 0, 0, 0}, {bottle->disenho[0], 0, 100, 0}}));
@@ -500,51 +548,16 @@ TEST(BoxContents, RoundBottlesStayInsideTheTurnedCase)
 {
     RecordingHost host;
     ScopedHost scoped(&host);
-    const double L = 400, W = 300, H = 250;
     auto bottle = roundPack(2, 3, 100, 240);
     std::vector<std::string> entries;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
             entries.push_back("0 " + std::to_string(100 * i) + " " + std::to_string(100 * j)
                               + " 0 3");
-    auto box = makeBox(2, L, W, H, boxColour);
-    box->count = static_cast<int32_t>(entries.size());
-    box->PP = {bottle};
-    box->slimPacks = entries;
-    box->disenho.clear();
-    for (int k = 0; k < 6; ++k)
-        box->disenho.push_back(makeRef<GraphicDesign>());
+    auto box = caseOf(400, 300, 250, {bottle}, entries);
     box->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
-
-    // The case's sizes along x, y and z of each view.
-    const std::array<std::array<double, 3>, 6> sizes = {{
-        {L, W, H},
-        {W, L, H},
-        {L, H, W},
-        {H, L, W},
-        {W, H, L},
-        {H, W, L},
-    }};
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE("view " + std::to_string(k));
-        const auto [X, Y, Z] = sizes[k];
-        const GraphicDesign &view = *box->disenho[k];
-        ASSERT_FALSE(view.FSclosed.empty());
-        // Screen extents of the case, a pixel's slack for single precision.
-        const double left = -1, right = (X + Y) * c + 1;
-        const double top = -0.5 * X - Z - 1, bottom = 0.5 * Y + 1;
-        for (const auto &figure : view.FSclosed) {
-            for (const Segment &s : figure->segments()) {
-                for (auto [px, py] : {std::pair {s.x1, s.y1}, std::pair {s.x2, s.y2}}) {
-                    EXPECT_GE(px, left);
-                    EXPECT_LE(px, right);
-                    EXPECT_GE(py, top);
-                    EXPECT_LE(py, bottom);
-                }
-            }
-        }
-    }
+    expectInsideTheCase(*box);
 }
 
 TEST(BoxContents, TurnedViewsOnlyForTraysAndSeeThroughCases)
@@ -620,4 +633,47 @@ TEST(BoxContents, SeeThroughCaseCoversItsPackages)
         EXPECT_NE(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
     for (size_t i = 6; i < 9; ++i)
         EXPECT_EQ(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
+}
+
+// Two cans, and two round bottles, stacked along their axis in a see-through case turned every
+// way: in each turned view the farther one is painted first, whichever entry is listed first.
+// Laid down by the turn, they were ordered as if they stood (listed bottom first, views 3 and 5
+// were wrong; top first, views 2 and 4).
+TEST(BoxContents, StackedRoundPackagesFartherFirstInEveryTurnedView)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const std::string lowerEntry = "0 0 0 0 3", upperEntry = "1 0 0 120.3 3";
+    // The box's z lies along the turned x in views 3 and 5 (the upper one farther back), along
+    // y or z in the others (the lower one farther back, or below).
+    const std::array<bool, 6> upperFarther = {false, false, false, true, false, true};
+    for (int32_t type : {1, 2}) {
+        auto lower = roundPack(type, 3, 100, 120.3);
+        auto upper = roundPack(type, 3, 100, 120.3);
+        upper->c1 = RGB(240, 240, 40);
+        upper->c4 = RGB(40, 40, 240);
+        // Each one alone, at the same place: its turned views.
+        auto lowerAlone = caseOf(400, 300, 250, {lower, upper}, {lowerEntry});
+        auto upperAlone = caseOf(400, 300, 250, {lower, upper}, {upperEntry});
+        lowerAlone->addPackDrawings();
+        upperAlone->addPackDrawings();
+        for (bool bottomFirst : {true, false}) {
+            SCOPED_TRACE("type " + std::to_string(type) + (bottomFirst ? " bottom" : " top")
+                         + " listed first");
+            auto both = caseOf(400, 300, 250, {lower, upper},
+                               bottomFirst ? std::vector {lowerEntry, upperEntry}
+                                           : std::vector {upperEntry, lowerEntry});
+            both->addPackDrawings();
+            EXPECT_TRUE(host.messages().empty());
+            for (int k = 1; k <= 5; ++k) {
+                SCOPED_TRACE("view " + std::to_string(k));
+                const GraphicDesign &farther =
+                    *(upperFarther[k] ? upperAlone : lowerAlone)->disenho[k];
+                const GraphicDesign &nearer =
+                    *(upperFarther[k] ? lowerAlone : upperAlone)->disenho[k];
+                expectFigures(*both->disenho[k], 0, farther, true);
+                expectFigures(*both->disenho[k], farther.FSclosed.size(), nearer);
+            }
+        }
+    }
 }
