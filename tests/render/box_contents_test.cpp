@@ -677,3 +677,61 @@ TEST(BoxContents, StackedRoundPackagesFartherFirstInEveryTurnedView)
         }
     }
 }
+
+// Rectangular bottles in a see-through case turned every way, standing and laid down by the
+// report: every one is drawn in every view, within the case. A lying one is the plain pack of its
+// pose, c1 on its length-by-width faces and c4 on the others; its own designs stay upright only.
+TEST(BoxContents, RectangularBottlesLieAsPacksOfTheirPose)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = rectPack(3, 150.5, 100, 140);
+    bottle->type = 3;
+    bottle->cap = 0.2;
+    bottle->c4 = RGB(230, 150, 40);
+    bottle->initDrawings();
+    // The pack of each pose, coloured as a lying bottle is.
+    auto asPack = bottle->clone();
+    asPack->c2 = asPack->c4;
+    asPack->c3 = asPack->c4;
+    asPack->drawRectangle();
+
+    const std::vector<std::string> entries = {"0 0 0 0 3",     "0 200 0 0 4", "0 0 149.5 0 5",
+                                              "0 200 160 0 6", "0 0 0 150 1", "0 200 0 150 2"};
+    auto box = caseOf(400, 300, 310, {bottle}, entries);
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectInsideTheCase(*box);
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(box->disenho[k]->FSclosed.size(), 3 * entries.size()) << "view " << k;
+    // A case just as wide as a bottle and little higher: standing through any turn, the bottles
+    // would stick out of it in every view but 0 and 1.
+    auto narrow = caseOf(400, 100, 145, {bottle}, {"0 0 0 0 3", "0 200 0 0 3"});
+    narrow->addPackDrawings();
+    expectInsideTheCase(*narrow);
+    expectFigures(*box->disenho[0], 0,
+                  merged({{bottle->disenho[2], 0, 0, 0},
+                          {bottle->disenho[3], 200, 0, 0},
+                          {asPack->disenho[4], 0, 149.5, 0},
+                          {asPack->disenho[5], 200, 160, 0},
+                          {asPack->disenho[0], 0, 0, 150},
+                          {asPack->disenho[1], 200, 0, 150}}));
+
+    // Placed, and turned: view 2 (length, height, width) lays a standing one along y (code 6) at
+    // turned (0, 0, 0) and stands up one lying along y (code 3) at turned (200, 0, 160).
+    auto standing = bottle->clone();
+    auto lying = bottle->clone();
+    lying->orientation = 6;
+    lying->x = 200;
+    lying->y = 160;
+    auto placed = caseOf(400, 300, 310, {standing, lying}, {"0 0 0 0 3", "1 200 160 0 6"});
+    placed->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectFigures(*placed->disenho[0], 0,
+                  merged({{bottle->disenho[2], 0, 0, 0}, {asPack->disenho[5], 200, 160, 0}}));
+    expectFigures(*placed->disenho[2], 0,
+                  merged({{asPack->disenho[5], 0, 0, 0}, {bottle->disenho[2], 200, 0, 160}}));
+    ASSERT_EQ(lying->disenho.size(), 7u);
+    for (int d : {0, 1, 4, 5, 6})
+        EXPECT_TRUE(lying->disenho[d]->FSclosed.empty()) << "design " << d;
+}

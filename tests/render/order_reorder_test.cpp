@@ -256,8 +256,8 @@ TEST(OrderReorder, PathChoice)
     }
 
     // In a turned box the code after the turn decides: a can or bottle that the turn lays down
-    // is not upright. Turned frame: "first" at x = 100, "second" at x = 200 and far along y, apart
-    // from each other.
+    // is not upright; a rectangular bottle that the turn gives code 1 counts as upright. Turned
+    // frame: "first" at x = 100, "second" at x = 200 and far along y, apart from each other.
     struct Turned
     {
         int32_t boxCode, type, code;
@@ -266,6 +266,7 @@ TEST(OrderReorder, PathChoice)
         {1, 1, 1, {"second", "first"}},
         {2, 1, 1, {"first", "second"}},
         {3, 2, 4, {"first", "second"}},
+        {4, 3, 3, {"second", "first"}},
     };
     for (const auto &cs : turnedCases) {
         // The box-frame positions that give those turned ones.
@@ -470,8 +471,8 @@ TEST(OrderReorder, GuardsAndSinglePackage)
 }
 
 // Both remap tables agree with their rule: the package dimension (or a round package's axis) that
-// lay along a box axis lies along the turned axis that runs along it. Round bottles turn like
-// cylinders.
+// lay along a box axis lies along the turned axis that runs along it. Rectangular bottles turn
+// like rectangular packs and round bottles like cylinders.
 TEST(OrderRemap, TablesFollowTheRule)
 {
     for (int32_t o = 1; o <= 5; ++o) {
@@ -488,7 +489,7 @@ TEST(OrderRemap, TablesFollowTheRule)
                 if (rectangularPoses[n - 1] == turned)
                     rectangular = n;
             EXPECT_EQ(b.flipOnePP(0, code), rectangular);
-            EXPECT_EQ(b.flipOnePP(3, code), o == 1 ? rectangular : code);
+            EXPECT_EQ(b.flipOnePP(3, code), rectangular);
 
             int32_t cylinder = code;
             if (code != 2) {
@@ -527,9 +528,9 @@ TEST(OrderRemap, FlipPPAndFlipOnePP)
     {
         int32_t boxCode, type, code, want;
     } cases[] = {
-        {0, 0, 3, 3}, {0, 1, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5}, {3, 1, 5, 6},
-        {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4},  {2, 3, 3, 3},
-        {4, 2, 5, 3}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
+        {0, 0, 3, 3}, {0, 1, 5, 5}, {0, 2, 6, 6}, {0, 3, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5},
+        {3, 1, 5, 6}, {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4}, {2, 3, 3, 6},
+        {4, 3, 4, 6}, {4, 2, 5, 3}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
     };
     for (const auto &cs : cases) {
         auto box =

@@ -68,6 +68,16 @@ const Ref<GraphicDesign> &designAt(const Package &p, int64_t index)
     return p.disenho[static_cast<size_t>(index)];
 }
 
+// The design of a rectangular pack or bottle in pose `code`; a design index outside its designs
+// is a failure. A rectangular bottle's own designs stand upright (codes 3 and 4): lying down, it
+// is drawn as the plain pack of its pose.
+Ref<GraphicDesign> rectangularDesign(const Package &p, int32_t code)
+{
+    if (p.type == 3 && (code == 1 || code == 2 || code == 5 || code == 6))
+        return p.lyingRectBottle(code);
+    return designAt(p, int64_t {code} - 1);
+}
+
 // The design of a round package in pose `code`, drawn first when it is missing (index past the
 // end, or an empty entry): the package takes the code, an upright round bottle gets its bottle
 // drawing, every other pose the cylinder of that pose. Nil for a code without a pose.
@@ -143,7 +153,7 @@ void viewZeroFromSlimPacks(Box &box)
         if (int64_t {lastIndex(copy->disenho)} < int64_t {e.code} - 1)
             copy->initDrawings();
         if (copy->type == 0 || copy->type == 3) {
-            mergeAt(view, designAt(*copy, int64_t {e.code} - 1), e.x, e.y, e.z);
+            mergeAt(view, rectangularDesign(*copy, e.code), e.x, e.y, e.z);
         } else if (copy->type >= 1) {
             prepareRoundDesigns(*copy);
             if (const Ref<GraphicDesign> design = poseDesign(*copy, e.code))
@@ -195,7 +205,7 @@ void viewZeroFromPlacedPackages(Box &box)
             if (p.orientation != 0) {
                 if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
                     p.initDrawings();
-                merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+                merge(view, rectangularDesign(p, p.orientation), p);
             }
         } else {
             prepareRoundDesigns(p);
@@ -235,8 +245,7 @@ void turnedViews(Box &box)
         GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
         for (const Ref<Package> &p : turned->PP) {
             if (p->type == 0 || p->type == 3) {
-                drawing.merge(view, k, designAt(*p, int64_t {p->orientation} - 1), p->x, p->y,
-                              p->z);
+                drawing.merge(view, k, rectangularDesign(*p, p->orientation), p->x, p->y, p->z);
             } else if (isRound(*p)) {
                 if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
                     drawing.merge(view, k, design, p->x, p->y, p->z);
