@@ -6,6 +6,7 @@
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "records/keep_turned_views.h"
 #include "records/package.h"
 #include "records/pallet.h"
 
@@ -734,4 +735,77 @@ TEST(BoxContents, RectangularBottlesLieAsPacksOfTheirPose)
     ASSERT_EQ(lying->disenho.size(), 7u);
     for (int d : {0, 1, 4, 5, 6})
         EXPECT_TRUE(lying->disenho[d]->FSclosed.empty()) << "design " << d;
+}
+
+// A round bottle lying along y in a box whose view 0 comes from its placed packages: view 0
+// leaves its designs as [bottle, empty, lying along y], and a copy leaves the empty slot out.
+// Each turned view still draws it with the design of its pose: along x in views 1 and 4, as the
+// same packages give from slim pack entries. So for a bottle lying along x, and a cylinder whose
+// only design is its own pose's.
+TEST(BoxContents, PlacedRoundPackagesTurnedWithTheDesignOfTheirPose)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto alongY = roundPack(2, 6, 80, 200.5);
+    auto alongX = roundPack(2, 5, 80, 200.5);
+    auto cylinder = roundPack(1, 6, 80, 200.5);
+    const std::vector<Ref<Package>> prototypes = {alongY, alongX, cylinder};
+    const std::vector<std::string> entries = {"0 0 0 0 6", "1 0 200.5 0 5", "2 80 0 0 6",
+                                              "0 160 0 0 6"};
+    auto unplaced = contentsBox(2, 4, prototypes, entries);
+
+    // Placed: one package per entry at its place; view 0 draws the bottles' lying designs into
+    // their own records.
+    std::vector<Ref<Package>> packages;
+    for (const std::string &entry : entries)
+        packages.push_back(unplaced->expandPP(entry, prototypes));
+    packages[2]->disenho.clear();
+    packages[2]->drawCylinder(); // [empty, empty, lying along y]
+    auto placed = contentsBox(2, 4, packages, entries);
+    unplaced->addPackDrawings();
+    placed->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_TRUE(packages[0]->disenho.at(1).isNil());
+    ASSERT_FALSE(packages[0]->disenho.at(2).isNil());
+    for (int k = 0; k <= 5; ++k) {
+        SCOPED_TRACE("view " + std::to_string(k));
+        expectFigures(*placed->disenho[k], 0, *unplaced->disenho[k]);
+    }
+
+    // Alone, at the origin: the cylinder along x in views 1 and 4.
+    auto lyingX = alongY->clone();
+    lyingX->orientation = 5;
+    lyingX->drawCylinder();
+    auto alone = contentsBox(2, 1, {roundPack(2, 6, 80, 200.5)}, {"0 0 0 0 6"});
+    alone->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    for (int k : {1, 4})
+        expectFigures(*alone->disenho[k], 0, merged({{lyingX->disenho.at(1), 0, 0, 0}}));
+}
+
+// A kept record of the turned views is replayed only for packages whose designs sit in the same
+// slots: a package holding the same designs without the empty slot before them draws its own.
+TEST(BoxContents, TurnedViewsReplayedOnlyForTheSameDesignSlots)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = roundPack(2, 6, 80, 200.5);
+    bottle->drawCylinder(); // [bottle, empty, lying along y]
+    const std::vector<std::string> entries = {"0 0 0 0 6", "0 100 0 0 6"};
+    auto kept = contentsBox(2, 2, {bottle}, entries);
+    {
+        KeepTurnedViews keep;
+        kept->addPackDrawings();
+    }
+    ASSERT_FALSE(kept->keptTurnedViews.isNil());
+
+    // The same designs, closed up: a copy of the package holding the very designs.
+    auto closedUp = contentsBox(2, 2, {bottle->cloneSharingDrawings()}, entries);
+    closedUp->keptTurnedViews = kept->keptTurnedViews;
+    auto unrecorded = contentsBox(2, 2, {bottle->cloneSharingDrawings()}, entries);
+    closedUp->addPackDrawings();
+    unrecorded->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    for (int k = 1; k <= 5; ++k)
+        expectFigures(*closedUp->disenho[k], 0, *unrecorded->disenho[k]);
 }

@@ -9,6 +9,7 @@
 #include "records/package.h"
 #include "render/box/turned_views.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -217,6 +218,32 @@ void viewZeroFromPlacedPackages(Box &box)
     }
 }
 
+// A copy leaves out empty design slots, so a copy of a round package whose designs have a gap reads
+// another pose's design at an index: a bottle lying along y in view 0 holds [bottle, empty, lying
+// along y], its copy [bottle, lying along y]. For such a package: its designs with every empty
+// slot before the last design filled with the design of that pose, drawn as the turned views draw
+// a missing one. Empty for a package without a gap.
+std::vector<Ref<GraphicDesign>> designsByPose(const Package &p)
+{
+    if (!isRound(p))
+        return {};
+    std::vector<Ref<GraphicDesign>> designs = p.disenho;
+    while (!designs.empty() && designs.back().isNil())
+        designs.pop_back();
+    if (std::none_of(designs.begin(), designs.end(),
+                     [](const Ref<GraphicDesign> &d) { return d.isNil(); }))
+        return {};
+    constexpr int32_t poseCodes[3] = {3, 5, 6};
+    for (size_t slot = 0; slot < designs.size() && slot < 3; ++slot) {
+        if (designs[slot].isNil()) {
+            const Ref<Package> drawn = p.clone();
+            drawn->disenho.clear();
+            designs[slot] = roundDesign(*drawn, poseCodes[slot]);
+        }
+    }
+    return designs;
+}
+
 // Views 1 to 5: for each, a copy of the box turned to the view, its packages placed from the slim
 // pack entries, then turned into the view's frame, ordered back to front and remapped.
 void turnedViews(Box &box)
@@ -224,10 +251,21 @@ void turnedViews(Box &box)
     TurnedViewsDrawing drawing(box);
     if (drawing.replay())
         return;
+    // A copy of a box without a count, or with a Nil package, holds no packages.
+    std::vector<std::vector<Ref<GraphicDesign>>> byPose;
+    if (box.count > 0) {
+        for (const Ref<Package> &p : box.PP)
+            byPose.push_back(p ? designsByPose(*p) : std::vector<Ref<GraphicDesign>> {});
+    }
     for (int32_t k = 1; k <= 5; ++k) {
         const Ref<Box> turned = box.clone();
         turned->orientation = k;
         const std::vector<Ref<Package>> prototypes = turned->PP;
+        // The copy holds the box's packages in their order.
+        for (size_t j = 0; j < prototypes.size() && j < byPose.size(); ++j) {
+            if (!byPose[j].empty())
+                prototypes[j]->disenho = byPose[j];
+        }
         std::vector<Ref<Package>> placed;
         for (const std::string &entry : turned->slimPacks) {
             // An entry that names no package, or gives no pose, places nothing: it takes no part
