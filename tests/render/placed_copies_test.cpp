@@ -576,6 +576,8 @@ TEST_F(PlacedCopies, AChangeToAnyInputOfTheTurnedViewsDrawsThemAfresh)
         {"a design drawn anew",
          package([](Package &q) { q.disenho.at(0) = q.disenho.at(0)->clone(); })},
         {"a design less", package([](Package &q) { q.disenho.pop_back(); })},
+        {"an empty design slot before the designs",
+         package([](Package &q) { q.disenho.insert(q.disenho.begin(), nullptr); })},
         {"a design handed to the next package",
          [](Box &b) {
              std::vector<Ref<GraphicDesign>> &from = b.PP.at(0)->disenho;
