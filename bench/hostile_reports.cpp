@@ -26,6 +26,7 @@
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -42,9 +43,9 @@ using namespace bench;
 
 // --- report pieces ---
 
-std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
-                                           "<palletwidth>800</palletwidth>"
-                                           "<palletheight>144</palletheight>")
+std::string palletHead(const std::string &sizes = "<palletlength>1200</palletlength>"
+                                                  "<palletwidth>800</palletwidth>"
+                                                  "<palletheight>144</palletheight>")
 {
     return std::string("<pallet unit=\"0\">") + sizes;
 }
@@ -332,6 +333,123 @@ std::string onePlacedOften(int placed, const std::string &code = std::string())
     return s + "</pallet>";
 }
 
+// --- slip sheets, see-through faces, colour elements, curved figures ---
+
+// A pallet of 1200 x 800 with `layers` layers, each of layers 1 to 9,998 under a slip sheet of
+// `slip` mm (the flags reach 9,999 fields, the first for layer 0).
+std::string sheetHead(int layers, double slip)
+{
+    std::string s = palletHead() + "<boxperheight>" + std::to_string(layers)
+        + "</boxperheight><slipthickness>" + n(slip) + "</slipthickness><pallet_dividers>0";
+    for (int layer = 1; layer <= std::min(layers, 9998); ++layer)
+        s += " 1";
+    return s + "</pallet_dividers>";
+}
+
+// `count` distinct colours, each in an element of its own: the last one stands.
+std::string colourElements(int count)
+{
+    std::string s;
+    char hex[8];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(hex, sizeof hex, "%06X", unsigned(i * 2654435761u) & 0xFFFFFFu);
+        s += std::string("<colour>#") + hex + "</colour>";
+    }
+    return s;
+}
+
+// A slotted case of 1200 x 800 x 1, the pallet's footprint.
+std::string flatCase(const std::string &more = "")
+{
+    return "<box><extlength>1200</extlength><extwidth>800</extwidth><extheight>1</extheight>" + more
+        + "</box>";
+}
+
+// An empty see-through case of 1200 x 800 x `height`: its faces alone, translucent.
+std::string emptySeeThrough(double height, const std::string &more = "")
+{
+    return caseElement(2, 1200, 800, height, "", {}, more);
+}
+
+// Placements of box `id` a hundredth of a millimetre apart along x.
+std::string nearlyOneSpot(int count, int id)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes id=\"" + std::to_string(id) + "\" x=\"" + n(i * 0.01) + "\"/>";
+    return s;
+}
+
+// Box 0 placed once in each of `layers` layers at the origin.
+std::string layerPlacements(int layers)
+{
+    std::string s;
+    for (int layer = 1; layer <= layers; ++layer)
+        s += "<slimBoxes l=\"" + std::to_string(layer) + "\"/>";
+    return s;
+}
+
+// A flat case in each of `layers` sheet layers, then `cases` empty see-through cases `height` tall
+// drawn over them; the flat case holds `colours` colour elements.
+std::string sheetsAndCovers(int layers, int cases, double height, int colours = 0)
+{
+    return sheetHead(layers, 0.001) + flatCase(colourElements(colours)) + emptySeeThrough(height)
+        + layerPlacements(layers) + nearlyOneSpot(cases, 1) + "</pallet>";
+}
+
+// Cases of 40 x 30 x 20 standing side by side over the pallet, each in a layer of its own under a
+// slip sheet.
+std::string casesInSheetLayers(int count)
+{
+    std::string s = sheetHead(count, 0.001)
+        + "<box><extlength>40</extlength><extwidth>30</extwidth><extheight>20</extheight></box>";
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + n(i % 30 * 40) + "\" y=\"" + n(i / 30 % 26 * 30) + "\" l=\""
+            + std::to_string(i + 1) + "\"/>";
+    return s + "</pallet>";
+}
+
+// A tray of the pallet's footprint holding 9 cylinders of 266 mm lying along its length, placed
+// `placed` times a hundredth of a millimetre apart.
+std::string lyingCylinders(int placed)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 9; ++i)
+        e.push_back("0 0 " + n(i % 3 * 266) + " " + n(i / 3 * 266) + " 5");
+    return palletHead()
+        + caseElement(1, 1200, 800, 800,
+                      "<package type=\"1\"><diameter>266</diameter><height>1200</height></package>",
+                      e)
+        + nearlyOneSpot(placed, 0) + "</pallet>";
+}
+
+// Solid blocks of 1200 x 800 x 1000 a hundredth of a millimetre apart.
+std::string palletBlocks(int count)
+{
+    return palletHead()
+        + "<box><box_type>3</box_type><extlength>1200</extlength><extwidth>800</extwidth>"
+          "<extheight>1000</extheight></box>"
+        + nearlyOneSpot(count, 0) + "</pallet>";
+}
+
+// --- planners' reports ---
+
+// Trays of 24 round bottles (66 mm across, 240 mm tall), placed `count` times on a load area of
+// `length` x `width`, layer over layer.
+std::string bottleTrays(int count, double length, double width)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 24; ++i)
+        e.push_back("0 " + n(i % 6 * 66) + " " + n(i / 6 * 66) + " 0 3");
+    const int perRow = int(length / 400), perLayer = perRow * int(width / 270);
+    return palletHead("<palletlength>" + n(length) + "</palletlength><palletwidth>" + n(width)
+                      + "</palletwidth><palletheight>144</palletheight>")
+        + caseElement(1, 400, 270, 250,
+                      "<package type=\"2\"><diameter>66</diameter><height>240</height></package>",
+                      e)
+        + placements(count, 0, 400, 270, 250, perRow, perLayer) + "</pallet>";
+}
+
 struct Class
 {
     const char *name;
@@ -403,6 +521,31 @@ const Class classes[] = {
     {"10,000 boxes, two colours", [] { return twoColours(10000); }},
     {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
     {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
+    // Slip sheets and the boxes they lift, see-through faces, colour elements, curved figures.
+    {"9,999 flat cases in sheet layers, 1,756 see-through",
+     [] { return sheetsAndCovers(9999, 1756, 500); }},
+    {"the same with 28,674 colour elements",
+     [] { return sheetsAndCovers(9999, 1756, 500, 28674); }},
+    {"2,046 see-through cases, 36,214 colour elements",
+     [] {
+         return palletHead() + emptySeeThrough(1000, colourElements(36214)) + nearlyOneSpot(2046, 0)
+             + "</pallet>";
+     }},
+    {"1,471 see-through cases, 9,999 sheet layers",
+     [] { return sheetsAndCovers(9999, 1471, 500); }},
+    {"2,046 see-through cases 0.01 mm apart",
+     [] { return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(2046, 0) + "</pallet>"; }},
+    {"one flat case in 9,999 sheet layers",
+     [] { return sheetHead(9999, 0.001) + flatCase() + layerPlacements(9999) + "</pallet>"; }},
+    {"9,999 small cases, each in a sheet layer", [] { return casesInSheetLayers(9999); }},
+    {"case of 9 lying cylinders x 530", [] { return lyingCylinders(530); }},
+    {"40,000 colour elements in one box",
+     [] { return palletHead() + flatCase(colourElements(40000)) + "</pallet>"; }},
+    // Planners' reports: each must be drawn.
+    {"2,000 trays of 24 round bottles, stacked", [] { return bottleTrays(2000, 1200, 800); }},
+    {"2,000 trays of 24 round bottles, 13.6 m floor",
+     [] { return bottleTrays(2000, 13600, 2400); }},
+    {"5,000 pallet-sized blocks at nearly one spot", [] { return palletBlocks(5000); }},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)
@@ -582,6 +725,18 @@ const Family families[] = {
     {"placed tray of 20 round bottles", 300, 900,
      [](int k) { return twentyPackages(1, 2, k, true); }},
     {"overlapping placed cases", 3000, 9000, overlappingCases},
+    {"slip sheet layer of a flat case", 3000, 9000,
+     [](int k) { return sheetHead(k, 0.001) + flatCase() + layerPlacements(k) + "</pallet>"; }},
+    {"small case in a sheet layer", 3000, 9000, casesInSheetLayers},
+    {"empty see-through case 0.01 mm apart", 500, 1500,
+     [](int k) {
+         return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(k, 0) + "</pallet>";
+     }},
+    {"pallet-sized block 0.01 mm apart", 2000, 6000, palletBlocks},
+    {"colour element", 10000, 30000,
+     [](int k) { return palletHead() + flatCase(colourElements(k)) + "</pallet>"; }},
+    {"placed case of 9 lying cylinders", 150, 450, lyingCylinders},
+    {"placed tray of 24 round bottles", 500, 1500, [](int k) { return bottleTrays(k, 1200, 800); }},
 };
 
 // --- the largest reports the estimate admits ---
