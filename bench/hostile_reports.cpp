@@ -11,6 +11,7 @@
 //   hostile_reports --write DIR     writes the report files into DIR (to look at, or to fuzz with)
 //   hostile_reports --calibrate     what one more of each thing the estimate counts costs, measured
 //                                   and estimated (the estimate's weights come from here)
+//   hostile_reports --calibrate TEXT   only the families whose name holds TEXT
 
 #include "bench_support.h"
 #include "drawing/drafting.h"
@@ -693,6 +694,17 @@ std::string overlappingCases(int count)
     return s + "</pallet>";
 }
 
+// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
+std::string microCases(int count)
+{
+    return smallCases(count,
+                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                      "<palletheight>0.001</palletheight>",
+                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
+                      "</extheight>",
+                      1e-5);
+}
+
 struct Family
 {
     const char *name;
@@ -703,6 +715,8 @@ struct Family
 const Family families[] = {
     {"slotted case element", 3000, 9000, [](int k) { return slottedCases(k, false); }},
     {"label letter of one slotted case", 100000, 300000, [](int k) { return labelReport(k); }},
+    {"slotted case element with a 62-letter code", 2000, 6000,
+     [](int k) { return manyCodes(k, 62); }},
     {"see-through element of 20 packs", 500, 1500,
      [](int k) { return twentyPackages(2, 0, k, false); }},
     {"tray element of 20 round bottles", 100, 300,
@@ -725,10 +739,11 @@ const Family families[] = {
     {"placed tray of 20 round bottles", 300, 900,
      [](int k) { return twentyPackages(1, 2, k, true); }},
     {"overlapping placed cases", 3000, 9000, overlappingCases},
-    {"slip sheet layer of a flat case", 3000, 9000,
+    {"micrometre case drawn with a millimetre pen", 50, 150, microCases},
+    {"slip sheet layer of a flat case", 1000, 3000,
      [](int k) { return sheetHead(k, 0.001) + flatCase() + layerPlacements(k) + "</pallet>"; }},
-    {"small case in a sheet layer", 3000, 9000, casesInSheetLayers},
-    {"empty see-through case 0.01 mm apart", 500, 1500,
+    {"small case in a sheet layer", 1000, 3000, casesInSheetLayers},
+    {"empty see-through case 0.01 mm apart", 300, 900,
      [](int k) {
          return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(k, 0) + "</pallet>";
      }},
@@ -736,21 +751,10 @@ const Family families[] = {
     {"colour element", 10000, 30000,
      [](int k) { return palletHead() + flatCase(colourElements(k)) + "</pallet>"; }},
     {"placed case of 9 lying cylinders", 150, 450, lyingCylinders},
-    {"placed tray of 24 round bottles", 500, 1500, [](int k) { return bottleTrays(k, 1200, 800); }},
+    {"placed tray of 24 round bottles", 300, 900, [](int k) { return bottleTrays(k, 1200, 800); }},
 };
 
 // --- the largest reports the estimate admits ---
-
-// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
-std::string microCases(int count)
-{
-    return smallCases(count,
-                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
-                      "<palletheight>0.001</palletheight>",
-                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
-                      "</extheight>",
-                      1e-5);
-}
 
 struct Edge
 {
@@ -827,37 +831,68 @@ Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
 {
     const auto path = dir / ("calibrate_" + std::to_string(size) + ".xml");
     std::ofstream(path, std::ios::binary) << f.make(size);
-    const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
-    Run r;
-    char outcome[16] = {};
-    size_t messages = 0;
-    r.ok = std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
-                       &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
-            == 9
-        && std::string(outcome) == "picture";
+    // Times of one report vary from run to run on a shared machine: the median of three runs.
+    std::vector<Run> runs;
+    for (int k = 0; k < 3; ++k) {
+        const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
+        Run r;
+        char outcome[16] = {};
+        size_t messages = 0;
+        r.ok =
+            std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
+                        &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
+                == 9
+            && std::string(outcome) == "picture";
+        if (!r.ok)
+            break;
+        runs.push_back(r);
+    }
     std::filesystem::remove(path);
-    return r;
+    if (runs.size() < 3)
+        return Run {};
+    auto median = [&runs](double Run::*field) {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(r.*field);
+        std::sort(v.begin(), v.end());
+        return v[1];
+    };
+    Run m = runs[0];
+    m.first = median(&Run::first);
+    m.repaint = median(&Run::repaint);
+    m.kib = median(&Run::kib);
+    return m;
 }
 
-// Each family at two sizes: what one more of its unit costs, measured and estimated. The
-// estimate should stay a little above the measure in each column.
-void calibrate(const std::filesystem::path &dir)
+// Each family at two sizes: what one more of its unit costs, measured and estimated, and the
+// estimate over the measure. The estimate should stay a little above the measure in each column.
+void calibrate(const std::filesystem::path &dir, const std::string &only)
 {
-    std::printf("%-42s %24s %24s %24s\n", "one more", "read + paint (us)", "memory (KiB)",
+    std::printf("%-42s %30s %30s %30s\n", "one more", "read + paint (us)", "memory (KiB)",
                 "repaint (us)");
-    std::printf("%-42s %24s %24s %24s\n", "", "measured  estimated", "measured  estimated",
-                "measured  estimated");
+    std::printf("%-42s %30s %30s %30s\n", "", "measured  estimated  ratio",
+                "measured  estimated  ratio", "measured  estimated  ratio");
     for (const Family &f : families) {
+        if (!only.empty() && std::string(f.name).find(only) == std::string::npos)
+            continue;
         const Run a = runFamily(dir, f, f.small), b = runFamily(dir, f, f.large);
         if (!a.ok || !b.ok) {
             std::printf("%-42s refused or no result\n", f.name);
             continue;
         }
         const double d = f.large - f.small;
-        std::printf("%-42s %11.3f %12.3f %11.2f %12.2f %11.3f %12.3f\n", f.name,
-                    (b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6,
-                    (b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d,
-                    (b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::printf("%-42s", f.name);
+        auto column = [](double measured, double estimated) {
+            std::printf(" %10.2f %10.2f", measured, estimated);
+            if (measured > 0)
+                std::printf(" %6.2f", estimated / measured);
+            else
+                std::printf(" %6s", "-");
+        };
+        column((b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6);
+        column((b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d);
+        column((b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::printf("\n");
         std::fflush(stdout);
     }
 }
@@ -895,9 +930,10 @@ int main(int argc, char **argv)
     const auto dir =
         std::filesystem::temp_directory_path() / ("hostile_reports_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string only = argc == 3 && mode == "--only" ? argv[2] : "";
+    const std::string only =
+        argc == 3 && (mode == "--only" || mode == "--calibrate") ? argv[2] : "";
     if (mode == "--calibrate") {
-        calibrate(dir);
+        calibrate(dir, only);
     } else if (mode == "--edges") {
         edgeTable(dir, only);
     } else {
