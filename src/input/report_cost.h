@@ -26,11 +26,15 @@ struct BoxWork
     double y = 0;
     double z = 0;
     int32_t orientation = 0;
+    // Its layer, for the slip sheets.
+    int32_t layer = 1;
     // The characters of its bracket and parenthesis labels.
     size_t labelLetters = 0;
     size_t slimPacks = 0;
     // The bytes of text a placed copy carries (its texts and slim pack entries).
     size_t copiedBytes = 0;
+    // The child elements of its box element, each read in turn.
+    size_t children = 0;
     // Packages held without drawings (a plain-text report draws none).
     size_t undrawnPackages = 0;
 
@@ -41,11 +45,14 @@ struct BoxWork
 
     // Filled by addPackage.
     size_t packages = 0;
-    // The most shapes one drawn package of the box takes, and the largest area one covers;
-    // whether any is round (their figures are curved, dearer to hold and to paint).
+    // The most shapes one drawn package of the box takes, and the largest area one covers and
+    // outline one draws; whether any is round (their figures are curved, dearer to hold and to
+    // paint).
     size_t shapesPerPackage = 0;
     bool roundPackages = false;
     double packageArea = 0;
+    double packageOutline = 0;
+    double designBytes = 0;
     double drawingSeconds = 0;
 };
 
@@ -58,9 +65,13 @@ public:
 
     // A box of the report; the number to place it by.
     size_t addBox(const BoxWork &box);
-    // A placement of box `box` (as addBox numbered it): with placements, the boxes are the
-    // templates the placed copies are made of, and only the copies are drawn.
-    void addPlacement(size_t box, double x, double y, double z, int32_t orientation);
+    // A placement of box `box` (as addBox numbered it) in layer `layer`: with placements, the
+    // boxes are the templates the placed copies are made of, and only the copies are drawn.
+    void addPlacement(size_t box, double x, double y, double z, int32_t orientation,
+                      int32_t layer = 0);
+    // The slip sheets: one of `thickness` on top of each layer whose flag is set and which holds
+    // a box; it lifts every box drawn after it.
+    void setSlipSheets(double thickness, std::vector<bool> flags);
     size_t placements() const { return placements_.size(); }
 
     // The estimates.
@@ -76,6 +87,7 @@ private:
         size_t box;
         double x, y, z;
         int32_t orientation;
+        int32_t layer;
     };
     struct Totals
     {
@@ -87,6 +99,8 @@ private:
 
     int32_t unit_;
     double palletLength_, palletWidth_, palletHeight_;
+    double slipThickness_ = 0;
+    std::vector<bool> sheetFlags_;
     std::vector<BoxWork> boxes_;
     std::vector<Placement> placements_;
 };

@@ -79,6 +79,7 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
     const double factor = lengthFactor(toInt32(Val(box.GetAttribute("unit"))), unit);
     std::string code;
     for (const XmlNode &child : box.children()) {
+        ++work.children;
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("package") || is("vekpackage")) {
@@ -105,6 +106,8 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
             work.z = factor * Val(text);
         } else if (is("orientation0") || is("orientation")) {
             work.orientation = toInt32(Val(text));
+        } else if (is("layer")) {
+            work.layer = toInt32(Val(text));
         } else if (is("box_code")) {
             code = toUnicode(text);
             work.copiedBytes += code.size();
@@ -115,6 +118,8 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
     }
     work.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
         + Characters(BoxGeometry::parenthesisLabel(code)).size();
+    if (work.layer == 0)
+        work.layer = 1;
     return work;
 }
 
@@ -364,10 +369,12 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     {
         int32_t id;
         double x, y, z;
-        int32_t o;
+        int32_t o, l;
     };
     std::vector<Placement> placed;
     double palletSizes[3] = {0, 0, 0};
+    double slipThickness = 0;
+    std::vector<bool> dividers {false};
     for (const XmlNode &child : node.children()) {
         const std::string name = child.Name();
         if (textEquals(name, "box")) {
@@ -379,22 +386,27 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
                 throw InvalidReport("too many placed boxes");
             placed.push_back({whole(child.GetAttribute("id")), lf * Val(child.GetAttribute("x")),
                               lf * Val(child.GetAttribute("y")), lf * Val(child.GetAttribute("z")),
-                              whole(child.GetAttribute("o"))});
+                              whole(child.GetAttribute("o")), whole(child.GetAttribute("l"))});
         } else if (textEquals(name, "palletlength")) {
             palletSizes[0] = lf * Val(getValue(child.ToString()));
         } else if (textEquals(name, "palletwidth")) {
             palletSizes[1] = lf * Val(getValue(child.ToString()));
         } else if (textEquals(name, "palletheight")) {
             palletSizes[2] = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "slipthickness")) {
+            slipThickness = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "pallet_dividers")) {
+            readDividers(dividers, getValue(child.ToString()));
         }
     }
     ReportWork work(unit, palletSizes[0], palletSizes[1], palletSizes[2]);
+    work.setSlipSheets(slipThickness, std::move(dividers));
     for (const BoxWork &box : boxes)
         work.addBox(box);
     for (const Placement &p : placed) {
         if (p.id < 0 || size_t(p.id) >= boxes.size())
             throw InvalidReport("no such box");
-        work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o);
+        work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o, p.l);
     }
     return work;
 }

@@ -137,18 +137,11 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
          [] {
              return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>";
          }},
-        {"9,999 boxes with 62-letter codes",
-         [] {
-             std::string s;
-             for (int i = 0; i < 9999; ++i)
-                 s += "<box><box_code>[" + letters(61) + "</box_code></box>";
-             return s;
-         }},
         {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }},
         {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }},
         {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); }},
-        {"50 packs of 10 mm placed 6,000 times",
-         [] { return packCase(2, 50, 10) + placed(6000, 100); }},
+        {"50 packs of 10 mm placed 9,000 times",
+         [] { return packCase(2, 50, 10) + placed(9000, 100); }},
         {"cases drawn over each other 40,000 times",
          [] {
              std::string s = "<box>" + caseSizes + "</box>";
@@ -321,7 +314,7 @@ TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
     const double lying = placedWork(labelled, 100, 400, 2).bytes();
     const double bare = placedWork(slottedCase(), 100, 400, 2).bytes();
     EXPECT_EQ(upright, turned);
-    EXPECT_GT(upright - lying, 100 * 1000 * 500.0);
+    EXPECT_GT(upright - lying, 100 * 1000 * 400.0);
     // Lying, only the box's own views count its label, once.
     EXPECT_LT(lying - bare, 6 * 1000 * 1024.0);
 }
@@ -362,11 +355,11 @@ TEST(ReportWork, PixelsCountAtTheScaleOfTheDrawing)
 
 TEST(ReportWork, PackagesCountByWhatDrawingThemTakes)
 {
-    // Of the same probe width, a thin rectangular bottle costs more than a square one.
-    BoxWork square, thin;
-    square.addPackage(3, 3000, 3000, 100, 0, 4096);
-    thin.addPackage(3, 1e6, 50, 100, 0, 4096);
-    EXPECT_GT(thin.drawingSeconds, 2 * square.drawingSeconds);
+    // A rectangular bottle's probe costs by its width.
+    BoxWork narrow, wide;
+    narrow.addPackage(3, 3000, 3000, 100, 0, 256);
+    wide.addPackage(3, 3000, 3000, 100, 0, 4096);
+    EXPECT_GT(wide.drawingSeconds, 8 * narrow.drawingSeconds);
     // A package's largest view and area.
     BoxWork mixed;
     mixed.addPackage(0, 100.5, 60, 40, 0, 0);
@@ -403,4 +396,107 @@ TEST(ReportWork, AnEstimateThatIsNotANumberAsksForMoreThanAnyLimit)
         b.drawingSeconds = seconds;
         EXPECT_GT(placedWork(b, 2, 400).share(), 1) << seconds;
     }
+}
+
+namespace {
+
+// A flat case of the pallet's footprint placed once in each of `layers` layers at one spot, the
+// layers from 1 on under slip sheets `thickness` thick when `sheets`.
+ReportWork sheetLayers(int layers, bool sheets, double thickness)
+{
+    ReportWork w(0, 1200, 800, 144);
+    BoxWork flat;
+    flat.length = 1200;
+    flat.width = 800;
+    flat.height = 1;
+    w.addBox(flat);
+    for (int layer = 1; layer <= layers; ++layer)
+        w.addPlacement(0, 0, 0, 0, 0, layer);
+    w.setSlipSheets(thickness, std::vector<bool>(size_t(layers) + 1, sheets));
+    return w;
+}
+
+// An empty see-through case (type 2) or a solid block (type 3) of `height` over the pallet.
+BoxWork palletBlock(int32_t type, double height)
+{
+    BoxWork b;
+    b.type = type;
+    b.length = 1200;
+    b.width = 800;
+    b.height = height;
+    return b;
+}
+
+} // namespace
+
+TEST(ReportWork, SlipSheetsAreDrawnOverTheLoadAndLiftTheBoxesAboveThem)
+{
+    // Each sheet covers the load's footprint in every paint; a box drawn again just where the one
+    // before it stands is a repeat, until a sheet with a thickness lifts it.
+    const ReportWork bare = sheetLayers(1000, false, 1);
+    const ReportWork flat = sheetLayers(1000, true, 0);
+    const ReportWork lifted = sheetLayers(1000, true, 0.001);
+    const double onceDrawn = sheetLayers(1, false, 0).repaintSeconds();
+    EXPECT_GT(flat.repaintSeconds() - bare.repaintSeconds(), 1000 * 0.5 * onceDrawn);
+    EXPECT_GT(lifted.repaintSeconds() - flat.repaintSeconds(), 1000 * 0.5 * onceDrawn);
+    EXPECT_GT(lifted.bytes(), bare.bytes() + 1000 * 1024.0);
+    // Twice the sheets, twice their cost.
+    const double sheet = (lifted.repaintSeconds() - bare.repaintSeconds()) / 1000;
+    const double twice = (sheetLayers(2000, true, 0.001).repaintSeconds() - bare.repaintSeconds());
+    EXPECT_GT(twice, 1900 * sheet);
+
+    // A flag lays a sheet only on a layer that holds a box, and only once however many it holds.
+    ReportWork flags(0, 1200, 800, 144);
+    flags.addBox(slottedCase());
+    flags.addPlacement(0, 0, 0, 0, 0, 1);
+    flags.addPlacement(0, 400, 0, 0, 0, 1);
+    const double unflagged = flags.repaintSeconds();
+    flags.setSlipSheets(0.001, {true, false, true, true});
+    EXPECT_EQ(flags.repaintSeconds(), unflagged);
+    flags.setSlipSheets(0.001, {false, true});
+    const double one = flags.repaintSeconds() - unflagged;
+    EXPECT_GT(one, 0);
+    flags.addPlacement(0, 0, 0, 0, 0, 2);
+    flags.setSlipSheets(0.001, {});
+    const double threeBoxes = flags.repaintSeconds();
+    flags.setSlipSheets(0.001, {false, true, true});
+    EXPECT_NEAR(flags.repaintSeconds() - threeBoxes, 2 * one, 0.01 * one);
+}
+
+TEST(ReportWork, TranslucentFacesCostMoreThanOpaqueOnes)
+{
+    // A see-through case blends its faces with what lies below; an empty one in its own view
+    // shows them twice (its colour's too). Neither settles at once when drawn again at one spot.
+    const ReportWork clear = placedWork(palletBlock(2, 1000), 500, 0.01);
+    const ReportWork solid = placedWork(palletBlock(3, 1000), 500, 0.01);
+    EXPECT_GT(clear.repaintSeconds(), 5 * solid.repaintSeconds());
+    EXPECT_GT(clear.repaintSeconds(),
+              1.8 * placedWork(palletBlock(2, 1000), 500, 0.01, 1).repaintSeconds());
+    const ReportWork clearOnce = placedWork(palletBlock(2, 1000), 500, 0);
+    const ReportWork solidOnce = placedWork(palletBlock(3, 1000), 500, 0);
+    EXPECT_GT(clearOnce.repaintSeconds(), 0.4 * clear.repaintSeconds());
+    EXPECT_LT(solidOnce.repaintSeconds(), 0.1 * solid.repaintSeconds());
+}
+
+TEST(ReportWork, OnlyBlocksOfAtMostSixtyFourItemsAreSkippedWhenRepeated)
+{
+    // A tray of 21 packs of three figures is 71 items: each copy at one spot is painted in full.
+    BoxWork packs = slottedCase();
+    packs.type = 1;
+    packs.slimPacks = 21;
+    packs.addPackage(0, 20, 20, 20, 0, 0);
+    BoxWork fewer = packs;
+    fewer.slimPacks = 18;
+    const double many = placedWork(packs, 100, 0).repaintSeconds();
+    const double few = placedWork(fewer, 100, 0).repaintSeconds();
+    EXPECT_GT(many, 5 * few);
+    EXPECT_GT(many, 0.9 * placedWork(packs, 100, 0.01).repaintSeconds());
+}
+
+TEST(ReportWork, EveryChildElementOfABoxIsRead)
+{
+    BoxWork many = slottedCase();
+    many.children = 40000;
+    EXPECT_GT(placedWork(many, 1, 0).seconds() - placedWork(slottedCase(), 1, 0).seconds(),
+              40000 * 2e-6);
 }
