@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace Globals {
 
@@ -508,6 +510,85 @@ double ReportWork::share() const
         std::max({t.seconds / secondsAllowed, t.bytes / bytesAllowed, t.repaint / repaintAllowed});
     // A sum that is not finite asks for more than any machine has.
     return std::isnan(s) ? std::numeric_limits<double>::infinity() : s;
+}
+
+std::string ReportWork::limitPassed() const
+{
+    const Totals t = totals();
+    // Not a number asks for more than any limit allows.
+    auto of = [](double share) {
+        return std::isnan(share) ? std::numeric_limits<double>::infinity() : share;
+    };
+    const double seconds = of(t.seconds / secondsAllowed), bytes = of(t.bytes / bytesAllowed),
+                 repaint = of(t.repaint / repaintAllowed);
+    if (bytes >= seconds && bytes >= repaint)
+        return Globals::limitPassed(Limit::Memory, bytes);
+    if (seconds >= repaint)
+        return Globals::limitPassed(Limit::Seconds, seconds);
+    return Globals::limitPassed(Limit::Repaint, repaint);
+}
+
+namespace {
+
+// A whole number with its thousands grouped: 12,000.
+std::string grouped(double whole)
+{
+    const std::string digits = std::to_string(static_cast<long long>(whole));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// A count as the user reads it; a count beyond any file's is only said to be large.
+std::string count(double n)
+{
+    return n < 1e12 ? grouped(std::floor(n)) : "more than " + grouped(1e12);
+}
+
+// An estimate above a limit, rounded up to two digits, so that it reads above the limit too:
+// about 11 seconds where 10 are allowed, 1.1 GiB where 1 GiB is.
+std::string about(double value)
+{
+    if (!(value < 1e6))
+        return "more than " + grouped(1e6);
+    double step = 0.1;
+    while (value >= 100 * step)
+        step *= 10;
+    const double up = std::ceil(value / step - 1e-9) * step;
+    if (step >= 1)
+        return "about " + grouped(up);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", up);
+    return std::string("about ") + text;
+}
+
+} // namespace
+
+std::string limitPassed(Limit limit, double countOrShare)
+{
+    const double n = countOrShare;
+    switch (limit) {
+    case Limit::Boxes:
+        return "It holds " + count(n) + " boxes where the viewer reads " + grouped(maxReportBoxes)
+            + ".";
+    case Limit::Placements:
+        return "It places boxes " + count(n) + " times where the viewer places them "
+            + grouped(maxPlacedBoxes) + " times.";
+    case Limit::Seconds:
+        return "Reading and drawing it would take " + about(10 * n)
+            + " seconds where the viewer allows 10.";
+    case Limit::Memory:
+        return "Drawing it would take " + about(n)
+            + " GiB of memory where the viewer allows 1 GiB.";
+    case Limit::Repaint:
+        return "Drawing it again would take " + about(2 * n)
+            + " seconds where the viewer allows 2.";
+    }
+    return std::string();
 }
 
 } // namespace Globals

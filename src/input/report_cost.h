@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class XmlNode;
@@ -80,6 +81,8 @@ public:
     double repaintSeconds() const;
     // The largest of the three as a share of what the limit allows; a report above 1 is refused.
     double share() const;
+    // Which limit the largest share passes, in a user's words: the second line of the refusal.
+    std::string limitPassed() const;
 
 private:
     struct Placement
@@ -106,8 +109,16 @@ private:
 };
 
 // The work of an XML report's "pallet" element, read from its text. A report of more than 10,000
-// box elements or 100,000 placements, or one that places a box it does not have, is an
-// InvalidReport at once.
+// box elements or 100,000 placements is ReportTooLarge at once; one that places a box it does not
+// have is an InvalidReport.
 ReportWork countXmlReport(const XmlNode &pallet, int32_t unit);
+
+// The limits a report can pass, and the second line of its refusal, in a user's words, for a
+// report `count` or `share` times over: that it holds more boxes than the viewer reads (box
+// elements or plain-text box blocks), places boxes more often than it places them, or that its
+// read and first paint, its memory or a repaint would pass what the viewer allows (share: the
+// estimate over what the limit allows).
+enum class Limit { Boxes, Placements, Seconds, Memory, Repaint };
+std::string limitPassed(Limit limit, double countOrShare);
 
 } // namespace Globals

@@ -22,9 +22,6 @@ namespace Globals {
 
 namespace {
 
-// Stored reports place up to this many boxes; more are refused before any is copied.
-constexpr size_t maxPlacedBoxes = 100000;
-
 // The width of the probe picture that drawing this package element will take: none unless it is
 // a rectangular bottle. Read as the package reader reads it, a repeated size counting with its
 // last value.
@@ -176,7 +173,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     // What the report asks for is counted before any box is built or copied.
     const ReportWork work = countXmlReport(node, unit);
     if (work.share() > 1)
-        throw InvalidReport("more than the viewer can draw in time and memory");
+        throw ReportTooLarge(work.limitPassed());
     const bool placements = work.placements() > 0;
 
     for (const XmlNode &child : children) {
@@ -362,6 +359,21 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
 ReportWork countXmlReport(const XmlNode &node, int32_t unit)
 {
+    const std::vector<XmlNode> children = node.children();
+    // The counts first: a report beyond them is refused before anything else of it is read.
+    size_t boxElements = 0, placements = 0;
+    for (const XmlNode &child : children) {
+        const std::string name = child.Name();
+        if (textEquals(name, "box"))
+            ++boxElements;
+        else if (textEquals(name, "slimBoxes"))
+            ++placements;
+    }
+    if (boxElements > maxReportBoxes)
+        throw ReportTooLarge(limitPassed(Limit::Boxes, double(boxElements)));
+    if (placements > maxPlacedBoxes)
+        throw ReportTooLarge(limitPassed(Limit::Placements, double(placements)));
+
     const double lf = lengthFactor(toInt32(Val(node.GetAttribute("unit"))), unit);
     auto whole = [](const std::string &text) { return toInt32(Val(text)); };
     std::vector<BoxWork> boxes;
@@ -375,15 +387,13 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     double palletSizes[3] = {0, 0, 0};
     double slipThickness = 0;
     std::vector<bool> dividers {false};
-    for (const XmlNode &child : node.children()) {
+    boxes.reserve(boxElements);
+    placed.reserve(placements);
+    for (const XmlNode &child : children) {
         const std::string name = child.Name();
         if (textEquals(name, "box")) {
-            if (boxes.size() == maxReportBoxes)
-                throw InvalidReport("too many box elements");
             boxes.push_back(countBox(child, unit));
         } else if (textEquals(name, "slimBoxes")) {
-            if (placed.size() == maxPlacedBoxes)
-                throw InvalidReport("too many placed boxes");
             placed.push_back({whole(child.GetAttribute("id")), lf * Val(child.GetAttribute("x")),
                               lf * Val(child.GetAttribute("y")), lf * Val(child.GetAttribute("z")),
                               whole(child.GetAttribute("o")), whole(child.GetAttribute("l"))});
@@ -415,6 +425,9 @@ Ref<Pallet> NodeToPallet(const XmlNode &node, int32_t unit)
 {
     try {
         return readPalletElement(node, unit);
+    } catch (const ReportTooLarge &) {
+        // The user is told why.
+        throw;
     } catch (...) {
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // The estimate of what a report asks for: counted from the report's text before anything is
-// built, so a report beyond the limit is refused with the invalid-file message alone, while
-// reports of the sizes stored reports have are read.
+// built, so a report beyond the limit is refused with one message that says which limit it
+// passes, while reports of the sizes stored reports and planners have are read.
 
 #include "../test_files.h"
 #include "input/colour_table.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <regex>
 #include <string>
 
 using Globals::BoxWork;
@@ -28,6 +29,22 @@ namespace {
 
 const std::string invalidFile = "Invalid input data file. Please try another one.";
 const std::string failedDrawing = "Error in adding package drawings.";
+const std::string tooLarge = "The report is too large to draw.\n";
+
+// The second lines of the estimate's refusals, each with its figure.
+const std::regex slowRead(
+    "Reading and drawing it would take about [0-9,]+ seconds where the viewer allows 10\\.");
+const std::regex tooMuchMemory(
+    "Drawing it would take about [0-9.,]+ GiB of memory where the viewer allows 1 GiB\\.");
+const std::regex
+    slowRepaint("Drawing it again would take about [0-9.,]+ seconds where the viewer allows 2\\.");
+
+// The one message shown is the size refusal with a second line that `line` matches.
+bool refusedForSize(const std::vector<std::string> &shown, const std::regex &line)
+{
+    return shown.size() == 1 && shown[0].starts_with(tooLarge)
+        && std::regex_match(shown[0].substr(tooLarge.size()), line);
+}
 
 std::string num(double v)
 {
@@ -131,24 +148,26 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
     {
         const char *name;
         std::function<std::string()> body;
+        const std::regex &limit;
     };
     const Case cases[] = {
         {"a box code of 900,000 letters",
-         [] {
-             return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>";
-         }},
-        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }},
-        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }},
-        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); }},
+         [] { return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>"; },
+         tooMuchMemory},
+        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }, slowRead},
+        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }, slowRead},
+        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); },
+         slowRead},
         {"50 packs of 10 mm placed 9,000 times",
-         [] { return packCase(2, 50, 10) + placed(9000, 100); }},
+         [] { return packCase(2, 50, 10) + placed(9000, 100); }, slowRead},
         {"cases drawn over each other 40,000 times",
          [] {
              std::string s = "<box>" + caseSizes + "</box>";
              for (int i = 0; i < 40000; ++i)
                  s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
              return s;
-         }},
+         },
+         slowRepaint},
         {"1,000 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
          [] {
              std::string s = "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
@@ -158,33 +177,38 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
                       "<extheight>0.001</extheight><x>"
                      + num(i * 1e-4) + "</x></box>";
              return s;
-         }},
+         },
+         slowRepaint},
         {"packs of 100 m in a case placed 200 times",
-         [] { return packCase(2, 53, 1e5) + placed(200); }},
+         [] { return packCase(2, 53, 1e5) + placed(200); }, slowRepaint},
         {"a case of 40,000 entries placed 2,000 times",
          [] {
              std::string s = "<box><box_count>1</box_count>" + caseSizes;
              for (int i = 0; i < 40000; ++i)
                  s += "<slimpack/>";
              return s + "</box>" + placed(2000);
-         }},
+         },
+         tooMuchMemory},
         {"a description of 100,000 letters placed 20,000 times",
          [] {
              return "<box>" + caseSizes + "<box_description>" + std::string(100000, 'd')
                  + "</box_description></box>" + placed(20000);
-         }},
+         },
+         tooMuchMemory},
         {"a label of 1,000 letters placed 2,000 times",
          [] {
              return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
                  + placed(2000, 0);
-         }},
+         },
+         slowRead},
     };
     for (const Case &c : cases) {
         // After the box the placements copy, which is box element 0.
         const std::string text = head() + c.body() + failingTray + "</pallet>";
         EXPECT_GT(share(text), 1) << c.name;
         EXPECT_TRUE(read(text, shown).isNil()) << c.name;
-        EXPECT_EQ(shown, std::vector<std::string> {invalidFile}) << c.name;
+        EXPECT_TRUE(refusedForSize(shown, c.limit))
+            << c.name << ": " << testing::PrintToString(shown);
     }
 }
 
@@ -236,15 +260,22 @@ TEST_F(ReportCost, ABoxIsPlacedAtMostAHundredThousandTimesAndAReportHoldsTenThou
     for (int i = 0; i < 100001; ++i)
         many += "<slimBoxes/>";
     EXPECT_TRUE(read(many + "</pallet>", shown).isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_EQ(shown,
+              std::vector<std::string> {tooLarge
+                                        + "It places boxes 100,001 times where the viewer "
+                                          "places them 100,000 times."});
     many.erase(many.rfind("<slimBoxes/>"));
     EXPECT_FALSE(read(many + "</pallet>", shown).isNil());
 
-    std::string boxes = head() + failingTray;
-    for (int i = 0; i < 10000; ++i)
+    // Every box element is counted, not only those up to the bound; an invalid box element
+    // among them is never read.
+    std::string boxes = head() + failingTray + "<box unit=\"7\"/>";
+    for (int i = 0; i < 11999; ++i)
         boxes += "<box/>";
     EXPECT_TRUE(read(boxes + "</pallet>", shown).isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_EQ(shown,
+              std::vector<std::string> {tooLarge
+                                        + "It holds 12,001 boxes where the viewer reads 10,000."});
 }
 
 TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
@@ -261,22 +292,79 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
     };
     std::vector<std::string> shown;
     EXPECT_TRUE(read(plain("[" + letters(900000)), shown, "report_cost.txt").isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_TRUE(refusedForSize(shown, tooMuchMemory)) << testing::PrintToString(shown);
 
-    // 10,001 boxes are refused however small, also when the file holds every block it counts.
-    std::string text = "VEK3 Report File\n";
-    for (int line = 1; line <= 38; ++line)
-        text += line == 6 ? "boxperpallet = 10001\n" : "value = 0\n";
-    for (int box = 0; box < 10001; ++box)
-        for (int line = 0; line < 38; ++line)
-            text += "value = 0\n";
-    EXPECT_TRUE(read(text + "\ncomment\n", shown, "report_cost.txt").isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    // More than 10,000 boxes are refused however small, once the file holds more box blocks
+    // than that; the count the report gives is the one named. A file that ends before is cut
+    // short, so invalid.
+    auto boxBlocks = [](const char *count, int blocks) {
+        std::string text = "VEK3 Report File\n";
+        for (int line = 1; line <= 38; ++line)
+            text += line == 6 ? std::string("boxperpallet = ") + count + "\n" : "value = 0\n";
+        for (int box = 0; box < blocks; ++box)
+            for (int line = 0; line < 38; ++line)
+                text += "value = 0\n";
+        return text + "\ncomment\n";
+    };
+    struct Case
+    {
+        const char *count;
+        int blocks;
+        std::string message;
+    };
+    for (const Case &c :
+         {Case {"10001", 10001, tooLarge + "It holds 10,001 boxes where the viewer reads 10,000."},
+          Case {"12000", 10001, tooLarge + "It holds 12,000 boxes where the viewer reads 10,000."},
+          Case {"12000", 10000, invalidFile}, Case {"12000", 3, invalidFile}}) {
+        EXPECT_TRUE(read(boxBlocks(c.count, c.blocks), shown, "report_cost.txt").isNil());
+        EXPECT_EQ(shown, std::vector<std::string> {c.message}) << c.count << ", " << c.blocks;
+    }
     Ref<Pallet> p = read(plain("[" + letters(50000)), shown, "report_cost.txt");
     ASSERT_FALSE(p.isNil());
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(p->caixa.size(), 2u);
     EXPECT_EQ(p->caixa[0]->code.size(), 50001u);
+}
+
+TEST(ReportLimits, TheSecondLineNamesTheLimitInAUsersWords)
+{
+    // An estimate's figure is rounded up to two digits, so that it always reads above the limit
+    // it passes.
+    using Globals::Limit;
+    struct Case
+    {
+        Limit limit;
+        double countOrShare;
+        const char *line;
+    };
+    const Case cases[] = {
+        {Limit::Boxes, 12000, "It holds 12,000 boxes where the viewer reads 10,000."},
+        {Limit::Boxes, 1e15,
+         "It holds more than 1,000,000,000,000 boxes where the viewer reads "
+         "10,000."},
+        {Limit::Placements, 150000,
+         "It places boxes 150,000 times where the viewer places them 100,000 times."},
+        {Limit::Memory, 1.6,
+         "Drawing it would take about 1.6 GiB of memory where the viewer "
+         "allows 1 GiB."},
+        {Limit::Memory, 1.0001,
+         "Drawing it would take about 1.1 GiB of memory where the viewer "
+         "allows 1 GiB."},
+        {Limit::Memory, std::numeric_limits<double>::infinity(),
+         "Drawing it would take more than 1,000,000 GiB of memory where the viewer allows 1 GiB."},
+        {Limit::Seconds, 1.0001,
+         "Reading and drawing it would take about 11 seconds where the viewer allows 10."},
+        {Limit::Seconds, 1.63,
+         "Reading and drawing it would take about 17 seconds where the viewer allows 10."},
+        {Limit::Seconds, 123.4,
+         "Reading and drawing it would take about 1,300 seconds where the viewer allows 10."},
+        {Limit::Repaint, 1.02,
+         "Drawing it again would take about 2.1 seconds where the viewer allows 2."},
+        {Limit::Repaint, 5.3,
+         "Drawing it again would take about 11 seconds where the viewer allows 2."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Globals::limitPassed(c.limit, c.countOrShare), c.line) << c.countOrShare;
 }
 
 // --- the estimate itself ---
