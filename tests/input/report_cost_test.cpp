@@ -122,13 +122,14 @@ protected:
         return p;
     }
 
-    // The share of the limit the XML report asks for.
-    static double share(const std::string &text)
+    // What the XML report asks for.
+    static ReportWork work(const std::string &text)
     {
         XmlDocument document;
         document.LoadXml(text);
-        return Globals::countXmlReport(document.FirstChild(), 0).share();
+        return Globals::countXmlReport(document.FirstChild(), 0);
     }
+    static double share(const std::string &text) { return work(text).share(); }
 
     RecordingHost host;
     ScopedHost scope {&host};
@@ -365,6 +366,49 @@ TEST(ReportLimits, TheSecondLineNamesTheLimitInAUsersWords)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Globals::limitPassed(c.limit, c.countOrShare), c.line) << c.countOrShare;
+}
+
+TEST_F(ReportCost, SheetsLayersAndEveryChildOfABoxAreReadFromTheReport)
+{
+    // Cases side by side, each in a layer of its own, given by placements or by box elements.
+    auto layers = [](bool placed, const std::string &pallet) {
+        std::string s = head() + pallet;
+        if (placed)
+            s += "<box>" + caseSizes + "</box>";
+        for (int i = 1; i <= 100; ++i) {
+            const std::string x = num(i % 3 * 400);
+            s += placed ? "<slimBoxes x=\"" + x + "\" l=\"" + std::to_string(i) + "\"/>"
+                        : "<box>" + caseSizes + "<x>" + x + "</x><layer>" + std::to_string(i)
+                    + "</layer></box>";
+        }
+        return s + "</pallet>";
+    };
+    std::string flags = "<pallet_dividers>0";
+    for (int i = 1; i <= 100; ++i)
+        flags += " 1";
+    flags += "</pallet_dividers>";
+    const std::string thick = "<slipthickness>1</slipthickness>";
+    for (bool placed : {true, false}) {
+        const double bare = work(layers(placed, thick)).repaintSeconds();
+        const double sheets = work(layers(placed, thick + flags)).repaintSeconds();
+        // A hundred sheets, each over the load's footprint of 1,200 x 300: more than the
+        // hundred cases under them.
+        EXPECT_GT(sheets, 2 * bare) << placed;
+        // The last flag list counts: one for layer 0 alone lays no sheet here.
+        EXPECT_EQ(
+            work(layers(placed, thick + flags + "<pallet_dividers>1</pallet_dividers>"))
+                .repaintSeconds(),
+            work(layers(placed, thick + "<pallet_dividers>1 0</pallet_dividers>")).repaintSeconds())
+            << placed;
+    }
+
+    // Each child element of a box is read in turn, whatever it is.
+    std::string colours = "<box>" + caseSizes;
+    for (int i = 0; i < 20000; ++i)
+        colours += "<colour>#102030</colour>";
+    EXPECT_GT(work(head() + colours + "</box></pallet>").seconds()
+                  - work(head() + "<box>" + caseSizes + "</box></pallet>").seconds(),
+              20000 * 2e-6);
 }
 
 // --- the estimate itself ---
