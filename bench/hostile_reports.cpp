@@ -740,7 +740,7 @@ const Family families[] = {
      [](int k) { return twentyPackages(1, 2, k, true); }},
     {"overlapping placed cases", 3000, 9000, overlappingCases},
     {"micrometre case drawn with a millimetre pen", 50, 150, microCases},
-    {"slip sheet layer of a flat case", 1000, 3000,
+    {"slip sheet layer of a flat case", 500, 1500,
      [](int k) { return sheetHead(k, 0.001) + flatCase() + layerPlacements(k) + "</pallet>"; }},
     {"small case in a sheet layer", 1000, 3000, casesInSheetLayers},
     {"empty see-through case 0.01 mm apart", 300, 900,

@@ -29,7 +29,7 @@ constexpr double c = Drafting::isoCos;
 // repaint) less a margin for what the estimate leaves out: times of one report vary by half from
 // run to run on a busy machine, around the median the weights stand on; the pallet and its
 // accessories; the slack of each weight. Memory varies least from run to run.
-constexpr double secondsAllowed = 8;
+constexpr double secondsAllowed = 8.5;
 constexpr double bytesAllowed = 980 * MiB;
 constexpr double repaintAllowed = 1.7;
 
@@ -42,7 +42,7 @@ constexpr double baseSeconds = 0.06;
 // A box built from its element or block: the record, its tape designs, face textures and the
 // groups of a slotted case (17 KiB, 60 us); each child element read (5 us, and the 0.25 KiB its
 // node and text hold in the document); each figure its six views hold (0.26 KiB straight,
-// 0.22 KiB curved, 1.5 us) and each label character (0.36 KiB, 2 us).
+// 0.22 KiB curved, 1.5 us) and each label character (0.36 KiB, 3 us).
 constexpr double boxBytes = 17 * KiB;
 constexpr double boxSeconds = 60e-6;
 constexpr double childBytes = 0.25 * KiB;
@@ -51,7 +51,7 @@ constexpr double builtStraightBytes = 0.26 * KiB;
 constexpr double builtCurvedBytes = 0.22 * KiB;
 constexpr double builtFigureSeconds = 1.5e-6;
 constexpr double builtLetterBytes = 0.36 * KiB;
-constexpr double builtLetterSeconds = 2e-6;
+constexpr double builtLetterSeconds = 3e-6;
 // Each slim pack entry of a tray or see-through case in each of its six views: a copy of its
 // package placed and merged, 7.5 us beside its figures; while a view is turned, every package of
 // it is a copy with all its designs (8 KiB an entry, for one box at a time).
@@ -69,8 +69,8 @@ constexpr double undrawnPackageBytes = 0.6 * KiB;
 constexpr double probeSeconds = 50e-6;
 constexpr double probePixelSeconds = 3.7e-6;
 // The packages of a tray or see-through case are put in painting order in each of its five
-// turned views by testing every pair of them: 70 ns a pair.
-constexpr double pairSeconds = 70e-9;
+// turned views by testing every pair of them: 110 ns a pair.
+constexpr double pairSeconds = 110e-9;
 // The turned views a box element keeps for its placed copies: for each entry in each turned
 // view the package design merged there (a copy of its figures).
 constexpr double keptMergeBytes = 2.6 * KiB;
@@ -87,29 +87,29 @@ constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
 // to repaint, beside its pixels (below): a figure of the box itself 0.56 KiB, 5 and 0.85 us; a
 // figure of a package in it 0.55 KiB, 8 and 0.5 us (a copy of the package's design merged into the
-// box's view first); a figure of a round package (curved, up to seventeen segments) 0.8 KiB, 8 and
-// 1 us; a label character 0.4 KiB, 4 and 0.6 us.
+// box's view first); a figure of a round package (curved, up to seventeen segments) 0.8 KiB, 9 and
+// 1 us; a label character 0.4 KiB, 5 and 0.6 us.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
 constexpr DrawnCost boxFigure = {0.56 * KiB, 5e-6, 0.85e-6};
 constexpr DrawnCost packageFigure = {0.55 * KiB, 8e-6, 0.5e-6};
-constexpr DrawnCost curvedFigure = {0.8 * KiB, 8e-6, 1e-6};
-constexpr DrawnCost letter = {0.4 * KiB, 4e-6, 0.6e-6};
+constexpr DrawnCost curvedFigure = {0.8 * KiB, 9e-6, 1e-6};
+constexpr DrawnCost letter = {0.4 * KiB, 5e-6, 0.6e-6};
 // The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
-// along its outline, 50 ns each, and fills those within, 0.8 ns each; the pen's stroke along
-// each side covers 1.6 ns a pixel, most where a pen of about a millimetre at a large scale covers
+// along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along
+// each side covers 2.6 ns a pixel, most where a pen of about a millimetre at a large scale covers
 // the canvas. A translucent figure (the faces of a see-through case) blends every pixel with what
-// lies below: three times as dear. A curved figure's outline is walked in many short pieces. A
+// lies below: 3.1 times as dear. A curved figure's outline is walked in many short pieces. A
 // figure reaches at most the canvas: its fill the canvas, its outline four sides of it (the paint
 // cuts what lies far off).
-constexpr double outlinePixelSeconds = 50e-9;
+constexpr double outlinePixelSeconds = 70e-9;
 constexpr double thinOutlineFactor = 2;
-constexpr double fillPixelSeconds = 0.8e-9;
-constexpr double strokePixelSeconds = 1.6e-9;
-constexpr double translucentFactor = 3;
-constexpr double curvedFactor = 1.4;
+constexpr double fillPixelSeconds = 1e-9;
+constexpr double strokePixelSeconds = 2.6e-9;
+constexpr double translucentFactor = 3.1;
+constexpr double curvedFactor = 1.7;
 constexpr double canvasPixels = 600.0 * 400.0;
 constexpr double outlineReach = 4 * (600.0 + 400.0);
 // A box drawn again just where the one before it stands is copied into the drawing (half the time
@@ -122,9 +122,8 @@ constexpr size_t longestRepeatedBlock = 64;
 constexpr int32_t opaqueRepeatsPainted = 3;
 constexpr int32_t translucentRepeatsPainted = 256;
 constexpr double comparedPixelSeconds = 20e-9;
-// A slip sheet: three faces over the load's footprint, and the design that holds them.
+// A slip sheet: three faces over the load's footprint.
 constexpr double sheetFigures = 3;
-constexpr double sheetBytes = 1 * KiB;
 
 // The figures and label characters of box view k of a box, as the view builders draw them: a
 // slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (faces, and those of
@@ -143,17 +142,25 @@ double contentEntries(const BoxWork &b)
     return b.type == 1 || b.type == 2 ? double(std::max(b.slimPacks, b.packages)) : 0;
 }
 
+// A tray or see-through case without packages: the faces of its colour, translucent, stand in
+// its own view (view 0, where its views are built).
+bool emptyCase(const BoxWork &b)
+{
+    return b.slimPacks == 0 && b.packages == 0;
+}
+
 Shapes viewShapes(const BoxWork &b, int32_t k)
 {
     const double letters = k == 0 || k == 1 ? double(b.labelLetters) : 0;
+    const bool empty = emptyCase(b);
     const double contents = contentEntries(b) * double(b.shapesPerPackage);
     switch (b.type) {
     case 0:
         return {4, letters};
     case 1:
-        return {8 + contents, 0};
+        return {8 + contents + (empty && k == 0 ? 3 : 0), 0};
     case 2:
-        return {8 + contents, 2 * letters};
+        return {empty ? (k == 0 ? 6.0 : 3.0) : 8 + contents, 2 * letters};
     case 3:
         return {3, letters};
     case 4:
@@ -413,7 +420,7 @@ ReportWork::Totals ReportWork::totals() const
     const double sheetSeconds = drawn.empty()
         ? 0
         : blockPixelSeconds(hi[0] - lo[0], hi[1] - lo[1], slipThickness_, scale, pen);
-    t.bytes += sheets * (sheetBytes + sheetFigures * boxFigure.bytes);
+    t.bytes += sheets * sheetFigures * boxFigure.bytes;
     t.seconds += sheets * (sheetFigures * boxFigure.seconds + sheetSeconds);
     t.repaint += sheets * (sheetFigures * boxFigure.repaint + sheetSeconds);
 
@@ -439,7 +446,7 @@ ReportWork::Totals ReportWork::totals() const
         // The faces: a tray's floor and walls behind its packages and walls before them; a
         // see-through case's translucent faces, twice over in its own view when it is empty (its
         // colour's too); an empty tray has those of its colour in its own view.
-        const bool empty = b.slimPacks == 0;
+        const bool empty = emptyCase(b);
         const double faces = blockPixelSeconds(s.x, s.y, s.z, scale, pen);
         double pixels = 0;
         switch (b.type) {

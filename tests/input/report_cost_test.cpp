@@ -104,6 +104,24 @@ std::string bottles(int count, const char *unit, double length, double width)
     return s + "</box>";
 }
 
+// Trays of 24 round bottles placed `count` times on a load area of `length` x `width`, side by
+// side and layer over layer.
+std::string bottleTrays(int count, double length, double width)
+{
+    std::string s = "<palletlength>" + num(length) + "</palletlength><palletwidth>" + num(width)
+        + "</palletwidth><box version=\"4.2\"><box_type>1</box_type><extlength>400</extlength>"
+          "<extwidth>270</extwidth><extheight>250</extheight><count>24</count>"
+          "<package type=\"2\"><diameter>66</diameter><height>240</height></package>";
+    for (int i = 0; i < 24; ++i)
+        s += "<slimpack>0 " + num(i % 6 * 66) + " " + num(i / 6 * 66) + " 0 3</slimpack>";
+    s += "</box>";
+    const int perRow = int(length / 400), perLayer = perRow * int(width / 270);
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + num(i % perLayer % perRow * 400) + "\" y=\""
+            + num(i % perLayer / perRow * 270) + "\" z=\"" + num(i / perLayer * 250) + "\"/>";
+    return s;
+}
+
 class ReportCost : public testing::Test
 {
 protected:
@@ -154,7 +172,7 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
     const Case cases[] = {
         {"a box code of 900,000 letters",
          [] { return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>"; },
-         tooMuchMemory},
+         slowRead},
         {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }, slowRead},
         {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }, slowRead},
         {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); },
@@ -196,10 +214,10 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
                  + "</box_description></box>" + placed(20000);
          },
          tooMuchMemory},
-        {"a label of 1,000 letters placed 2,000 times",
+        {"a label of 1,000 letters placed 3,000 times",
          [] {
              return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
-                 + placed(2000, 0);
+                 + placed(3000, 0);
          },
          slowRead},
     };
@@ -241,6 +259,37 @@ TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
          }},
         {"300 bottles 1,000 m by 50 mm", [] { return bottles(300, "0", 1e6, 50); }},
         {"2,000 bottles of 300 by 150 mm", [] { return bottles(2000, "0", 300, 150); }},
+        // Planners' reports.
+        {"2,000 trays of 24 round bottles, stacked", [] { return bottleTrays(2000, 1200, 800); }},
+        {"2,000 trays of 24 round bottles on a 13.6 m trailer floor",
+         [] { return bottleTrays(2000, 13600, 2400); }},
+        {"5,000 pallet-sized blocks at nearly one spot",
+         [] {
+             std::string s = "<box><box_type>3</box_type><extlength>1200</extlength>"
+                             "<extwidth>800</extwidth><extheight>1000</extheight></box>";
+             for (int i = 0; i < 5000; ++i)
+                 s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
+             return s;
+         }},
+        {"ten layers of six cases, each under a slip sheet",
+         [] {
+             std::string s = "<slipthickness>2</slipthickness><pallet_dividers>0 1 1 1 1 1 1 1 "
+                             "1 1 1</pallet_dividers><box>"
+                 + caseSizes + "</box>";
+             for (int i = 0; i < 60; ++i)
+                 s += "<slimBoxes x=\"" + num(i % 3 * 400) + "\" y=\"" + num(i / 3 % 2 * 300)
+                     + "\" z=\"" + num(i / 6 * 200) + "\" l=\"" + std::to_string(i / 6 + 1)
+                     + "\"/>";
+             return s;
+         }},
+        // The largest of them, close to the memory allowed.
+        {"9,999 boxes with 62-letter codes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 9999; ++i)
+                 s += "<box><box_code>[" + letters(61) + "</box_code></box>";
+             return s;
+         }},
     };
     for (const Case &c : cases)
         EXPECT_LE(share(head() + c.body() + "</pallet>"), 1) << c.name;
@@ -293,7 +342,7 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
     };
     std::vector<std::string> shown;
     EXPECT_TRUE(read(plain("[" + letters(900000)), shown, "report_cost.txt").isNil());
-    EXPECT_TRUE(refusedForSize(shown, tooMuchMemory)) << testing::PrintToString(shown);
+    EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
 
     // More than 10,000 boxes are refused however small, once the file holds more box blocks
     // than that; the count the report gives is the one named. A file that ends before is cut
