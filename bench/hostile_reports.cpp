@@ -523,7 +523,7 @@ const Class classes[] = {
     {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
     {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
     // Slip sheets and the boxes they lift, see-through faces, colour elements, curved figures.
-    {"9,999 flat cases in sheet layers, 1,756 see-through",
+    {"9,999 sheet layers, 1,756 see-through cases",
      [] { return sheetsAndCovers(9999, 1756, 500); }},
     {"the same with 28,674 colour elements",
      [] { return sheetsAndCovers(9999, 1756, 500, 28674); }},

@@ -126,9 +126,11 @@ constexpr double comparedPixelSeconds = 20e-9;
 constexpr double sheetFigures = 3;
 
 // The figures and label characters of box view k of a box, as the view builders draw them: a
-// slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (faces, and those of
-// its own view), a solid block 3, a lined case 5; the labels in views 0 and 1 (twice in view 0 of
-// a see-through case); the packages of a tray or see-through case in every view.
+// slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (its faces and more),
+// a solid block 3, a lined case 5; an empty tray or see-through case the faces of its colour in
+// its own view too (an empty see-through case has only faces: 3, and 6 in its own view); the
+// labels in views 0 and 1 (twice in view 0 of a see-through case); the packages of a tray or
+// see-through case in every view.
 struct Shapes
 {
     double figures = 0;
