@@ -85,17 +85,17 @@ constexpr double sharedPackageBytes = 16;
 constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
-// to repaint, beside its pixels (below): a figure of the box itself 0.56 KiB, 5 and 0.85 us; a
+// to repaint, beside its pixels (below): a figure of the box itself 0.58 KiB, 5 and 0.85 us; a
 // figure of a package in it 0.55 KiB, 8 and 0.5 us (a copy of the package's design merged into the
 // box's view first); a figure of a round package (curved, up to seventeen segments) 0.8 KiB, 9 and
-// 1 us; a label character 0.4 KiB, 5 and 0.6 us.
+// 1.1 us; a label character 0.4 KiB, 5 and 0.6 us.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
-constexpr DrawnCost boxFigure = {0.56 * KiB, 5e-6, 0.85e-6};
+constexpr DrawnCost boxFigure = {0.58 * KiB, 5e-6, 0.85e-6};
 constexpr DrawnCost packageFigure = {0.55 * KiB, 8e-6, 0.5e-6};
-constexpr DrawnCost curvedFigure = {0.8 * KiB, 9e-6, 1e-6};
+constexpr DrawnCost curvedFigure = {0.8 * KiB, 9e-6, 1.1e-6};
 constexpr DrawnCost letter = {0.4 * KiB, 5e-6, 0.6e-6};
 // The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
 // along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along
