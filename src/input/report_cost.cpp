@@ -17,18 +17,20 @@ namespace {
 
 // The weights below were measured on a release build, one core: hostile_reports --calibrate
 // (bench/) prints, for reports that grow in one thing at a time, what one more of it costs, as
-// measured (the median of three runs, on a machine busy with other work) and as estimated. Each
-// weight is set a little above the dearest measure it covers: the estimate is never below what a
-// report takes, and not much above, so that a report that fits is not refused.
+// measured (the median of three runs) and as estimated. Runs of one report vary up to threefold
+// with the machine's other work; each weight is set at or a little above what a busy machine
+// measures, so that the estimate is seldom below what a report takes and not much above it, and a
+// report that fits is not refused. Memory varies least: each family's memory is estimated at 1 to
+// 1.15 times its measure.
 
 constexpr double KiB = 1024;
 constexpr double MiB = 1024 * KiB;
 constexpr double c = Drafting::isoCos;
 
 // What the limit allows: the promise (10 s for the read and the first paint, 1 GiB, 2 s for a
-// repaint) less a margin for what the estimate leaves out: times of one report vary by half from
-// run to run on a busy machine, around the median the weights stand on; the pallet and its
-// accessories; the slack of each weight. Memory varies least from run to run.
+// repaint) less a margin for what the estimate leaves out: on the busiest runs seen, placed
+// copies took up to a third more than their weights; the pallet and its accessories; the slack
+// of each weight.
 constexpr double secondsAllowed = 8.5;
 constexpr double bytesAllowed = 980 * MiB;
 constexpr double repaintAllowed = 1.7;
