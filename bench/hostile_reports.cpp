@@ -11,6 +11,7 @@
 //   hostile_reports --write DIR     writes the report files into DIR (to look at, or to fuzz with)
 //   hostile_reports --calibrate     what one more of each thing the estimate counts costs, measured
 //                                   and estimated (the estimate's weights come from here)
+//   hostile_reports --calibrate TEXT   only the families whose name holds TEXT
 
 #include "bench_support.h"
 #include "drawing/drafting.h"
@@ -26,6 +27,7 @@
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -42,9 +44,9 @@ using namespace bench;
 
 // --- report pieces ---
 
-std::string palletHead(const char *sizes = "<palletlength>1200</palletlength>"
-                                           "<palletwidth>800</palletwidth>"
-                                           "<palletheight>144</palletheight>")
+std::string palletHead(const std::string &sizes = "<palletlength>1200</palletlength>"
+                                                  "<palletwidth>800</palletwidth>"
+                                                  "<palletheight>144</palletheight>")
 {
     return std::string("<pallet unit=\"0\">") + sizes;
 }
@@ -332,6 +334,123 @@ std::string onePlacedOften(int placed, const std::string &code = std::string())
     return s + "</pallet>";
 }
 
+// --- slip sheets, see-through faces, colour elements, curved figures ---
+
+// A pallet of 1200 x 800 with `layers` layers, each of layers 1 to 9,998 under a slip sheet of
+// `slip` mm (the flags reach 9,999 fields, the first for layer 0).
+std::string sheetHead(int layers, double slip)
+{
+    std::string s = palletHead() + "<boxperheight>" + std::to_string(layers)
+        + "</boxperheight><slipthickness>" + n(slip) + "</slipthickness><pallet_dividers>0";
+    for (int layer = 1; layer <= std::min(layers, 9998); ++layer)
+        s += " 1";
+    return s + "</pallet_dividers>";
+}
+
+// `count` distinct colours, each in an element of its own: the last one stands.
+std::string colourElements(int count)
+{
+    std::string s;
+    char hex[8];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(hex, sizeof hex, "%06X", unsigned(i * 2654435761u) & 0xFFFFFFu);
+        s += std::string("<colour>#") + hex + "</colour>";
+    }
+    return s;
+}
+
+// A slotted case of 1200 x 800 x 1, the pallet's footprint.
+std::string flatCase(const std::string &more = "")
+{
+    return "<box><extlength>1200</extlength><extwidth>800</extwidth><extheight>1</extheight>" + more
+        + "</box>";
+}
+
+// An empty see-through case of 1200 x 800 x `height`: its faces alone, translucent.
+std::string emptySeeThrough(double height, const std::string &more = "")
+{
+    return caseElement(2, 1200, 800, height, "", {}, more);
+}
+
+// Placements of box `id` a hundredth of a millimetre apart along x.
+std::string nearlyOneSpot(int count, int id)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes id=\"" + std::to_string(id) + "\" x=\"" + n(i * 0.01) + "\"/>";
+    return s;
+}
+
+// Box 0 placed once in each of `layers` layers at the origin.
+std::string layerPlacements(int layers)
+{
+    std::string s;
+    for (int layer = 1; layer <= layers; ++layer)
+        s += "<slimBoxes l=\"" + std::to_string(layer) + "\"/>";
+    return s;
+}
+
+// A flat case in each of `layers` sheet layers, then `cases` empty see-through cases `height` tall
+// drawn over them; the flat case holds `colours` colour elements.
+std::string sheetsAndCovers(int layers, int cases, double height, int colours = 0)
+{
+    return sheetHead(layers, 0.001) + flatCase(colourElements(colours)) + emptySeeThrough(height)
+        + layerPlacements(layers) + nearlyOneSpot(cases, 1) + "</pallet>";
+}
+
+// Cases of 40 x 30 x 20 standing side by side over the pallet, each in a layer of its own under a
+// slip sheet.
+std::string casesInSheetLayers(int count)
+{
+    std::string s = sheetHead(count, 0.001)
+        + "<box><extlength>40</extlength><extwidth>30</extwidth><extheight>20</extheight></box>";
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + n(i % 30 * 40) + "\" y=\"" + n(i / 30 % 26 * 30) + "\" l=\""
+            + std::to_string(i + 1) + "\"/>";
+    return s + "</pallet>";
+}
+
+// A tray of the pallet's footprint holding 9 cylinders of 266 mm lying along its length, placed
+// `placed` times a hundredth of a millimetre apart.
+std::string lyingCylinders(int placed)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 9; ++i)
+        e.push_back("0 0 " + n(i % 3 * 266) + " " + n(i / 3 * 266) + " 5");
+    return palletHead()
+        + caseElement(1, 1200, 800, 800,
+                      "<package type=\"1\"><diameter>266</diameter><height>1200</height></package>",
+                      e)
+        + nearlyOneSpot(placed, 0) + "</pallet>";
+}
+
+// Solid blocks of 1200 x 800 x 1000 a hundredth of a millimetre apart.
+std::string palletBlocks(int count)
+{
+    return palletHead()
+        + "<box><box_type>3</box_type><extlength>1200</extlength><extwidth>800</extwidth>"
+          "<extheight>1000</extheight></box>"
+        + nearlyOneSpot(count, 0) + "</pallet>";
+}
+
+// --- planners' reports ---
+
+// Trays of 24 round bottles (66 mm across, 240 mm tall), placed `count` times on a load area of
+// `length` x `width`, layer over layer.
+std::string bottleTrays(int count, double length, double width)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < 24; ++i)
+        e.push_back("0 " + n(i % 6 * 66) + " " + n(i / 6 * 66) + " 0 3");
+    const int perRow = int(length / 400), perLayer = perRow * int(width / 270);
+    return palletHead("<palletlength>" + n(length) + "</palletlength><palletwidth>" + n(width)
+                      + "</palletwidth><palletheight>144</palletheight>")
+        + caseElement(1, 400, 270, 250,
+                      "<package type=\"2\"><diameter>66</diameter><height>240</height></package>",
+                      e)
+        + placements(count, 0, 400, 270, 250, perRow, perLayer) + "</pallet>";
+}
+
 struct Class
 {
     const char *name;
@@ -403,6 +522,31 @@ const Class classes[] = {
     {"10,000 boxes, two colours", [] { return twoColours(10000); }},
     {"one box placed 80,000 times", [] { return onePlacedOften(80000); }},
     {"one labelled box placed 70,000 times", [] { return onePlacedOften(70000, "[ABCD](EF)"); }},
+    // Slip sheets and the boxes they lift, see-through faces, colour elements, curved figures.
+    {"9,999 sheet layers, 1,756 see-through cases",
+     [] { return sheetsAndCovers(9999, 1756, 500); }},
+    {"the same with 28,674 colour elements",
+     [] { return sheetsAndCovers(9999, 1756, 500, 28674); }},
+    {"2,046 see-through cases, 36,214 colour elements",
+     [] {
+         return palletHead() + emptySeeThrough(1000, colourElements(36214)) + nearlyOneSpot(2046, 0)
+             + "</pallet>";
+     }},
+    {"1,471 see-through cases, 9,999 sheet layers",
+     [] { return sheetsAndCovers(9999, 1471, 500); }},
+    {"2,046 see-through cases 0.01 mm apart",
+     [] { return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(2046, 0) + "</pallet>"; }},
+    {"one flat case in 9,999 sheet layers",
+     [] { return sheetHead(9999, 0.001) + flatCase() + layerPlacements(9999) + "</pallet>"; }},
+    {"9,999 small cases, each in a sheet layer", [] { return casesInSheetLayers(9999); }},
+    {"case of 9 lying cylinders x 530", [] { return lyingCylinders(530); }},
+    {"40,000 colour elements in one box",
+     [] { return palletHead() + flatCase(colourElements(40000)) + "</pallet>"; }},
+    // Planners' reports: each must be drawn.
+    {"2,000 trays of 24 round bottles, stacked", [] { return bottleTrays(2000, 1200, 800); }},
+    {"2,000 trays of 24 round bottles, 13.6 m floor",
+     [] { return bottleTrays(2000, 13600, 2400); }},
+    {"5,000 pallet-sized blocks at nearly one spot", [] { return palletBlocks(5000); }},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)
@@ -550,6 +694,17 @@ std::string overlappingCases(int count)
     return s + "</pallet>";
 }
 
+// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
+std::string microCases(int count)
+{
+    return smallCases(count,
+                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
+                      "<palletheight>0.001</palletheight>",
+                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
+                      "</extheight>",
+                      1e-5);
+}
+
 struct Family
 {
     const char *name;
@@ -560,6 +715,8 @@ struct Family
 const Family families[] = {
     {"slotted case element", 3000, 9000, [](int k) { return slottedCases(k, false); }},
     {"label letter of one slotted case", 100000, 300000, [](int k) { return labelReport(k); }},
+    {"slotted case element with a 62-letter code", 2000, 6000,
+     [](int k) { return manyCodes(k, 62); }},
     {"see-through element of 20 packs", 500, 1500,
      [](int k) { return twentyPackages(2, 0, k, false); }},
     {"tray element of 20 round bottles", 100, 300,
@@ -582,20 +739,22 @@ const Family families[] = {
     {"placed tray of 20 round bottles", 300, 900,
      [](int k) { return twentyPackages(1, 2, k, true); }},
     {"overlapping placed cases", 3000, 9000, overlappingCases},
+    {"micrometre case drawn with a millimetre pen", 50, 150, microCases},
+    {"slip sheet layer of a flat case", 500, 1500,
+     [](int k) { return sheetHead(k, 0.001) + flatCase() + layerPlacements(k) + "</pallet>"; }},
+    {"small case in a sheet layer", 1000, 3000, casesInSheetLayers},
+    {"empty see-through case 0.01 mm apart", 300, 900,
+     [](int k) {
+         return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(k, 0) + "</pallet>";
+     }},
+    {"pallet-sized block 0.01 mm apart", 2000, 6000, palletBlocks},
+    {"colour element", 10000, 30000,
+     [](int k) { return palletHead() + flatCase(colourElements(k)) + "</pallet>"; }},
+    {"placed case of 9 lying cylinders", 150, 450, lyingCylinders},
+    {"placed tray of 24 round bottles", 300, 900, [](int k) { return bottleTrays(k, 1200, 800); }},
 };
 
 // --- the largest reports the estimate admits ---
-
-// Micrometre slotted cases on a pallet of ten: every outline's millimetre pen covers the canvas.
-std::string microCases(int count)
-{
-    return smallCases(count,
-                      "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
-                      "<palletheight>0.001</palletheight>",
-                      "<extlength>0.001</extlength><extwidth>0.001</extwidth><extheight>0.001"
-                      "</extheight>",
-                      1e-5);
-}
 
 struct Edge
 {
@@ -672,37 +831,68 @@ Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
 {
     const auto path = dir / ("calibrate_" + std::to_string(size) + ".xml");
     std::ofstream(path, std::ios::binary) << f.make(size);
-    const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
-    Run r;
-    char outcome[16] = {};
-    size_t messages = 0;
-    r.ok = std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
-                       &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
-            == 9
-        && std::string(outcome) == "picture";
+    // Times of one report vary from run to run on a shared machine: the median of three runs.
+    std::vector<Run> runs;
+    for (int k = 0; k < 3; ++k) {
+        const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
+        Run r;
+        char outcome[16] = {};
+        size_t messages = 0;
+        r.ok =
+            std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
+                        &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
+                == 9
+            && std::string(outcome) == "picture";
+        if (!r.ok)
+            break;
+        runs.push_back(r);
+    }
     std::filesystem::remove(path);
-    return r;
+    if (runs.size() < 3)
+        return Run {};
+    auto median = [&runs](double Run::*field) {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(r.*field);
+        std::sort(v.begin(), v.end());
+        return v[1];
+    };
+    Run m = runs[0];
+    m.first = median(&Run::first);
+    m.repaint = median(&Run::repaint);
+    m.kib = median(&Run::kib);
+    return m;
 }
 
-// Each family at two sizes: what one more of its unit costs, measured and estimated. The
-// estimate should stay a little above the measure in each column.
-void calibrate(const std::filesystem::path &dir)
+// Each family at two sizes: what one more of its unit costs, measured and estimated, and the
+// estimate over the measure. The estimate should stay a little above the measure in each column.
+void calibrate(const std::filesystem::path &dir, const std::string &only)
 {
-    std::printf("%-42s %24s %24s %24s\n", "one more", "read + paint (us)", "memory (KiB)",
+    std::printf("%-42s %30s %30s %30s\n", "one more", "read + paint (us)", "memory (KiB)",
                 "repaint (us)");
-    std::printf("%-42s %24s %24s %24s\n", "", "measured  estimated", "measured  estimated",
-                "measured  estimated");
+    std::printf("%-42s %30s %30s %30s\n", "", "measured  estimated  ratio",
+                "measured  estimated  ratio", "measured  estimated  ratio");
     for (const Family &f : families) {
+        if (!only.empty() && std::string(f.name).find(only) == std::string::npos)
+            continue;
         const Run a = runFamily(dir, f, f.small), b = runFamily(dir, f, f.large);
         if (!a.ok || !b.ok) {
             std::printf("%-42s refused or no result\n", f.name);
             continue;
         }
         const double d = f.large - f.small;
-        std::printf("%-42s %11.3f %12.3f %11.2f %12.2f %11.3f %12.3f\n", f.name,
-                    (b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6,
-                    (b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d,
-                    (b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::printf("%-42s", f.name);
+        auto column = [](double measured, double estimated) {
+            std::printf(" %10.2f %10.2f", measured, estimated);
+            if (measured > 0)
+                std::printf(" %6.2f", estimated / measured);
+            else
+                std::printf(" %6s", "-");
+        };
+        column((b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6);
+        column((b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d);
+        column((b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::printf("\n");
         std::fflush(stdout);
     }
 }
@@ -740,9 +930,10 @@ int main(int argc, char **argv)
     const auto dir =
         std::filesystem::temp_directory_path() / ("hostile_reports_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string only = argc == 3 && mode == "--only" ? argv[2] : "";
+    const std::string only =
+        argc == 3 && (mode == "--only" || mode == "--calibrate") ? argv[2] : "";
     if (mode == "--calibrate") {
-        calibrate(dir);
+        calibrate(dir, only);
     } else if (mode == "--edges") {
         edgeTable(dir, only);
     } else {

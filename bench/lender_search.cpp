@@ -1,7 +1,8 @@
 // Placed boxes without views of their own borrow the views of an equal box drawn before them. A
 // report of many kinds of box placed in turns asks for one such search per placement; the kinds
 // differ in one field at a time (a measure compared within the unit accuracy, a whole number, a
-// text, a package measure), so that no field lets the search slow down.
+// text, a package measure, where a placed package stands), so that no field lets the search slow
+// down.
 //
 // Each run reads a generated report and paints it once into 600 x 400, as the window's first paint
 // does. Then the index alone: kinds added, copies of them searched.
@@ -38,6 +39,12 @@ const Field fields[] = {
      [](int k) {
          return "<box_count>1</box_count><package><length>10</length><weight>" + Str(k * 1.5)
              + "</weight></package>";
+     }},
+    {"package position, older layout",
+     [](int k) {
+         return "<box_count>1</box_count><package><length>10</length><width>10</width>"
+                "<height>10</height><x>"
+             + Str(k * 0.1) + "</x></package><slimpack>0 0 0 0 3</slimpack>";
      }},
 };
 
@@ -81,9 +88,24 @@ void BM_KindsPlaced(benchmark::State &state)
                    + std::to_string(kinds * 15 / 4));
 }
 BENCHMARK(BM_KindsPlaced)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {2000, 8000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {2000, 8000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Each of the kinds added, then copies of them searched in turns, four per kind.
+void searchInTurns(benchmark::State &state, const std::vector<Ref<Box>> &kinds)
+{
+    const size_t n = kinds.size();
+    for (auto _ : state) {
+        LenderIndex index;
+        for (size_t p = 0; p < n * 4; ++p) {
+            const Box &copy = *kinds[p % n];
+            if (!index.find(copy))
+                index.add(kinds[p % n]);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * n * 4));
+}
 
 // The index alone: kinds that differ in their weight, a fraction of the accuracy apart, added,
 // then copies of them searched in turns.
@@ -97,17 +119,41 @@ void BM_IndexSearch(benchmark::State &state)
         b->weight = k * 0.7;
         boxes.push_back(b);
     }
-    for (auto _ : state) {
-        LenderIndex index;
-        for (int p = 0; p < kinds * 4; ++p) {
-            const Box &copy = *boxes[size_t(p % kinds)];
-            if (!index.find(copy))
-                index.add(boxes[size_t(p % kinds)]);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kinds * 4);
+    searchInTurns(state, boxes);
 }
 BENCHMARK(BM_IndexSearch)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The same for kinds that compareBox finds equal and that draw differently: trays whose walls
+// differ (painting thousands of different trays would hide the search), and cases whose placed
+// package stands elsewhere.
+void BM_IndexSearchDrawnFrom(benchmark::State &state)
+{
+    const bool trays = state.range(0) == 0;
+    const int kinds = int(state.range(1));
+    std::vector<Ref<Box>> boxes;
+    for (int k = 0; k < kinds; ++k) {
+        auto b = makeRef<Box>();
+        b->extlength = 400;
+        if (trays) {
+            b->type = 1;
+            b->trayHeight = 0.2 + k * 0.0001;
+        } else {
+            b->type = 2;
+            auto p = makeRef<Package>();
+            p->length = 10;
+            p->x = k * 0.1;
+            b->PP = {p};
+            b->count = 1;
+            b->slimPacks = {"0 0 0 0 3"};
+        }
+        boxes.push_back(b);
+    }
+    searchInTurns(state, boxes);
+    state.SetLabel(trays ? "tray wall height" : "package position");
+}
+BENCHMARK(BM_IndexSearchDrawnFrom)
+    ->ArgsProduct({{0, 1}, {2000, 8000}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -265,16 +265,19 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
         return nullptr;
 
     const double boxCount = CDbl(field(palletLines[6]));
-    if (!validCount(boxCount) || boxCount > double(maxReportBoxes))
+    if (!validCount(boxCount))
         return nullptr;
 
     // Every block is taken before any box is built, so that what the report asks for is counted
-    // first.
+    // first. A report is too large once it is seen to hold more boxes than the viewer reads; one
+    // that only counts them is cut short.
     std::vector<BoxBlock> blocks;
     for (double i = 0; !(i > boxCount - 1); i += 1) {
         BoxBlock b;
         if (!take(34, b.lines) || !take(4, dropped))
             return nullptr;
+        if (blocks.size() == maxReportBoxes)
+            throw ReportTooLarge(limitPassed(Limit::Boxes, boxCount));
         const double packCount = CDbl(field(b.lines[9]));
         if (!validCount(packCount))
             return nullptr;
@@ -285,8 +288,9 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
         }
         blocks.push_back(std::move(b));
     }
-    if (plainReportWork(palletLines, blocks, unit).share() > 1)
-        return nullptr;
+    const ReportWork work = plainReportWork(palletLines, blocks, unit);
+    if (work.share() > 1)
+        throw ReportTooLarge(work.limitPassed());
 
     std::vector<Ref<Box>> boxes;
     for (const BoxBlock &b : blocks) {

@@ -28,7 +28,7 @@ Ref<Package> loadonepp(const std::vector<std::string> &lines);
 
 // The plain-text path of the report reading, over the bytes of the file. Nil when the text is not
 // a plain-text report, is in another unit than the requested one, or cannot be read; `shown` tells
-// whether a message was shown.
+// whether a message was shown. A report too large to draw throws ReportTooLarge, which says why.
 Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &path, int32_t unit,
                                 bool &shown);
 

@@ -78,6 +78,11 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
     Ref<Pallet> pallet;
     try {
         pallet = read(file, unit, shown);
+    } catch (const ReportTooLarge &tooLarge) {
+        // Valid, but more than the viewer reads or draws: the user is told which limit it passes.
+        pallet = nullptr;
+        MsgBox(tooLarge.what());
+        shown = true;
     } catch (...) {
         pallet = nullptr;
     }

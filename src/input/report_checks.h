@@ -1,7 +1,7 @@
 #pragma once
 
-// Checks that refuse a report the viewer cannot hold: unknown unit and box orientation codes and
-// numbers that are not finite.
+// Checks that refuse a report the viewer cannot hold: unknown unit and box orientation codes,
+// numbers that are not finite, and reports too large to draw.
 
 #include "records/report_limits.h"
 
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace Globals {
 
@@ -17,6 +18,17 @@ class InvalidReport : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A valid report that asks for more than the viewer reads or draws; the readers give no pallet
+// for it. Its text is what the user is told: that the report is too large, and on a second line
+// which limit it passes.
+class ReportTooLarge : public std::runtime_error
+{
+public:
+    explicit ReportTooLarge(const std::string &limitPassed)
+        : std::runtime_error("The report is too large to draw.\n" + limitPassed)
+    { }
 };
 
 // The value, or InvalidReport when it is infinite or NaN.

@@ -2,10 +2,14 @@
 
 #include "drawing/drafting.h"
 #include "records/orientation.h"
+#include "records/report_limits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace Globals {
 
@@ -13,18 +17,23 @@ namespace {
 
 // The weights below were measured on a release build, one core: hostile_reports --calibrate
 // (bench/) prints, for reports that grow in one thing at a time, what one more of it costs, as
-// measured and as estimated. Each weight is set a little above the dearest measure it covers.
+// measured (the median of three runs) and as estimated. Runs of one report vary up to threefold
+// with the machine's other work; each weight is set at or a little above what a busy machine
+// measures, so that the estimate is seldom below what a report takes and not much above it, and a
+// report that fits is not refused. Memory varies least: each family's memory is estimated at 1 to
+// 1.15 times its measure.
 
 constexpr double KiB = 1024;
 constexpr double MiB = 1024 * KiB;
 constexpr double c = Drafting::isoCos;
 
 // What the limit allows: the promise (10 s for the read and the first paint, 1 GiB, 2 s for a
-// repaint) less a margin for what the estimate leaves out (the machine's other work, the pallet
-// and its accessories, the slack of each weight). Memory varies least from run to run.
-constexpr double secondsAllowed = 7;
-constexpr double bytesAllowed = 900 * MiB;
-constexpr double repaintAllowed = 1.4;
+// repaint) less a margin for what the estimate leaves out: on the busiest runs seen, placed
+// copies took up to a third more than their weights; the pallet and its accessories; the slack
+// of each weight.
+constexpr double secondsAllowed = 8.5;
+constexpr double bytesAllowed = 980 * MiB;
+constexpr double repaintAllowed = 1.7;
 
 // The process before it reads anything (libraries, fonts: 40 MiB), and a file of 1 MB held as
 // text, as an XML document and as the text handed to the parser (a dozen bytes a byte), and
@@ -33,76 +42,97 @@ constexpr double baseBytes = 52 * MiB;
 constexpr double baseSeconds = 0.06;
 
 // A box built from its element or block: the record, its tape designs, face textures and the
-// groups of a slotted case (17 KiB, 60 us); each figure its six views hold (0.26 KiB straight,
-// 0.42 KiB curved, 1.5 us) and each label character (0.2 KiB, 0.5 us).
+// groups of a slotted case (17 KiB, 60 us); each child element read (5 us, and the 0.25 KiB its
+// node and text hold in the document); each figure its six views hold (0.26 KiB straight,
+// 0.22 KiB curved, 1.5 us) and each label character (0.36 KiB, 3 us).
 constexpr double boxBytes = 17 * KiB;
 constexpr double boxSeconds = 60e-6;
+constexpr double childBytes = 0.25 * KiB;
+constexpr double childSeconds = 5e-6;
 constexpr double builtStraightBytes = 0.26 * KiB;
-constexpr double builtCurvedBytes = 0.42 * KiB;
+constexpr double builtCurvedBytes = 0.22 * KiB;
 constexpr double builtFigureSeconds = 1.5e-6;
-constexpr double builtLetterBytes = 0.2 * KiB;
-constexpr double builtLetterSeconds = 0.5e-6;
+constexpr double builtLetterBytes = 0.36 * KiB;
+constexpr double builtLetterSeconds = 3e-6;
 // Each slim pack entry of a tray or see-through case in each of its six views: a copy of its
-// package placed and merged, 5 us beside its figures; while a view is turned, every package of
+// package placed and merged, 7.5 us beside its figures; while a view is turned, every package of
 // it is a copy with all its designs (8 KiB an entry, for one box at a time).
-constexpr double entryViewSeconds = 5e-6;
+constexpr double entryViewSeconds = 7.5e-6;
 constexpr double turnedEntryBytes = 8 * KiB;
-// A package element: its designs (six of three figures for a pack, three of up to seventeen for
-// a round bottle: 9.5 KiB at most), and the time to draw them by package type.
-constexpr double packageBytes = 9.5 * KiB;
-constexpr double packageSeconds[4] = {25e-6, 70e-6, 42e-6, 20e-6};
+// A package element by type (pack, cylinder, round bottle, rectangular bottle): its designs (six
+// of three figures for a pack, three of up to seventeen for a round bottle), and the time to
+// draw them.
+constexpr double packageBytes[4] = {9 * KiB, 9.5 * KiB, 9.5 * KiB, 7 * KiB};
+constexpr double packageSeconds[4] = {70e-6, 115e-6, 85e-6, 30e-6};
 // A package without drawings: its record.
 constexpr double undrawnPackageBytes = 0.6 * KiB;
-// The probe of a rectangular bottle: per bottle, and per pixel of probe width; a thin outline
-// (its narrow side under 16 pixels in the probe) costs Qt three times as much to draw, 10 ms a
-// bottle at the widest against 4.6 ms for a square one.
+// The probe of a rectangular bottle: per bottle, and per pixel of probe width, thin or square
+// alike: 15 ms a bottle at the widest.
 constexpr double probeSeconds = 50e-6;
-constexpr double probePixelSeconds = 1.1e-6;
-constexpr double thinProbePixelSeconds = 2.5e-6;
-constexpr double thinProbeSide = 16;
+constexpr double probePixelSeconds = 3.7e-6;
 // The packages of a tray or see-through case are put in painting order in each of its five
-// turned views by testing every pair of them: 70 ns a pair.
-constexpr double pairSeconds = 70e-9;
+// turned views by testing every pair of them: 110 ns a pair.
+constexpr double pairSeconds = 110e-9;
 // The turned views a box element keeps for its placed copies: for each entry in each turned
 // view the package design merged there (a copy of its figures).
-constexpr double keptMergeBytes = 2 * KiB;
-// The copy a placement makes before its shapes: the box record and its lists (1.5 KiB, 18 us),
+constexpr double keptMergeBytes = 2.6 * KiB;
+// The copy a placement makes before its shapes: the box record and its lists (1.5 KiB, 12 us),
 // each slim pack entry as a text of its own (96 bytes), each shared package (16 bytes), each byte
 // of its texts; comparing it with the box whose views it borrows reads its packages and entries
 // (20 ns each).
 constexpr double placementBytes = 1.5 * KiB;
-constexpr double placementSeconds = 18e-6;
+constexpr double placementSeconds = 12e-6;
 constexpr double entryBytes = 96;
 constexpr double sharedPackageBytes = 16;
 constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
-// Each shape a drawn box adds to the pallet's design and its cached group: a straight figure
-// 1.05 KiB, 2.5 us to copy and paint and 1.2 us to repaint; a figure of a round package (curved,
-// up to seventeen segments; a cylinder's bands the dearest to paint) 1.3 KiB, 3.5 and 2 us; a
-// label character 0.7 KiB, 2.2 and 0.35 us. Times of the same report vary by half from run to run
-// on a shared machine; these are the slowest seen.
+// Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
+// to repaint, beside its pixels (below): a figure of the box itself 0.58 KiB, 5 and 0.85 us; a
+// figure of a package in it 0.55 KiB, 8 and 0.5 us (a copy of the package's design merged into the
+// box's view first); a figure of a round package (curved, up to seventeen segments) 0.8 KiB, 9 and
+// 1.1 us; a label character 0.4 KiB, 5 and 0.6 us.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
-constexpr DrawnCost straightFigure = {1.05 * KiB, 2.5e-6, 1.2e-6};
-constexpr DrawnCost curvedFigure = {1.3 * KiB, 3.5e-6, 2e-6};
-constexpr DrawnCost letter = {0.7 * KiB, 2.2e-6, 0.35e-6};
-// A box drawn again just where the one before it stands paints nothing new (the paint finds the
-// repeated block and stops); it is only copied into the drawing, half the time of a drawn one.
-constexpr double repeatShare = 0.5;
-// Filling and stroking the pixels a figure covers, at 600 x 400: 3.5 to 7 ns a pixel for boxes
-// drawn over each other, 6 ns for figures that cover the whole canvas with their outline; a figure
-// covers at most the canvas. Outlines are drawn with a pen of about a millimetre, which at a large
-// scale covers more than the figure itself.
-constexpr double pixelSeconds = 8e-9;
-constexpr double pixelRepaint = 8e-9;
+constexpr DrawnCost boxFigure = {0.58 * KiB, 5e-6, 0.85e-6};
+constexpr DrawnCost packageFigure = {0.55 * KiB, 8e-6, 0.5e-6};
+constexpr DrawnCost curvedFigure = {0.8 * KiB, 9e-6, 1.1e-6};
+constexpr DrawnCost letter = {0.4 * KiB, 5e-6, 0.6e-6};
+// The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
+// along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along
+// each side covers 2.6 ns a pixel, most where a pen of about a millimetre at a large scale covers
+// the canvas. A translucent figure (the faces of a see-through case) blends every pixel with what
+// lies below: 3.1 times as dear. A curved figure's outline is walked in many short pieces. A
+// figure reaches at most the canvas: its fill the canvas, its outline four sides of it (the paint
+// cuts what lies far off).
+constexpr double outlinePixelSeconds = 70e-9;
+constexpr double thinOutlineFactor = 2;
+constexpr double fillPixelSeconds = 1e-9;
+constexpr double strokePixelSeconds = 2.6e-9;
+constexpr double translucentFactor = 3.1;
+constexpr double curvedFactor = 1.7;
 constexpr double canvasPixels = 600.0 * 400.0;
+constexpr double outlineReach = 4 * (600.0 + 400.0);
+// A box drawn again just where the one before it stands is copied into the drawing (half the time
+// of a drawn one); the paint finds the repeated block (of at most 64 items) and paints it again
+// only while that changes pixels, each time copying and comparing the pixels the block can reach
+// (20 ns each): an opaque block once (a run of fewer than four repeats is painted whole), a
+// translucent one until its blending settles, a unit at a time at its edges.
+constexpr double repeatShare = 0.5;
+constexpr size_t longestRepeatedBlock = 64;
+constexpr int32_t opaqueRepeatsPainted = 3;
+constexpr int32_t translucentRepeatsPainted = 256;
+constexpr double comparedPixelSeconds = 20e-9;
+// A slip sheet: three faces over the load's footprint.
+constexpr double sheetFigures = 3;
 
 // The figures and label characters of box view k of a box, as the view builders draw them: a
-// slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (faces, and those of
-// its own view), a solid block 3, a lined case 5; the labels in views 0 and 1 (twice in view 0 of
-// a see-through case); the packages of a tray or see-through case in every view.
+// slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (its faces and more),
+// a solid block 3, a lined case 5; an empty tray or see-through case the faces of its colour in
+// its own view too (an empty see-through case has only faces: 3, and 6 in its own view); the
+// labels in views 0 and 1 (twice in view 0 of a see-through case); the packages of a tray or
+// see-through case in every view.
 struct Shapes
 {
     double figures = 0;
@@ -116,17 +146,25 @@ double contentEntries(const BoxWork &b)
     return b.type == 1 || b.type == 2 ? double(std::max(b.slimPacks, b.packages)) : 0;
 }
 
+// A tray or see-through case without packages: the faces of its colour, translucent, stand in
+// its own view (view 0, where its views are built).
+bool emptyCase(const BoxWork &b)
+{
+    return b.slimPacks == 0 && b.packages == 0;
+}
+
 Shapes viewShapes(const BoxWork &b, int32_t k)
 {
     const double letters = k == 0 || k == 1 ? double(b.labelLetters) : 0;
+    const bool empty = emptyCase(b);
     const double contents = contentEntries(b) * double(b.shapesPerPackage);
     switch (b.type) {
     case 0:
         return {4, letters};
     case 1:
-        return {8 + contents, 0};
+        return {8 + contents + (empty && k == 0 ? 3 : 0), 0};
     case 2:
-        return {8 + contents, 2 * letters};
+        return {empty ? (k == 0 ? 6.0 : 3.0) : 8 + contents, 2 * letters};
     case 3:
         return {3, letters};
     case 4:
@@ -153,15 +191,10 @@ double penWidth(int32_t unit)
     return unit == 1 ? 0.1 : unit == 2 ? 0.03937008 : 1.0;
 }
 
-// The pixels `count` figures cover together, drawn over `area` (in the unit squared) at `scale`
-// pixels a unit: each figure a square of its share of the area, its outline the pen wide.
-double coveredPixels(double count, double area, double scale, double pen)
+// v, or `cap` when v is larger or not a number.
+double capped(double v, double cap)
 {
-    if (!(count > 0) || !(scale > 0) || !std::isfinite(scale))
-        return 0;
-    const double side = std::sqrt(std::max(0.0, area) / count) * scale + pen * scale;
-    const double each = std::min(canvasPixels, side * side);
-    return count * (std::isfinite(each) ? each : canvasPixels);
+    return v < cap ? v : cap;
 }
 
 // The area of a block's three visible faces in the drawing.
@@ -169,6 +202,56 @@ double drawnArea(double a, double b, double h)
 {
     a = std::abs(a), b = std::abs(b), h = std::abs(h);
     return c * (a * b + a * h + b * h);
+}
+
+// The rasterizer's time for one face u x v at `scale` pixels a unit, drawn with a pen `penPixels`
+// wide: its outline walked (twice as dear for a face thinner than a pixel, whose long sides fall
+// in the same pixels), its fill, and the pen's stroke along each side; each within its reach.
+double faceSeconds(double u, double v, double scale, double penPixels)
+{
+    const double outline = 2 * (u + v) * scale;
+    const double thin = std::min(u, v) * scale < 1 ? thinOutlineFactor : 1;
+    const double fill = c * u * v * scale * scale;
+    const double stroke = 2
+        * (capped((u * scale + penPixels) * penPixels, canvasPixels)
+           + capped((v * scale + penPixels) * penPixels, canvasPixels));
+    return thin * outlinePixelSeconds * capped(outline, outlineReach)
+        + fillPixelSeconds * capped(fill, canvasPixels) + strokePixelSeconds * stroke;
+}
+
+// The same for the three visible faces of a block a x b x h.
+double blockPixelSeconds(double a, double b, double h, double scale, double pen)
+{
+    if (!(scale > 0))
+        return 0;
+    a = std::abs(a), b = std::abs(b), h = std::abs(h);
+    return faceSeconds(a, b, scale, pen * scale) + faceSeconds(b, h, scale, pen * scale)
+        + faceSeconds(a, h, scale, pen * scale);
+}
+
+// The same for one package of the box: its figures together cover its drawn area and draw its
+// outline, each figure within its reach.
+double packagePixelSeconds(const BoxWork &b, double scale, double pen)
+{
+    if (!(scale > 0))
+        return 0;
+    const double figures = double(b.shapesPerPackage);
+    const double outline = b.packageOutline * scale;
+    const double fill = b.packageArea * scale * scale;
+    const double stroke = outline * pen * scale;
+    return (b.roundPackages ? curvedFactor : 1)
+        * (outlinePixelSeconds * capped(outline, figures * outlineReach)
+           + fillPixelSeconds * capped(fill, figures * canvasPixels)
+           + strokePixelSeconds * capped(stroke, 4 * figures * canvasPixels));
+}
+
+// The pixels a block can reach in the drawing, which the repeat skip copies and compares.
+double reachedPixels(double a, double b, double h, double scale, double pen)
+{
+    a = std::abs(a), b = std::abs(b), h = std::abs(h);
+    const double wide = (c * (a + b) + 2 * pen) * scale;
+    const double high = (0.5 * (a + b) + h + 2 * pen) * scale;
+    return capped(wide * high, canvasPixels);
 }
 
 } // namespace
@@ -191,16 +274,18 @@ void BoxWork::addPackage(int32_t packageType, double length, double width, doubl
         packageArea = std::max(packageArea, area);
     else
         packageArea = std::numeric_limits<double>::max();
+    // The outlines of a block's three faces; a round package's side and its bands run along its
+    // height, its ends and rings around it.
+    const double outline = round ? 8 * std::abs(height) + 6 * std::abs(diameter)
+                                 : 4 * (std::abs(length) + std::abs(width) + std::abs(height));
+    packageOutline = std::max(
+        packageOutline, std::isfinite(outline) ? outline : std::numeric_limits<double>::max());
 
     drawingSeconds += known ? packageSeconds[packageType] : 0;
-    if (packageType == 3 && probeWidth > 0) {
-        // The probe's scale is its width over the footprint's drawn size.
-        const double size = (std::abs(length) + std::abs(width)) * c;
-        const double narrow = std::min(std::abs(length), std::abs(width)) * probeWidth / size;
-        const bool thin = !(narrow >= thinProbeSide);
-        drawingSeconds +=
-            probeSeconds + probeWidth * (thin ? thinProbePixelSeconds : probePixelSeconds);
-    }
+    if (known)
+        designBytes += packageBytes[packageType];
+    if (packageType == 3 && probeWidth > 0)
+        drawingSeconds += probeSeconds + probeWidth * probePixelSeconds;
 }
 
 ReportWork::ReportWork(int32_t unit, double palletLength, double palletWidth, double palletHeight)
@@ -216,9 +301,16 @@ size_t ReportWork::addBox(const BoxWork &box)
     return boxes_.size() - 1;
 }
 
-void ReportWork::addPlacement(size_t box, double x, double y, double z, int32_t orientation)
+void ReportWork::addPlacement(size_t box, double x, double y, double z, int32_t orientation,
+                              int32_t layer)
 {
-    placements_.push_back({box, x, y, z, orientation});
+    placements_.push_back({box, x, y, z, orientation, layer});
+}
+
+void ReportWork::setSlipSheets(double thickness, std::vector<bool> flags)
+{
+    slipThickness_ = thickness;
+    sheetFlags_ = std::move(flags);
 }
 
 ReportWork::Totals ReportWork::totals() const
@@ -247,12 +339,12 @@ ReportWork::Totals ReportWork::totals() const
         const double viewSeconds = boxSeconds + views.figures * builtFigureSeconds
             + views.letters * builtLetterSeconds + 6 * entries * entryViewSeconds;
         const double ordered = double(b.slimPacks);
-        t.seconds += viewSeconds + b.drawingSeconds
+        t.seconds += viewSeconds + b.drawingSeconds + double(b.children) * childSeconds
             + (entries > 0 ? 5 * ordered * ordered * pairSeconds : 0);
         if (entries > 0)
             turning = std::max(turning, ordered * turnedEntryBytes);
-        t.bytes +=
-            double(b.packages) * packageBytes + double(b.undrawnPackages) * undrawnPackageBytes;
+        t.bytes += b.designBytes + double(b.undrawnPackages) * undrawnPackageBytes
+            + double(b.children) * childBytes;
         if (!placed) {
             t.bytes += viewBytes;
         } else {
@@ -272,25 +364,46 @@ ReportWork::Totals ReportWork::totals() const
         const BoxWork *box;
         double x, y, z;
         int32_t orientation;
+        int32_t layer;
+        // A slip sheet on top of the layer this box closes.
+        bool sheet;
     };
     std::vector<Drawn> drawn;
     if (placed) {
         drawn.reserve(placements_.size());
         for (const Placement &p : placements_)
             if (p.box < boxes_.size())
-                drawn.push_back({&boxes_[p.box], p.x, p.y, p.z, p.orientation});
+                drawn.push_back({&boxes_[p.box], p.x, p.y, p.z, p.orientation, p.layer, false});
     } else {
         for (const BoxWork &b : boxes_)
-            drawn.push_back({&b, b.x, b.y, b.z, b.orientation});
+            drawn.push_back({&b, b.x, b.y, b.z, b.orientation, b.layer, false});
+    }
+    // The last box of each layer with a sheet flag closes it with a sheet.
+    double sheets = 0;
+    {
+        std::vector<size_t> last(sheetFlags_.size(), SIZE_MAX);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const int32_t L = drawn[i].layer;
+            if (L >= 0 && L <= maxLayers && size_t(L) < sheetFlags_.size() && sheetFlags_[L])
+                last[size_t(L)] = i;
+        }
+        for (size_t i : last)
+            if (i != SIZE_MAX) {
+                drawn[i].sheet = true;
+                ++sheets;
+            }
     }
     double lo[3] = {std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity()};
     double hi[3] = {-lo[0], -lo[1], -lo[2]};
+    std::vector<OrientedSizes> sizes;
+    sizes.reserve(drawn.size());
     for (const Drawn &d : drawn) {
         OrientedSizes s;
         if (!orientedSizes(d.orientation, d.box->length, d.box->width, d.box->height, s))
             s = {d.box->length, d.box->width, d.box->height};
+        sizes.push_back(s);
         const double from[3] = {d.x, d.y, d.z}, size[3] = {s.x, s.y, s.z};
         for (int k = 0; k < 3; ++k) {
             lo[k] = std::min({lo[k], from[k], from[k] + size[k]});
@@ -301,35 +414,80 @@ ReportWork::Totals ReportWork::totals() const
     if (!drawn.empty()) {
         const double L = std::max(palletLength_, hi[0] - lo[0]);
         const double W = std::max(palletWidth_, hi[1] - lo[1]);
-        const double H = palletHeight_ + (hi[2] - lo[2]);
+        // Room for what the sheets lift the load by.
+        const double H = palletHeight_ + (hi[2] - lo[2]) + sheets * slipThickness_;
         scale = std::min(590 / (c * (L + W)), 390 / (0.5 * (L + W) + H));
     }
 
     const double pen = penWidth(unit_);
+    // Each sheet covers the load's footprint.
+    const double sheetSeconds = drawn.empty()
+        ? 0
+        : blockPixelSeconds(hi[0] - lo[0], hi[1] - lo[1], slipThickness_, scale, pen);
+    t.bytes += sheets * sheetFigures * boxFigure.bytes;
+    t.seconds += sheets * (sheetFigures * boxFigure.seconds + sheetSeconds);
+    t.repaint += sheets * (sheetFigures * boxFigure.repaint + sheetSeconds);
+
     const Drawn *previous = nullptr;
-    for (const Drawn &d : drawn) {
+    // Repeats of the same block in a row, and the sheet items since the box before.
+    int32_t run = 0;
+    double between = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn &d = drawn[i];
         const BoxWork &b = *d.box;
+        const OrientedSizes &s = sizes[i];
         const Shapes v = viewShapes(b, d.orientation);
         const double packageFigures = contentEntries(b) * double(b.shapesPerPackage);
         const double boxFigures = v.figures - packageFigures;
-        const DrawnCost &figure = b.roundPackages ? curvedFigure : straightFigure;
-        t.bytes += boxFigures * straightFigure.bytes + packageFigures * figure.bytes
-            + v.letters * letter.bytes;
+        const DrawnCost &figure = b.roundPackages ? curvedFigure : packageFigure;
+        t.bytes +=
+            boxFigures * boxFigure.bytes + packageFigures * figure.bytes + v.letters * letter.bytes;
+        const double seconds = boxFigures * boxFigure.seconds + packageFigures * figure.seconds
+            + v.letters * letter.seconds;
+        const double repaint = boxFigures * boxFigure.repaint + packageFigures * figure.repaint
+            + v.letters * letter.repaint;
+
+        // The faces: a tray's floor and walls behind its packages and walls before them; a
+        // see-through case's translucent faces, twice over in its own view when it is empty (its
+        // colour's too); an empty tray has those of its colour in its own view.
+        const bool empty = emptyCase(b);
+        const double faces = blockPixelSeconds(s.x, s.y, s.z, scale, pen);
+        double pixels = 0;
+        switch (b.type) {
+        case 0:
+        case 3:
+        case 4:
+            pixels = faces;
+            break;
+        case 1:
+            pixels = 2 * faces + (empty && d.orientation == 0 ? translucentFactor * faces : 0);
+            break;
+        case 2:
+            pixels = translucentFactor * faces * (empty && d.orientation == 0 ? 2 : 1);
+            break;
+        default:
+            break;
+        }
+        pixels += contentEntries(b) * packagePixelSeconds(b, scale, pen);
+
+        // The same block again at the same spot, nothing lifted in between.
         const bool repeat = previous && previous->box == d.box && previous->x == d.x
-            && previous->y == d.y && previous->z == d.z && previous->orientation == d.orientation;
+            && previous->y == d.y && previous->z == d.z && previous->orientation == d.orientation
+            && (between == 0 || slipThickness_ == 0)
+            && v.figures + v.letters + between <= double(longestRepeatedBlock);
+        run = repeat ? run + 1 : 0;
         previous = &d;
-        if (repeat) {
-            t.seconds += repeatShare
-                * (boxFigures * straightFigure.seconds + packageFigures * figure.seconds
-                   + v.letters * letter.seconds);
+        between = d.sheet ? sheetFigures : 0;
+        const bool translucent = b.type == 2 || (b.type == 1 && empty);
+        if (run == 0) {
+            t.seconds += seconds + pixels;
+            t.repaint += repaint + pixels;
+        } else if (run <= (translucent ? translucentRepeatsPainted : opaqueRepeatsPainted)) {
+            const double compared = comparedPixelSeconds * reachedPixels(s.x, s.y, s.z, scale, pen);
+            t.seconds += seconds + pixels + compared;
+            t.repaint += repaint + pixels + compared;
         } else {
-            const double pixels =
-                coveredPixels(boxFigures, drawnArea(b.length, b.width, b.height), scale, pen)
-                + coveredPixels(packageFigures, b.packageArea * contentEntries(b), scale, pen);
-            t.seconds += boxFigures * straightFigure.seconds + packageFigures * figure.seconds
-                + v.letters * letter.seconds + pixels * pixelSeconds;
-            t.repaint += boxFigures * straightFigure.repaint + packageFigures * figure.repaint
-                + v.letters * letter.repaint + pixels * pixelRepaint;
+            t.seconds += repeatShare * seconds;
         }
         if (placed) {
             t.seconds += placementSeconds + double(b.packages + b.slimPacks) * comparedSeconds
@@ -363,6 +521,85 @@ double ReportWork::share() const
         std::max({t.seconds / secondsAllowed, t.bytes / bytesAllowed, t.repaint / repaintAllowed});
     // A sum that is not finite asks for more than any machine has.
     return std::isnan(s) ? std::numeric_limits<double>::infinity() : s;
+}
+
+std::string ReportWork::limitPassed() const
+{
+    const Totals t = totals();
+    // Not a number asks for more than any limit allows.
+    auto of = [](double share) {
+        return std::isnan(share) ? std::numeric_limits<double>::infinity() : share;
+    };
+    const double seconds = of(t.seconds / secondsAllowed), bytes = of(t.bytes / bytesAllowed),
+                 repaint = of(t.repaint / repaintAllowed);
+    if (bytes >= seconds && bytes >= repaint)
+        return Globals::limitPassed(Limit::Memory, bytes);
+    if (seconds >= repaint)
+        return Globals::limitPassed(Limit::Seconds, seconds);
+    return Globals::limitPassed(Limit::Repaint, repaint);
+}
+
+namespace {
+
+// A whole number with its thousands grouped: 12,000.
+std::string grouped(double whole)
+{
+    const std::string digits = std::to_string(static_cast<long long>(whole));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// A count as the user reads it; a count beyond any file's is only said to be large.
+std::string count(double n)
+{
+    return n < 1e12 ? grouped(std::floor(n)) : "more than " + grouped(1e12);
+}
+
+// An estimate above a limit, rounded up to two digits, so that it reads above the limit too:
+// about 11 seconds where 10 are allowed, 1.1 GiB where 1 GiB is.
+std::string about(double value)
+{
+    if (!(value < 1e6))
+        return "more than " + grouped(1e6);
+    double step = 0.1;
+    while (value >= 100 * step)
+        step *= 10;
+    const double up = std::ceil(value / step - 1e-9) * step;
+    if (step >= 1)
+        return "about " + grouped(up);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", up);
+    return std::string("about ") + text;
+}
+
+} // namespace
+
+std::string limitPassed(Limit limit, double countOrShare)
+{
+    const double n = countOrShare;
+    switch (limit) {
+    case Limit::Boxes:
+        return "It holds " + count(n) + " boxes where the viewer reads " + grouped(maxReportBoxes)
+            + ".";
+    case Limit::Placements:
+        return "It places boxes " + count(n) + " times where the viewer places them "
+            + grouped(maxPlacedBoxes) + " times.";
+    case Limit::Seconds:
+        return "Reading and drawing it would take " + about(10 * n)
+            + " seconds where the viewer allows 10.";
+    case Limit::Memory:
+        return "Drawing it would take " + about(n)
+            + " GiB of memory where the viewer allows 1 GiB.";
+    case Limit::Repaint:
+        return "Drawing it again would take " + about(2 * n)
+            + " seconds where the viewer allows 2.";
+    }
+    return std::string();
 }
 
 } // namespace Globals

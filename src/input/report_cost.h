@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class XmlNode;
@@ -26,11 +27,15 @@ struct BoxWork
     double y = 0;
     double z = 0;
     int32_t orientation = 0;
+    // Its layer, for the slip sheets.
+    int32_t layer = 1;
     // The characters of its bracket and parenthesis labels.
     size_t labelLetters = 0;
     size_t slimPacks = 0;
     // The bytes of text a placed copy carries (its texts and slim pack entries).
     size_t copiedBytes = 0;
+    // The child elements of its box element, each read in turn.
+    size_t children = 0;
     // Packages held without drawings (a plain-text report draws none).
     size_t undrawnPackages = 0;
 
@@ -41,11 +46,14 @@ struct BoxWork
 
     // Filled by addPackage.
     size_t packages = 0;
-    // The most shapes one drawn package of the box takes, and the largest area one covers;
-    // whether any is round (their figures are curved, dearer to hold and to paint).
+    // The most shapes one drawn package of the box takes, and the largest area one covers and
+    // outline one draws; whether any is round (their figures are curved, dearer to hold and to
+    // paint).
     size_t shapesPerPackage = 0;
     bool roundPackages = false;
     double packageArea = 0;
+    double packageOutline = 0;
+    double designBytes = 0;
     double drawingSeconds = 0;
 };
 
@@ -58,9 +66,13 @@ public:
 
     // A box of the report; the number to place it by.
     size_t addBox(const BoxWork &box);
-    // A placement of box `box` (as addBox numbered it): with placements, the boxes are the
-    // templates the placed copies are made of, and only the copies are drawn.
-    void addPlacement(size_t box, double x, double y, double z, int32_t orientation);
+    // A placement of box `box` (as addBox numbered it) in layer `layer`: with placements, the
+    // boxes are the templates the placed copies are made of, and only the copies are drawn.
+    void addPlacement(size_t box, double x, double y, double z, int32_t orientation,
+                      int32_t layer = 0);
+    // The slip sheets: one of `thickness` on top of each layer whose flag is set and which holds
+    // a box; it lifts every box drawn after it.
+    void setSlipSheets(double thickness, std::vector<bool> flags);
     size_t placements() const { return placements_.size(); }
 
     // The estimates.
@@ -69,6 +81,8 @@ public:
     double repaintSeconds() const;
     // The largest of the three as a share of what the limit allows; a report above 1 is refused.
     double share() const;
+    // Which limit the largest share passes, in a user's words: the second line of the refusal.
+    std::string limitPassed() const;
 
 private:
     struct Placement
@@ -76,6 +90,7 @@ private:
         size_t box;
         double x, y, z;
         int32_t orientation;
+        int32_t layer;
     };
     struct Totals
     {
@@ -87,13 +102,23 @@ private:
 
     int32_t unit_;
     double palletLength_, palletWidth_, palletHeight_;
+    double slipThickness_ = 0;
+    std::vector<bool> sheetFlags_;
     std::vector<BoxWork> boxes_;
     std::vector<Placement> placements_;
 };
 
 // The work of an XML report's "pallet" element, read from its text. A report of more than 10,000
-// box elements or 100,000 placements, or one that places a box it does not have, is an
-// InvalidReport at once.
+// box elements or 100,000 placements is ReportTooLarge at once; one that places a box it does not
+// have is an InvalidReport.
 ReportWork countXmlReport(const XmlNode &pallet, int32_t unit);
+
+// The limits a report can pass, and the second line of its refusal, in a user's words, for a
+// report `count` or `share` times over: that it holds more boxes than the viewer reads (box
+// elements or plain-text box blocks), places boxes more often than it places them, or that its
+// read and first paint, its memory or a repaint would pass what the viewer allows (share: the
+// estimate over what the limit allows).
+enum class Limit { Boxes, Placements, Seconds, Memory, Repaint };
+std::string limitPassed(Limit limit, double countOrShare);
 
 } // namespace Globals

@@ -199,6 +199,7 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
     };
     auto number = [](const std::string &text) { return finiteValue(toSingle(Val(text))); };
 
+    bool recoloured = false;
     for (const XmlNode &child : node.children()) {
         const std::string name = child.Name();
         const std::string text = getValue(child.ToString());
@@ -224,7 +225,12 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
             box->code = toUnicode(text);
         if (is("colour")) {
             box->colour = colourElement(child, text);
-            box->updateFaces();
+            // The first colour makes all three textures, and the width texture stays as made
+            // then; the other two follow the colour, so they are made once, for the last one.
+            if (box->widthMB.isNil())
+                box->updateFaces();
+            else
+                recoloured = true;
         }
         if (is("compression"))
             box->compression = finiteValue(f.weight * Val(text));
@@ -327,6 +333,8 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
 
         box->refreshBorders();
     }
+    if (recoloured)
+        box->updateFaces();
 
     // The code the box keeps, when the element gives several.
     knownBoxOrientation(box->orientation);

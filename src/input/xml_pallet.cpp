@@ -22,9 +22,6 @@ namespace Globals {
 
 namespace {
 
-// Stored reports place up to this many boxes; more are refused before any is copied.
-constexpr size_t maxPlacedBoxes = 100000;
-
 // The width of the probe picture that drawing this package element will take: none unless it is
 // a rectangular bottle. Read as the package reader reads it, a repeated size counting with its
 // last value.
@@ -79,6 +76,7 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
     const double factor = lengthFactor(toInt32(Val(box.GetAttribute("unit"))), unit);
     std::string code;
     for (const XmlNode &child : box.children()) {
+        ++work.children;
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("package") || is("vekpackage")) {
@@ -105,6 +103,8 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
             work.z = factor * Val(text);
         } else if (is("orientation0") || is("orientation")) {
             work.orientation = toInt32(Val(text));
+        } else if (is("layer")) {
+            work.layer = toInt32(Val(text));
         } else if (is("box_code")) {
             code = toUnicode(text);
             work.copiedBytes += code.size();
@@ -115,6 +115,8 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
     }
     work.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
         + Characters(BoxGeometry::parenthesisLabel(code)).size();
+    if (work.layer == 0)
+        work.layer = 1;
     return work;
 }
 
@@ -171,7 +173,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     // What the report asks for is counted before any box is built or copied.
     const ReportWork work = countXmlReport(node, unit);
     if (work.share() > 1)
-        throw InvalidReport("more than the viewer can draw in time and memory");
+        throw ReportTooLarge(work.limitPassed());
     const bool placements = work.placements() > 0;
 
     for (const XmlNode &child : children) {
@@ -357,6 +359,21 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
 ReportWork countXmlReport(const XmlNode &node, int32_t unit)
 {
+    const std::vector<XmlNode> children = node.children();
+    // The counts first: a report beyond them is refused before anything else of it is read.
+    size_t boxElements = 0, placements = 0;
+    for (const XmlNode &child : children) {
+        const std::string name = child.Name();
+        if (textEquals(name, "box"))
+            ++boxElements;
+        else if (textEquals(name, "slimBoxes"))
+            ++placements;
+    }
+    if (boxElements > maxReportBoxes)
+        throw ReportTooLarge(limitPassed(Limit::Boxes, double(boxElements)));
+    if (placements > maxPlacedBoxes)
+        throw ReportTooLarge(limitPassed(Limit::Placements, double(placements)));
+
     const double lf = lengthFactor(toInt32(Val(node.GetAttribute("unit"))), unit);
     auto whole = [](const std::string &text) { return toInt32(Val(text)); };
     std::vector<BoxWork> boxes;
@@ -364,37 +381,42 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     {
         int32_t id;
         double x, y, z;
-        int32_t o;
+        int32_t o, l;
     };
     std::vector<Placement> placed;
     double palletSizes[3] = {0, 0, 0};
-    for (const XmlNode &child : node.children()) {
+    double slipThickness = 0;
+    std::vector<bool> dividers {false};
+    boxes.reserve(boxElements);
+    placed.reserve(placements);
+    for (const XmlNode &child : children) {
         const std::string name = child.Name();
         if (textEquals(name, "box")) {
-            if (boxes.size() == maxReportBoxes)
-                throw InvalidReport("too many box elements");
             boxes.push_back(countBox(child, unit));
         } else if (textEquals(name, "slimBoxes")) {
-            if (placed.size() == maxPlacedBoxes)
-                throw InvalidReport("too many placed boxes");
             placed.push_back({whole(child.GetAttribute("id")), lf * Val(child.GetAttribute("x")),
                               lf * Val(child.GetAttribute("y")), lf * Val(child.GetAttribute("z")),
-                              whole(child.GetAttribute("o"))});
+                              whole(child.GetAttribute("o")), whole(child.GetAttribute("l"))});
         } else if (textEquals(name, "palletlength")) {
             palletSizes[0] = lf * Val(getValue(child.ToString()));
         } else if (textEquals(name, "palletwidth")) {
             palletSizes[1] = lf * Val(getValue(child.ToString()));
         } else if (textEquals(name, "palletheight")) {
             palletSizes[2] = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "slipthickness")) {
+            slipThickness = lf * Val(getValue(child.ToString()));
+        } else if (textEquals(name, "pallet_dividers")) {
+            readDividers(dividers, getValue(child.ToString()));
         }
     }
     ReportWork work(unit, palletSizes[0], palletSizes[1], palletSizes[2]);
+    work.setSlipSheets(slipThickness, std::move(dividers));
     for (const BoxWork &box : boxes)
         work.addBox(box);
     for (const Placement &p : placed) {
         if (p.id < 0 || size_t(p.id) >= boxes.size())
             throw InvalidReport("no such box");
-        work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o);
+        work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o, p.l);
     }
     return work;
 }
@@ -403,6 +425,9 @@ Ref<Pallet> NodeToPallet(const XmlNode &node, int32_t unit)
 {
     try {
         return readPalletElement(node, unit);
+    } catch (const ReportTooLarge &) {
+        // The user is told why.
+        throw;
     } catch (...) {
         return nullptr;
     }

@@ -107,6 +107,10 @@ public:
     void drawRectangle();
     // Rectangular bottle: seven designs, entries 2 and 3 drawn.
     void drawRectBottle();
+    // A rectangular bottle lying down: the rectangular pack design of package orientation code
+    // `code` (Nil outside 1 to 6), with c1 on the two length-by-width faces and c4 on the others.
+    // Its own designs stay as they are.
+    Ref<GraphicDesign> lyingRectBottle(int32_t code) const;
     // The sixteen points "X Y" of the isometric image of a circle of diameter d: plane 0 the base
     // (z = 0), 1 the end x = 0, 2 the end y = 0; empty for another plane.
     Ref<Crow> getCylinderPoints(double d, int32_t plane) const;

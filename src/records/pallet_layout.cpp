@@ -96,8 +96,6 @@ double finiteField(std::string_view field)
 Layout readLayout(std::string_view text, size_t kept)
 {
     Layout layout;
-    if (text.empty())
-        return layout;
     size_t field = 0; // fields read so far
     std::string_view group[4];
     for (size_t from = 0; from <= text.size();) {

@@ -515,7 +515,11 @@ TEST_F(ReadPallet, ThousandsOfThinRectangularBottlesAreRefusedBeforeAnyIsDrawn)
     for (const std::string &xml :
          {bottles(1464, "0", "1000000", "50"), bottles(1464, "1", "100000", "5.05")}) {
         std::ofstream(path) << xml;
-        EXPECT_EQ(refuse(path), (std::vector<std::string> {invalidFile}));
+        const std::vector<std::string> shown = refuse(path);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].starts_with("The report is too large to draw.\nReading and drawing "
+                                         "it would take about "))
+            << shown[0];
     }
     // One such bottle, or packs of that size, are drawn as usual.
     std::string packs = bottles(1464, "0", "1000000", "50");

@@ -1,6 +1,6 @@
 // The estimate of what a report asks for: counted from the report's text before anything is
-// built, so a report beyond the limit is refused with the invalid-file message alone, while
-// reports of the sizes stored reports have are read.
+// built, so a report beyond the limit is refused with one message that says which limit it
+// passes, while reports of the sizes stored reports and planners have are read.
 
 #include "../test_files.h"
 #include "input/colour_table.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <regex>
 #include <string>
 
 using Globals::BoxWork;
@@ -28,6 +29,22 @@ namespace {
 
 const std::string invalidFile = "Invalid input data file. Please try another one.";
 const std::string failedDrawing = "Error in adding package drawings.";
+const std::string tooLarge = "The report is too large to draw.\n";
+
+// The second lines of the estimate's refusals, each with its figure.
+const std::regex slowRead(
+    "Reading and drawing it would take about [0-9,]+ seconds where the viewer allows 10\\.");
+const std::regex tooMuchMemory(
+    "Drawing it would take about [0-9.,]+ GiB of memory where the viewer allows 1 GiB\\.");
+const std::regex
+    slowRepaint("Drawing it again would take about [0-9.,]+ seconds where the viewer allows 2\\.");
+
+// The one message shown is the size refusal with a second line that `line` matches.
+bool refusedForSize(const std::vector<std::string> &shown, const std::regex &line)
+{
+    return shown.size() == 1 && shown[0].starts_with(tooLarge)
+        && std::regex_match(shown[0].substr(tooLarge.size()), line);
+}
 
 std::string num(double v)
 {
@@ -87,6 +104,24 @@ std::string bottles(int count, const char *unit, double length, double width)
     return s + "</box>";
 }
 
+// Trays of 24 round bottles placed `count` times on a load area of `length` x `width`, side by
+// side and layer over layer.
+std::string bottleTrays(int count, double length, double width)
+{
+    std::string s = "<palletlength>" + num(length) + "</palletlength><palletwidth>" + num(width)
+        + "</palletwidth><box version=\"4.2\"><box_type>1</box_type><extlength>400</extlength>"
+          "<extwidth>270</extwidth><extheight>250</extheight><count>24</count>"
+          "<package type=\"2\"><diameter>66</diameter><height>240</height></package>";
+    for (int i = 0; i < 24; ++i)
+        s += "<slimpack>0 " + num(i % 6 * 66) + " " + num(i / 6 * 66) + " 0 3</slimpack>";
+    s += "</box>";
+    const int perRow = int(length / 400), perLayer = perRow * int(width / 270);
+    for (int i = 0; i < count; ++i)
+        s += "<slimBoxes x=\"" + num(i % perLayer % perRow * 400) + "\" y=\""
+            + num(i % perLayer / perRow * 270) + "\" z=\"" + num(i / perLayer * 250) + "\"/>";
+    return s;
+}
+
 class ReportCost : public testing::Test
 {
 protected:
@@ -105,13 +140,14 @@ protected:
         return p;
     }
 
-    // The share of the limit the XML report asks for.
-    static double share(const std::string &text)
+    // What the XML report asks for.
+    static ReportWork work(const std::string &text)
     {
         XmlDocument document;
         document.LoadXml(text);
-        return Globals::countXmlReport(document.FirstChild(), 0).share();
+        return Globals::countXmlReport(document.FirstChild(), 0);
     }
+    static double share(const std::string &text) { return work(text).share(); }
 
     RecordingHost host;
     ScopedHost scope {&host};
@@ -131,31 +167,26 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
     {
         const char *name;
         std::function<std::string()> body;
+        const std::regex &limit;
     };
     const Case cases[] = {
         {"a box code of 900,000 letters",
-         [] {
-             return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>";
-         }},
-        {"9,999 boxes with 62-letter codes",
-         [] {
-             std::string s;
-             for (int i = 0; i < 9999; ++i)
-                 s += "<box><box_code>[" + letters(61) + "</box_code></box>";
-             return s;
-         }},
-        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }},
-        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }},
-        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); }},
-        {"50 packs of 10 mm placed 6,000 times",
-         [] { return packCase(2, 50, 10) + placed(6000, 100); }},
+         [] { return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>"; },
+         slowRead},
+        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }, slowRead},
+        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }, slowRead},
+        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); },
+         slowRead},
+        {"50 packs of 10 mm placed 9,000 times",
+         [] { return packCase(2, 50, 10) + placed(9000, 100); }, slowRead},
         {"cases drawn over each other 40,000 times",
          [] {
              std::string s = "<box>" + caseSizes + "</box>";
              for (int i = 0; i < 40000; ++i)
                  s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
              return s;
-         }},
+         },
+         slowRepaint},
         {"1,000 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
          [] {
              std::string s = "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
@@ -165,33 +196,38 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
                       "<extheight>0.001</extheight><x>"
                      + num(i * 1e-4) + "</x></box>";
              return s;
-         }},
+         },
+         slowRepaint},
         {"packs of 100 m in a case placed 200 times",
-         [] { return packCase(2, 53, 1e5) + placed(200); }},
+         [] { return packCase(2, 53, 1e5) + placed(200); }, slowRepaint},
         {"a case of 40,000 entries placed 2,000 times",
          [] {
              std::string s = "<box><box_count>1</box_count>" + caseSizes;
              for (int i = 0; i < 40000; ++i)
                  s += "<slimpack/>";
              return s + "</box>" + placed(2000);
-         }},
+         },
+         tooMuchMemory},
         {"a description of 100,000 letters placed 20,000 times",
          [] {
              return "<box>" + caseSizes + "<box_description>" + std::string(100000, 'd')
                  + "</box_description></box>" + placed(20000);
-         }},
-        {"a label of 1,000 letters placed 2,000 times",
+         },
+         tooMuchMemory},
+        {"a label of 1,000 letters placed 3,000 times",
          [] {
              return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
-                 + placed(2000, 0);
-         }},
+                 + placed(3000, 0);
+         },
+         slowRead},
     };
     for (const Case &c : cases) {
         // After the box the placements copy, which is box element 0.
         const std::string text = head() + c.body() + failingTray + "</pallet>";
         EXPECT_GT(share(text), 1) << c.name;
         EXPECT_TRUE(read(text, shown).isNil()) << c.name;
-        EXPECT_EQ(shown, std::vector<std::string> {invalidFile}) << c.name;
+        EXPECT_TRUE(refusedForSize(shown, c.limit))
+            << c.name << ": " << testing::PrintToString(shown);
     }
 }
 
@@ -223,6 +259,37 @@ TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
          }},
         {"300 bottles 1,000 m by 50 mm", [] { return bottles(300, "0", 1e6, 50); }},
         {"2,000 bottles of 300 by 150 mm", [] { return bottles(2000, "0", 300, 150); }},
+        // Planners' reports.
+        {"2,000 trays of 24 round bottles, stacked", [] { return bottleTrays(2000, 1200, 800); }},
+        {"2,000 trays of 24 round bottles on a 13.6 m trailer floor",
+         [] { return bottleTrays(2000, 13600, 2400); }},
+        {"5,000 pallet-sized blocks at nearly one spot",
+         [] {
+             std::string s = "<box><box_type>3</box_type><extlength>1200</extlength>"
+                             "<extwidth>800</extwidth><extheight>1000</extheight></box>";
+             for (int i = 0; i < 5000; ++i)
+                 s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
+             return s;
+         }},
+        {"ten layers of six cases, each under a slip sheet",
+         [] {
+             std::string s = "<slipthickness>2</slipthickness><pallet_dividers>0 1 1 1 1 1 1 1 "
+                             "1 1 1</pallet_dividers><box>"
+                 + caseSizes + "</box>";
+             for (int i = 0; i < 60; ++i)
+                 s += "<slimBoxes x=\"" + num(i % 3 * 400) + "\" y=\"" + num(i / 3 % 2 * 300)
+                     + "\" z=\"" + num(i / 6 * 200) + "\" l=\"" + std::to_string(i / 6 + 1)
+                     + "\"/>";
+             return s;
+         }},
+        // The largest of them, close to the memory allowed.
+        {"9,999 boxes with 62-letter codes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 9999; ++i)
+                 s += "<box><box_code>[" + letters(61) + "</box_code></box>";
+             return s;
+         }},
     };
     for (const Case &c : cases)
         EXPECT_LE(share(head() + c.body() + "</pallet>"), 1) << c.name;
@@ -243,15 +310,22 @@ TEST_F(ReportCost, ABoxIsPlacedAtMostAHundredThousandTimesAndAReportHoldsTenThou
     for (int i = 0; i < 100001; ++i)
         many += "<slimBoxes/>";
     EXPECT_TRUE(read(many + "</pallet>", shown).isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_EQ(shown,
+              std::vector<std::string> {tooLarge
+                                        + "It places boxes 100,001 times where the viewer "
+                                          "places them 100,000 times."});
     many.erase(many.rfind("<slimBoxes/>"));
     EXPECT_FALSE(read(many + "</pallet>", shown).isNil());
 
-    std::string boxes = head() + failingTray;
-    for (int i = 0; i < 10000; ++i)
+    // Every box element is counted, not only those up to the bound; an invalid box element
+    // among them is never read.
+    std::string boxes = head() + failingTray + "<box unit=\"7\"/>";
+    for (int i = 0; i < 11999; ++i)
         boxes += "<box/>";
     EXPECT_TRUE(read(boxes + "</pallet>", shown).isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_EQ(shown,
+              std::vector<std::string> {tooLarge
+                                        + "It holds 12,001 boxes where the viewer reads 10,000."});
 }
 
 TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
@@ -268,22 +342,122 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
     };
     std::vector<std::string> shown;
     EXPECT_TRUE(read(plain("[" + letters(900000)), shown, "report_cost.txt").isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
 
-    // 10,001 boxes are refused however small, also when the file holds every block it counts.
-    std::string text = "VEK3 Report File\n";
-    for (int line = 1; line <= 38; ++line)
-        text += line == 6 ? "boxperpallet = 10001\n" : "value = 0\n";
-    for (int box = 0; box < 10001; ++box)
-        for (int line = 0; line < 38; ++line)
-            text += "value = 0\n";
-    EXPECT_TRUE(read(text + "\ncomment\n", shown, "report_cost.txt").isNil());
-    EXPECT_EQ(shown, std::vector<std::string> {invalidFile});
+    // More than 10,000 boxes are refused however small, once the file holds more box blocks
+    // than that; the count the report gives is the one named. A file that ends before is cut
+    // short, so invalid.
+    auto boxBlocks = [](const char *count, int blocks) {
+        std::string text = "VEK3 Report File\n";
+        for (int line = 1; line <= 38; ++line)
+            text += line == 6 ? std::string("boxperpallet = ") + count + "\n" : "value = 0\n";
+        for (int box = 0; box < blocks; ++box)
+            for (int line = 0; line < 38; ++line)
+                text += "value = 0\n";
+        return text + "\ncomment\n";
+    };
+    struct Case
+    {
+        const char *count;
+        int blocks;
+        std::string message;
+    };
+    for (const Case &c :
+         {Case {"10001", 10001, tooLarge + "It holds 10,001 boxes where the viewer reads 10,000."},
+          Case {"12000", 10001, tooLarge + "It holds 12,000 boxes where the viewer reads 10,000."},
+          Case {"12000", 10000, invalidFile}, Case {"12000", 3, invalidFile}}) {
+        EXPECT_TRUE(read(boxBlocks(c.count, c.blocks), shown, "report_cost.txt").isNil());
+        EXPECT_EQ(shown, std::vector<std::string> {c.message}) << c.count << ", " << c.blocks;
+    }
     Ref<Pallet> p = read(plain("[" + letters(50000)), shown, "report_cost.txt");
     ASSERT_FALSE(p.isNil());
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(p->caixa.size(), 2u);
     EXPECT_EQ(p->caixa[0]->code.size(), 50001u);
+}
+
+TEST(ReportLimits, TheSecondLineNamesTheLimitInAUsersWords)
+{
+    // An estimate's figure is rounded up to two digits, so that it always reads above the limit
+    // it passes.
+    using Globals::Limit;
+    struct Case
+    {
+        Limit limit;
+        double countOrShare;
+        const char *line;
+    };
+    const Case cases[] = {
+        {Limit::Boxes, 12000, "It holds 12,000 boxes where the viewer reads 10,000."},
+        {Limit::Boxes, 1e15,
+         "It holds more than 1,000,000,000,000 boxes where the viewer reads "
+         "10,000."},
+        {Limit::Placements, 150000,
+         "It places boxes 150,000 times where the viewer places them 100,000 times."},
+        {Limit::Memory, 1.6,
+         "Drawing it would take about 1.6 GiB of memory where the viewer "
+         "allows 1 GiB."},
+        {Limit::Memory, 1.0001,
+         "Drawing it would take about 1.1 GiB of memory where the viewer "
+         "allows 1 GiB."},
+        {Limit::Memory, std::numeric_limits<double>::infinity(),
+         "Drawing it would take more than 1,000,000 GiB of memory where the viewer allows 1 GiB."},
+        {Limit::Seconds, 1.0001,
+         "Reading and drawing it would take about 11 seconds where the viewer allows 10."},
+        {Limit::Seconds, 1.63,
+         "Reading and drawing it would take about 17 seconds where the viewer allows 10."},
+        {Limit::Seconds, 123.4,
+         "Reading and drawing it would take about 1,300 seconds where the viewer allows 10."},
+        {Limit::Repaint, 1.02,
+         "Drawing it again would take about 2.1 seconds where the viewer allows 2."},
+        {Limit::Repaint, 5.3,
+         "Drawing it again would take about 11 seconds where the viewer allows 2."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Globals::limitPassed(c.limit, c.countOrShare), c.line) << c.countOrShare;
+}
+
+TEST_F(ReportCost, SheetsLayersAndEveryChildOfABoxAreReadFromTheReport)
+{
+    // Cases side by side, each in a layer of its own, given by placements or by box elements.
+    auto layers = [](bool placed, const std::string &pallet) {
+        std::string s = head() + pallet;
+        if (placed)
+            s += "<box>" + caseSizes + "</box>";
+        for (int i = 1; i <= 100; ++i) {
+            const std::string x = num(i % 3 * 400);
+            s += placed ? "<slimBoxes x=\"" + x + "\" l=\"" + std::to_string(i) + "\"/>"
+                        : "<box>" + caseSizes + "<x>" + x + "</x><layer>" + std::to_string(i)
+                    + "</layer></box>";
+        }
+        return s + "</pallet>";
+    };
+    std::string flags = "<pallet_dividers>0";
+    for (int i = 1; i <= 100; ++i)
+        flags += " 1";
+    flags += "</pallet_dividers>";
+    const std::string thick = "<slipthickness>1</slipthickness>";
+    for (bool placed : {true, false}) {
+        const double bare = work(layers(placed, thick)).repaintSeconds();
+        const double sheets = work(layers(placed, thick + flags)).repaintSeconds();
+        // A hundred sheets, each over the load's footprint of 1,200 x 300: more than the
+        // hundred cases under them.
+        EXPECT_GT(sheets, 2 * bare) << placed;
+        // The last flag list counts: one for layer 0 alone lays no sheet here.
+        EXPECT_EQ(
+            work(layers(placed, thick + flags + "<pallet_dividers>1</pallet_dividers>"))
+                .repaintSeconds(),
+            work(layers(placed, thick + "<pallet_dividers>1 0</pallet_dividers>")).repaintSeconds())
+            << placed;
+    }
+
+    // Each child element of a box is read in turn, whatever it is.
+    std::string colours = "<box>" + caseSizes;
+    for (int i = 0; i < 20000; ++i)
+        colours += "<colour>#102030</colour>";
+    EXPECT_GT(work(head() + colours + "</box></pallet>").seconds()
+                  - work(head() + "<box>" + caseSizes + "</box></pallet>").seconds(),
+              20000 * 2e-6);
 }
 
 // --- the estimate itself ---
@@ -321,7 +495,7 @@ TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
     const double lying = placedWork(labelled, 100, 400, 2).bytes();
     const double bare = placedWork(slottedCase(), 100, 400, 2).bytes();
     EXPECT_EQ(upright, turned);
-    EXPECT_GT(upright - lying, 100 * 1000 * 500.0);
+    EXPECT_GT(upright - lying, 100 * 1000 * 400.0);
     // Lying, only the box's own views count its label, once.
     EXPECT_LT(lying - bare, 6 * 1000 * 1024.0);
 }
@@ -362,11 +536,11 @@ TEST(ReportWork, PixelsCountAtTheScaleOfTheDrawing)
 
 TEST(ReportWork, PackagesCountByWhatDrawingThemTakes)
 {
-    // Of the same probe width, a thin rectangular bottle costs more than a square one.
-    BoxWork square, thin;
-    square.addPackage(3, 3000, 3000, 100, 0, 4096);
-    thin.addPackage(3, 1e6, 50, 100, 0, 4096);
-    EXPECT_GT(thin.drawingSeconds, 2 * square.drawingSeconds);
+    // A rectangular bottle's probe costs by its width.
+    BoxWork narrow, wide;
+    narrow.addPackage(3, 3000, 3000, 100, 0, 256);
+    wide.addPackage(3, 3000, 3000, 100, 0, 4096);
+    EXPECT_GT(wide.drawingSeconds, 8 * narrow.drawingSeconds);
     // A package's largest view and area.
     BoxWork mixed;
     mixed.addPackage(0, 100.5, 60, 40, 0, 0);
@@ -403,4 +577,107 @@ TEST(ReportWork, AnEstimateThatIsNotANumberAsksForMoreThanAnyLimit)
         b.drawingSeconds = seconds;
         EXPECT_GT(placedWork(b, 2, 400).share(), 1) << seconds;
     }
+}
+
+namespace {
+
+// A flat case of the pallet's footprint placed once in each of `layers` layers at one spot, the
+// layers from 1 on under slip sheets `thickness` thick when `sheets`.
+ReportWork sheetLayers(int layers, bool sheets, double thickness)
+{
+    ReportWork w(0, 1200, 800, 144);
+    BoxWork flat;
+    flat.length = 1200;
+    flat.width = 800;
+    flat.height = 1;
+    w.addBox(flat);
+    for (int layer = 1; layer <= layers; ++layer)
+        w.addPlacement(0, 0, 0, 0, 0, layer);
+    w.setSlipSheets(thickness, std::vector<bool>(size_t(layers) + 1, sheets));
+    return w;
+}
+
+// An empty see-through case (type 2) or a solid block (type 3) of `height` over the pallet.
+BoxWork palletBlock(int32_t type, double height)
+{
+    BoxWork b;
+    b.type = type;
+    b.length = 1200;
+    b.width = 800;
+    b.height = height;
+    return b;
+}
+
+} // namespace
+
+TEST(ReportWork, SlipSheetsAreDrawnOverTheLoadAndLiftTheBoxesAboveThem)
+{
+    // Each sheet covers the load's footprint in every paint; a box drawn again just where the one
+    // before it stands is a repeat, until a sheet with a thickness lifts it.
+    const ReportWork bare = sheetLayers(1000, false, 1);
+    const ReportWork flat = sheetLayers(1000, true, 0);
+    const ReportWork lifted = sheetLayers(1000, true, 0.001);
+    const double onceDrawn = sheetLayers(1, false, 0).repaintSeconds();
+    EXPECT_GT(flat.repaintSeconds() - bare.repaintSeconds(), 1000 * 0.5 * onceDrawn);
+    EXPECT_GT(lifted.repaintSeconds() - flat.repaintSeconds(), 1000 * 0.5 * onceDrawn);
+    EXPECT_GT(lifted.bytes(), bare.bytes() + 1000 * 1024.0);
+    // Twice the sheets, twice their cost.
+    const double sheet = (lifted.repaintSeconds() - bare.repaintSeconds()) / 1000;
+    const double twice = (sheetLayers(2000, true, 0.001).repaintSeconds() - bare.repaintSeconds());
+    EXPECT_GT(twice, 1900 * sheet);
+
+    // A flag lays a sheet only on a layer that holds a box, and only once however many it holds.
+    ReportWork flags(0, 1200, 800, 144);
+    flags.addBox(slottedCase());
+    flags.addPlacement(0, 0, 0, 0, 0, 1);
+    flags.addPlacement(0, 400, 0, 0, 0, 1);
+    const double unflagged = flags.repaintSeconds();
+    flags.setSlipSheets(0.001, {true, false, true, true});
+    EXPECT_EQ(flags.repaintSeconds(), unflagged);
+    flags.setSlipSheets(0.001, {false, true});
+    const double one = flags.repaintSeconds() - unflagged;
+    EXPECT_GT(one, 0);
+    flags.addPlacement(0, 0, 0, 0, 0, 2);
+    flags.setSlipSheets(0.001, {});
+    const double threeBoxes = flags.repaintSeconds();
+    flags.setSlipSheets(0.001, {false, true, true});
+    EXPECT_NEAR(flags.repaintSeconds() - threeBoxes, 2 * one, 0.01 * one);
+}
+
+TEST(ReportWork, TranslucentFacesCostMoreThanOpaqueOnes)
+{
+    // A see-through case blends its faces with what lies below; an empty one in its own view
+    // shows them twice (its colour's too). Neither settles at once when drawn again at one spot.
+    const ReportWork clear = placedWork(palletBlock(2, 1000), 500, 0.01);
+    const ReportWork solid = placedWork(palletBlock(3, 1000), 500, 0.01);
+    EXPECT_GT(clear.repaintSeconds(), 5 * solid.repaintSeconds());
+    EXPECT_GT(clear.repaintSeconds(),
+              1.8 * placedWork(palletBlock(2, 1000), 500, 0.01, 1).repaintSeconds());
+    const ReportWork clearOnce = placedWork(palletBlock(2, 1000), 500, 0);
+    const ReportWork solidOnce = placedWork(palletBlock(3, 1000), 500, 0);
+    EXPECT_GT(clearOnce.repaintSeconds(), 0.4 * clear.repaintSeconds());
+    EXPECT_LT(solidOnce.repaintSeconds(), 0.1 * solid.repaintSeconds());
+}
+
+TEST(ReportWork, OnlyBlocksOfAtMostSixtyFourItemsAreSkippedWhenRepeated)
+{
+    // A tray of 21 packs of three figures is 71 items: each copy at one spot is painted in full.
+    BoxWork packs = slottedCase();
+    packs.type = 1;
+    packs.slimPacks = 21;
+    packs.addPackage(0, 20, 20, 20, 0, 0);
+    BoxWork fewer = packs;
+    fewer.slimPacks = 18;
+    const double many = placedWork(packs, 100, 0).repaintSeconds();
+    const double few = placedWork(fewer, 100, 0).repaintSeconds();
+    EXPECT_GT(many, 5 * few);
+    EXPECT_GT(many, 0.9 * placedWork(packs, 100, 0.01).repaintSeconds());
+}
+
+TEST(ReportWork, EveryChildElementOfABoxIsRead)
+{
+    BoxWork many = slottedCase();
+    many.children = 40000;
+    EXPECT_GT(placedWork(many, 1, 0).seconds() - placedWork(slottedCase(), 1, 0).seconds(),
+              40000 * 2e-6);
 }

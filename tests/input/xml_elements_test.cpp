@@ -1,6 +1,7 @@
 #include "input/colour_table.h"
 #include "input/report_checks.h"
 #include "input/xml_readers.h"
+#include "platform/picture.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/package.h"
@@ -111,6 +112,33 @@ TEST(BoxElement, FlagsLayersAndSafetyFactor)
     EXPECT_EQ(cm->safetyFactor, 0.5);
     const Ref<Box> negative = box("<box unit=\"1\"><safetyfactor>-3</safetyfactor></box>", 1);
     EXPECT_EQ(negative->safetyFactor, 1.0);
+}
+
+TEST(BoxElement, FaceTexturesAsIfMadeAtEveryColour)
+{
+    // Each colour element once made all three textures: the width texture stayed as the first
+    // made it (the label of the code read by then), the other two show the last colour. Colours
+    // are made into textures once each now, with the same bytes.
+    const Ref<Box> b = box("<box><box_code>[AB]</box_code><colour>#102030</colour>"
+                           "<box_code>[CD]</box_code><colour>#405060</colour>"
+                           "<colour>#708090</colour></box>");
+    Box expected;
+    expected.code = "[AB]";
+    expected.colour = RGB(0x10, 0x20, 0x30);
+    expected.updateFaces();
+    expected.code = "[CD]";
+    expected.colour = RGB(0x70, 0x80, 0x90);
+    expected.updateFaces();
+    EXPECT_EQ(b->colour, expected.colour);
+    EXPECT_EQ(b->widthMB->bytes(), expected.widthMB->bytes());
+    EXPECT_EQ(b->heightMB->bytes(), expected.heightMB->bytes());
+    EXPECT_EQ(b->lengthMB->bytes(), expected.lengthMB->bytes());
+    EXPECT_NE(b->heightMB->bytes(), b->widthMB->bytes());
+
+    // One colour element: every texture in its colour.
+    const Ref<Box> one = box("<box><colour>#405060</colour></box>");
+    for (const Ref<MemoryBlock> &mb : {one->widthMB, one->heightMB, one->lengthMB})
+        EXPECT_EQ(mb->colorAt(3 * (64 * 5 + 5)), RGB(0x40, 0x50, 0x60));
 }
 
 TEST(PackageElement, ConversionDefaultsAndVolume)

@@ -199,14 +199,18 @@ TEST(PalletLayout, NothingPlaced)
         double height; // of the first box
         double weight;
         int32_t layers;
+        int32_t perLayer;
         double areaefficiency;
     };
+    const double oneBox = 1 * 400.0 * 300 / (1200.0 * 800);
     const Case cases[] = {
-        {"no box in a layer", "0x0x0x400x300", 200, 30, 5, 0},
-        {"below one layer", "1x0x0x400x300", 1200, 30, 0, 1 * 400.0 * 300 / (1200.0 * 800)},
-        {"first box too heavy", "1x0x0x400x300", 200, 2981, 5, 1 * 400.0 * 300 / (1200.0 * 800)},
-        {"zero height", "1x0x0x400x300", 0, 30, 0, 1 * 400.0 * 300 / (1200.0 * 800)},
-        {"no complete group", "1x0x0x400", 200, 30, 5, 1 * 400.0 * 300 / (1200.0 * 800)},
+        {"no box in a layer", "0x0x0x400x300", 200, 30, 5, 0, 0},
+        {"below one layer", "1x0x0x400x300", 1200, 30, 0, 1, oneBox},
+        {"first box too heavy", "1x0x0x400x300", 200, 2981, 5, 1, oneBox},
+        {"zero height", "1x0x0x400x300", 0, 30, 0, 1, oneBox},
+        {"no complete group", "1x0x0x400", 200, 30, 5, 1, oneBox},
+        // No field at all: no box in a layer, and no type field either.
+        {"empty layout", "", 200, 30, 5, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +219,15 @@ TEST(PalletLayout, NothingPlaced)
         p->caixa[0]->count = 12;
         p->caixa[0]->refreshBorders();
         p->loadlength = p->loadwidth = p->loadheight = 99;
+        p->boxperlayer = 7;
+        p->orientation = 1;
+        p->disenho[0] = makeRef<GraphicDesign>();
         p->editWithLayout(c.layout);
         EXPECT_TRUE(p->caixa.empty());
+        EXPECT_TRUE(p->disenho[0].isNil());
+        EXPECT_EQ(p->boxperlayer, c.perLayer);
+        EXPECT_EQ(p->orientation, 0);
+        EXPECT_EQ(p->type, "10");
         EXPECT_EQ(p->boxperpallet, 0);
         EXPECT_EQ(p->PPperpallet, 0);
         EXPECT_EQ(p->loadweight, 0);
@@ -257,12 +268,16 @@ TEST(PalletLayout, UnusableTemplateOrNoBoxesChangesNothing)
     EXPECT_EQ(empty->type, "old");
     EXPECT_EQ(empty->layer, (std::vector<std::string> {"1 "}));
     EXPECT_EQ(empty->boxperheight, 0);
+    empty->editWithLayout("");
+    EXPECT_EQ(empty->type, "old");
+    EXPECT_EQ(empty->layer, (std::vector<std::string> {"1 "}));
 
     // A first box whose extent was never made fails before the load is given up.
     Ref<Pallet> p = layoutPallet();
     p->caixa[0]->border.clear();
     p->disenho[0] = makeRef<GraphicDesign>();
     EXPECT_THROW(p->editWithLayout(twoSideBySide), std::out_of_range);
+    EXPECT_THROW(p->editWithLayout(""), std::out_of_range);
     EXPECT_EQ(p->caixa.size(), 2u);
     EXPECT_TRUE(p->disenho[0]);
     EXPECT_EQ(p->type, "old");

@@ -6,6 +6,7 @@
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "records/keep_turned_views.h"
 #include "records/package.h"
 #include "records/pallet.h"
 
@@ -116,6 +117,53 @@ int marks(const GraphicDesign &d)
         for (size_t p = e.find(" ~"); p != std::string::npos; p = e.find(" ~", p + 2))
             ++n;
     return n;
+}
+
+// A see-through case of the given sizes with six fresh views, its prototypes and entries.
+Ref<Box> caseOf(double L, double W, double H, std::vector<Ref<Package>> packages,
+                std::vector<std::string> entries)
+{
+    const auto count = static_cast<int32_t>(entries.size());
+    auto box = contentsBox(2, count, std::move(packages), std::move(entries));
+    box->extlength = L;
+    box->extwidth = W;
+    box->extheight = H;
+    return box;
+}
+
+// Every point drawn in every view lies within the case turned to that view, and every view shows
+// packages.
+void expectInsideTheCase(const Box &box)
+{
+    const double L = box.extlength, W = box.extwidth, H = box.extheight;
+    // The case's sizes along x, y and z of each view.
+    const std::array<std::array<double, 3>, 6> sizes = {{
+        {L, W, H},
+        {W, L, H},
+        {L, H, W},
+        {H, L, W},
+        {W, H, L},
+        {H, W, L},
+    }};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("view " + std::to_string(k));
+        const auto [X, Y, Z] = sizes[k];
+        const GraphicDesign &view = *box.disenho[k];
+        ASSERT_FALSE(view.FSclosed.empty());
+        // Screen extents of the case, a pixel's slack for single precision.
+        const double left = -1, right = (X + Y) * c + 1;
+        const double top = -0.5 * X - Z - 1, bottom = 0.5 * Y + 1;
+        for (const auto &figure : view.FSclosed) {
+            for (const Segment &s : figure->segments()) {
+                for (auto [px, py] : {std::pair {s.x1, s.y1}, std::pair {s.x2, s.y2}}) {
+                    EXPECT_GE(px, left);
+                    EXPECT_LE(px, right);
+                    EXPECT_GE(py, top);
+                    EXPECT_LE(py, bottom);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -480,12 +528,13 @@ TEST(BoxContents, RoundPackagesInTurnedViews)
     box->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
     // View 2 (length, height, width): both lie along y, the bottle drawn as the cylinder of that
-    // pose. Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0); both block nothing.
+    // pose. Turned frame: the can at (0, 0, 0), the bottle at (100, 0, 0), farther back and so
+    // painted first.
     auto lying = bottle->clone();
     lying->orientation = 6;
     lying->drawCylinder();
     expectFigures(*box->disenho[2], 0,
-                  merged({{cyl->disenho[2], 0, 0, 0}, {lying->disenho.at(2), 100, 0, 0}}));
+                  merged({{lying->disenho.at(2), 100, 0, 0}, {cyl->disenho[2], 0, 0, 0}}));
     // View 1 keeps them upright: the bottle with its bottle drawing.
     expectFigures(*box->disenho[1], 0,
                   merged({{cyl->disenho[0], 0, 0, 0}, {bottle->disenho[0], 0, 100, 0}}));
@@ -500,51 +549,16 @@ TEST(BoxContents, RoundBottlesStayInsideTheTurnedCase)
 {
     RecordingHost host;
     ScopedHost scoped(&host);
-    const double L = 400, W = 300, H = 250;
     auto bottle = roundPack(2, 3, 100, 240);
     std::vector<std::string> entries;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
             entries.push_back("0 " + std::to_string(100 * i) + " " + std::to_string(100 * j)
                               + " 0 3");
-    auto box = makeBox(2, L, W, H, boxColour);
-    box->count = static_cast<int32_t>(entries.size());
-    box->PP = {bottle};
-    box->slimPacks = entries;
-    box->disenho.clear();
-    for (int k = 0; k < 6; ++k)
-        box->disenho.push_back(makeRef<GraphicDesign>());
+    auto box = caseOf(400, 300, 250, {bottle}, entries);
     box->addPackDrawings();
     EXPECT_TRUE(host.messages().empty());
-
-    // The case's sizes along x, y and z of each view.
-    const std::array<std::array<double, 3>, 6> sizes = {{
-        {L, W, H},
-        {W, L, H},
-        {L, H, W},
-        {H, L, W},
-        {W, H, L},
-        {H, W, L},
-    }};
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE("view " + std::to_string(k));
-        const auto [X, Y, Z] = sizes[k];
-        const GraphicDesign &view = *box->disenho[k];
-        ASSERT_FALSE(view.FSclosed.empty());
-        // Screen extents of the case, a pixel's slack for single precision.
-        const double left = -1, right = (X + Y) * c + 1;
-        const double top = -0.5 * X - Z - 1, bottom = 0.5 * Y + 1;
-        for (const auto &figure : view.FSclosed) {
-            for (const Segment &s : figure->segments()) {
-                for (auto [px, py] : {std::pair {s.x1, s.y1}, std::pair {s.x2, s.y2}}) {
-                    EXPECT_GE(px, left);
-                    EXPECT_LE(px, right);
-                    EXPECT_GE(py, top);
-                    EXPECT_LE(py, bottom);
-                }
-            }
-        }
-    }
+    expectInsideTheCase(*box);
 }
 
 TEST(BoxContents, TurnedViewsOnlyForTraysAndSeeThroughCases)
@@ -620,4 +634,178 @@ TEST(BoxContents, SeeThroughCaseCoversItsPackages)
         EXPECT_NE(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
     for (size_t i = 6; i < 9; ++i)
         EXPECT_EQ(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
+}
+
+// Two cans, and two round bottles, stacked along their axis in a see-through case turned every
+// way: in each turned view the farther one is painted first, whichever entry is listed first.
+// Laid down by the turn, they were ordered as if they stood (listed bottom first, views 3 and 5
+// were wrong; top first, views 2 and 4).
+TEST(BoxContents, StackedRoundPackagesFartherFirstInEveryTurnedView)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const std::string lowerEntry = "0 0 0 0 3", upperEntry = "1 0 0 120.3 3";
+    // The box's z lies along the turned x in views 3 and 5 (the upper one farther back), along
+    // y or z in the others (the lower one farther back, or below).
+    const std::array<bool, 6> upperFarther = {false, false, false, true, false, true};
+    for (int32_t type : {1, 2}) {
+        auto lower = roundPack(type, 3, 100, 120.3);
+        auto upper = roundPack(type, 3, 100, 120.3);
+        upper->c1 = RGB(240, 240, 40);
+        upper->c4 = RGB(40, 40, 240);
+        // Each one alone, at the same place: its turned views.
+        auto lowerAlone = caseOf(400, 300, 250, {lower, upper}, {lowerEntry});
+        auto upperAlone = caseOf(400, 300, 250, {lower, upper}, {upperEntry});
+        lowerAlone->addPackDrawings();
+        upperAlone->addPackDrawings();
+        for (bool bottomFirst : {true, false}) {
+            SCOPED_TRACE("type " + std::to_string(type) + (bottomFirst ? " bottom" : " top")
+                         + " listed first");
+            auto both = caseOf(400, 300, 250, {lower, upper},
+                               bottomFirst ? std::vector {lowerEntry, upperEntry}
+                                           : std::vector {upperEntry, lowerEntry});
+            both->addPackDrawings();
+            EXPECT_TRUE(host.messages().empty());
+            for (int k = 1; k <= 5; ++k) {
+                SCOPED_TRACE("view " + std::to_string(k));
+                const GraphicDesign &farther =
+                    *(upperFarther[k] ? upperAlone : lowerAlone)->disenho[k];
+                const GraphicDesign &nearer =
+                    *(upperFarther[k] ? lowerAlone : upperAlone)->disenho[k];
+                expectFigures(*both->disenho[k], 0, farther, true);
+                expectFigures(*both->disenho[k], farther.FSclosed.size(), nearer);
+            }
+        }
+    }
+}
+
+// Rectangular bottles in a see-through case turned every way, standing and laid down by the
+// report: every one is drawn in every view, within the case. A lying one is the plain pack of its
+// pose, c1 on its length-by-width faces and c4 on the others; its own designs stay upright only.
+TEST(BoxContents, RectangularBottlesLieAsPacksOfTheirPose)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = rectPack(3, 150.5, 100, 140);
+    bottle->type = 3;
+    bottle->cap = 0.2;
+    bottle->c4 = RGB(230, 150, 40);
+    bottle->initDrawings();
+    // The pack of each pose, coloured as a lying bottle is.
+    auto asPack = bottle->clone();
+    asPack->c2 = asPack->c4;
+    asPack->c3 = asPack->c4;
+    asPack->drawRectangle();
+
+    const std::vector<std::string> entries = {"0 0 0 0 3",     "0 200 0 0 4", "0 0 149.5 0 5",
+                                              "0 200 160 0 6", "0 0 0 150 1", "0 200 0 150 2"};
+    auto box = caseOf(400, 300, 310, {bottle}, entries);
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectInsideTheCase(*box);
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(box->disenho[k]->FSclosed.size(), 3 * entries.size()) << "view " << k;
+    // A case just as wide as a bottle and little higher: standing through any turn, the bottles
+    // would stick out of it in every view but 0 and 1.
+    auto narrow = caseOf(400, 100, 145, {bottle}, {"0 0 0 0 3", "0 200 0 0 3"});
+    narrow->addPackDrawings();
+    expectInsideTheCase(*narrow);
+    expectFigures(*box->disenho[0], 0,
+                  merged({{bottle->disenho[2], 0, 0, 0},
+                          {bottle->disenho[3], 200, 0, 0},
+                          {asPack->disenho[4], 0, 149.5, 0},
+                          {asPack->disenho[5], 200, 160, 0},
+                          {asPack->disenho[0], 0, 0, 150},
+                          {asPack->disenho[1], 200, 0, 150}}));
+
+    // Placed, and turned: view 2 (length, height, width) lays a standing one along y (code 6) at
+    // turned (0, 0, 0) and stands up one lying along y (code 3) at turned (200, 0, 160).
+    auto standing = bottle->clone();
+    auto lying = bottle->clone();
+    lying->orientation = 6;
+    lying->x = 200;
+    lying->y = 160;
+    auto placed = caseOf(400, 300, 310, {standing, lying}, {"0 0 0 0 3", "1 200 160 0 6"});
+    placed->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    expectFigures(*placed->disenho[0], 0,
+                  merged({{bottle->disenho[2], 0, 0, 0}, {asPack->disenho[5], 200, 160, 0}}));
+    expectFigures(*placed->disenho[2], 0,
+                  merged({{asPack->disenho[5], 0, 0, 0}, {bottle->disenho[2], 200, 0, 160}}));
+    ASSERT_EQ(lying->disenho.size(), 7u);
+    for (int d : {0, 1, 4, 5, 6})
+        EXPECT_TRUE(lying->disenho[d]->FSclosed.empty()) << "design " << d;
+}
+
+// A round bottle lying along y in a box whose view 0 comes from its placed packages: view 0
+// leaves its designs as [bottle, empty, lying along y], and a copy leaves the empty slot out.
+// Each turned view still draws it with the design of its pose: along x in views 1 and 4, as the
+// same packages give from slim pack entries. So for a bottle lying along x, and a cylinder whose
+// only design is its own pose's.
+TEST(BoxContents, PlacedRoundPackagesTurnedWithTheDesignOfTheirPose)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto alongY = roundPack(2, 6, 80, 200.5);
+    auto alongX = roundPack(2, 5, 80, 200.5);
+    auto cylinder = roundPack(1, 6, 80, 200.5);
+    const std::vector<Ref<Package>> prototypes = {alongY, alongX, cylinder};
+    const std::vector<std::string> entries = {"0 0 0 0 6", "1 0 200.5 0 5", "2 80 0 0 6",
+                                              "0 160 0 0 6"};
+    auto unplaced = contentsBox(2, 4, prototypes, entries);
+
+    // Placed: one package per entry at its place; view 0 draws the bottles' lying designs into
+    // their own records.
+    std::vector<Ref<Package>> packages;
+    for (const std::string &entry : entries)
+        packages.push_back(unplaced->expandPP(entry, prototypes));
+    packages[2]->disenho.clear();
+    packages[2]->drawCylinder(); // [empty, empty, lying along y]
+    auto placed = contentsBox(2, 4, packages, entries);
+    unplaced->addPackDrawings();
+    placed->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_TRUE(packages[0]->disenho.at(1).isNil());
+    ASSERT_FALSE(packages[0]->disenho.at(2).isNil());
+    for (int k = 0; k <= 5; ++k) {
+        SCOPED_TRACE("view " + std::to_string(k));
+        expectFigures(*placed->disenho[k], 0, *unplaced->disenho[k]);
+    }
+
+    // Alone, at the origin: the cylinder along x in views 1 and 4.
+    auto lyingX = alongY->clone();
+    lyingX->orientation = 5;
+    lyingX->drawCylinder();
+    auto alone = contentsBox(2, 1, {roundPack(2, 6, 80, 200.5)}, {"0 0 0 0 6"});
+    alone->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    for (int k : {1, 4})
+        expectFigures(*alone->disenho[k], 0, merged({{lyingX->disenho.at(1), 0, 0, 0}}));
+}
+
+// A kept record of the turned views is replayed only for packages whose designs sit in the same
+// slots: a package holding the same designs without the empty slot before them draws its own.
+TEST(BoxContents, TurnedViewsReplayedOnlyForTheSameDesignSlots)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto bottle = roundPack(2, 6, 80, 200.5);
+    bottle->drawCylinder(); // [bottle, empty, lying along y]
+    const std::vector<std::string> entries = {"0 0 0 0 6", "0 100 0 0 6"};
+    auto kept = contentsBox(2, 2, {bottle}, entries);
+    {
+        KeepTurnedViews keep;
+        kept->addPackDrawings();
+    }
+    ASSERT_FALSE(kept->keptTurnedViews.isNil());
+
+    // The same designs, closed up: a copy of the package holding the very designs.
+    auto closedUp = contentsBox(2, 2, {bottle->cloneSharingDrawings()}, entries);
+    closedUp->keptTurnedViews = kept->keptTurnedViews;
+    auto unrecorded = contentsBox(2, 2, {bottle->cloneSharingDrawings()}, entries);
+    closedUp->addPackDrawings();
+    unrecorded->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    for (int k = 1; k <= 5; ++k)
+        expectFigures(*closedUp->disenho[k], 0, *unrecorded->disenho[k]);
 }

@@ -15,13 +15,15 @@
 
 namespace {
 
-// The first box of the list that compareBox finds equal, as the composition used to search; an
-// empty optional when compareBox fails on the way.
+// The first box of the list that compareBox finds equal and whose views were drawn from what the
+// box holds, as the composition used to search; an empty optional when compareBox fails on the
+// way.
 std::optional<Ref<Box>> firstEqual(const Box &box, const std::vector<Ref<Box>> &drawn)
 {
     try {
         for (const Ref<Box> &other : drawn)
-            if (box.compareBox(other, true))
+            if (box.compareBox(other, true)
+                && LenderIndex::drawnFrom(box) == LenderIndex::drawnFrom(*other))
                 return other;
         return Ref<Box>();
     } catch (const NilObjectException &) {
@@ -107,7 +109,7 @@ TEST(LenderIndex, PicksTheFirstEqualBoxLikeASearchOfEveryBox)
     const double inf = std::numeric_limits<double>::infinity();
 
     std::vector<Ref<Box>> boxes;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         auto b = makeRef<Box>();
         b->unit = pick(0, 0, 0, 1, 2, 3);
         b->extlength = pick(200.0, 200.4, 200.9, 201.0, 201.6, 1.9999, 2.0, 2.0001, -0.5, 0.4);
@@ -122,21 +124,29 @@ TEST(LenderIndex, PicksTheFirstEqualBoxLikeASearchOfEveryBox)
         b->z = pick(0.0, 200.1);
         b->orientation = pick(0, 1, 2, 3, 4, 5);
         b->layer = pick(1, 2);
+        // The tray wall height counts exactly, bit by bit.
+        b->trayHeight = pick(0.0, 0.0, 0.0, 0.0, -0.0, 0.3, 0.1 + 0.2);
         if (pick(false, false, true)) {
             auto p = makeRef<Package>();
             p->description = pick(std::string("Can"), std::string("CAN"), std::string("Jar"));
             p->length = pick(10.0, 10.5, 11.2);
             p->unit = pick(0, 0, 1, 5);
+            // One package counted and one entry: view 0 is drawn from where the package stands
+            // and how it is turned; with a second entry, from the entries.
+            p->x = pick(0.0, 0.0, 0.0, 0.3, 0.1 + 0.2);
+            p->orientation = pick(3, 3, 3, 1);
             b->PP.push_back(p);
             b->count = 1;
             b->slimPacks.push_back(pick(std::string("0 1 2 3 3"), std::string("0 1 2 4 3")));
+            if (pick(false, true))
+                b->slimPacks.push_back("0 1 2 3 3");
         }
         boxes.push_back(b);
     }
     const int lent = searchLikeTheComposition(boxes, "mixed fields");
     // The draw must have exercised both outcomes.
-    EXPECT_GT(lent, 500);
-    EXPECT_LT(lent, 3900);
+    EXPECT_GT(lent, 500) << lent;
+    EXPECT_LT(lent, 5900);
 }
 
 TEST(LenderIndex, ManyKindsThatDifferInOneMeasureMatchASearchOfEveryBox)

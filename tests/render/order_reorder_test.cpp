@@ -123,24 +123,36 @@ TEST(OrderReorder, WorkedExampleTurnedAndOrdered)
 
 TEST(OrderReorder, ExtentsInTheTurnedFrame)
 {
-    // A standing cylinder keeps its screen rule when the box lies on its side.
-    auto box = boxOf(2, {pack("cyl", 1, 3, 0, 0, 0, 0, 0, 150, 100)});
-    box->reorderBox3D();
-    const Package &t = *box->PP.at(0);
-    EXPECT_EQ(t.border, (std::vector<double> {0, 0, 0, 100, 150, 100}));
-    EXPECT_EQ(t.x1, toSingle(50 * (std::sqrt(3.0) - 1)));
-    EXPECT_EQ(t.x2, t.x1 + 100);
-    EXPECT_EQ(t.y1, 0);
-    EXPECT_EQ(t.y2, 0);
-    // So does a standing round bottle, or a round package of any type but the rectangular ones.
-    for (int32_t type : {2, 4}) {
-        auto other = boxOf(2, {pack("other", type, 3, 0, 0, 0, 0, 0, 150, 100)});
+    // A standing cylinder lies along y once the box lies on its side: its screen extents are
+    // those of its turned extent, like a block's. So for a round bottle.
+    for (int32_t type : {1, 2}) {
+        auto box = boxOf(2, {pack("cyl", type, 3, 0, 0, 0, 0, 0, 150.3, 100)});
+        box->reorderBox3D();
+        const Package &t = *box->PP.at(0);
+        EXPECT_EQ(t.border, (std::vector<double> {0, 0, 0, 100, 150.3, 100})) << type;
+        EXPECT_EQ(t.x1, 0) << type;
+        EXPECT_EQ(t.y1, 0) << type;
+        EXPECT_EQ(t.x2, toSingle(250.3 * c)) << type;
+        EXPECT_EQ(t.y2, toSingle(50.3 / 2)) << type;
+        EXPECT_EQ(t.orientation, 3) << type; // remapped only by flipPP
+    }
+    // A turn that keeps it standing keeps its screen rule: one diameter across, no depth. So for
+    // a round package of another type, which no turn lays down.
+    for (auto [type, boxCode] : {std::pair {1, 1}, {2, 1}, {4, 2}}) {
+        auto other = boxOf(boxCode, {pack("other", type, 3, 0, 0, 0, 0, 0, 150, 100)});
         other->reorderBox3D();
         const Package &o = *other->PP.at(0);
         EXPECT_EQ(o.x1, toSingle(50 * (std::sqrt(3.0) - 1))) << type;
         EXPECT_EQ(o.x2, o.x1 + 100) << type;
+        EXPECT_EQ(o.y1, 0) << type;
         EXPECT_EQ(o.y2, o.y1) << type;
     }
+    // A can lying along x stands up when the box is turned to code 4: the standing rule.
+    auto risen = boxOf(4, {pack("can", 1, 5, 0, 0, 0, 0, 0, 150, 100)});
+    risen->reorderBox3D();
+    EXPECT_EQ(risen->PP.at(0)->border, (std::vector<double> {0, 0, 0, 100, 100, 150}));
+    EXPECT_EQ(risen->PP.at(0)->x1, toSingle(50 * (std::sqrt(3.0) - 1)));
+    EXPECT_EQ(risen->PP.at(0)->y2, risen->PP.at(0)->y1);
     // A lying one takes the rectangular screen rule.
     auto lying = boxOf(1, {pack("bottle", 2, 5, 0, 0, 0, 0, 0, 300)});
     lying->reorderBox3D();
@@ -241,6 +253,39 @@ TEST(OrderReorder, PathChoice)
         auto b = make(cs.type, cs.code);
         b->reorderBox3D();
         EXPECT_EQ(labels(*b), cs.order) << "type " << cs.type << " code " << cs.code;
+    }
+
+    // In a turned box the code after the turn decides: a can or bottle that the turn lays down
+    // is not upright; a rectangular bottle that the turn gives code 1 counts as upright. Turned
+    // frame: "first" at x = 100, "second" at x = 200 and far along y, apart from each other.
+    struct Turned
+    {
+        int32_t boxCode, type, code;
+        std::vector<std::string> order;
+    } turnedCases[] = {
+        {1, 1, 1, {"second", "first"}},
+        {2, 1, 1, {"first", "second"}},
+        {3, 2, 4, {"first", "second"}},
+        {4, 3, 3, {"second", "first"}},
+    };
+    for (const auto &cs : turnedCases) {
+        // The box-frame positions that give those turned ones.
+        const std::array<std::array<double, 3>, 2> at = [&]() {
+            std::array<std::array<double, 3>, 2> p {};
+            const std::array<std::array<double, 3>, 2> turned = {{{100, 0, 0}, {200, 1000, 0}}};
+            for (int n = 0; n < 2; ++n)
+                for (int j = 0; j < 3; ++j)
+                    p[n][turnedAxes[cs.boxCode][j]] = turned[n][j];
+            return p;
+        }();
+        std::vector<Ref<Package>> two;
+        for (int n = 0; n < 2; ++n)
+            two.push_back(pack(n == 0 ? "first" : "second", cs.type, cs.code, at[n][0], at[n][1],
+                               at[n][2], 100, 100, 100, 100));
+        auto b = boxOf(cs.boxCode, two);
+        b->reorderBox3D();
+        EXPECT_EQ(labels(*b), cs.order)
+            << "box " << cs.boxCode << " type " << cs.type << " code " << cs.code;
     }
 }
 
@@ -426,8 +471,8 @@ TEST(OrderReorder, GuardsAndSinglePackage)
 }
 
 // Both remap tables agree with their rule: the package dimension (or a round package's axis) that
-// lay along a box axis lies along the turned axis that runs along it. Round bottles turn like
-// cylinders.
+// lay along a box axis lies along the turned axis that runs along it. Rectangular bottles turn
+// like rectangular packs and round bottles like cylinders.
 TEST(OrderRemap, TablesFollowTheRule)
 {
     for (int32_t o = 1; o <= 5; ++o) {
@@ -444,7 +489,7 @@ TEST(OrderRemap, TablesFollowTheRule)
                 if (rectangularPoses[n - 1] == turned)
                     rectangular = n;
             EXPECT_EQ(b.flipOnePP(0, code), rectangular);
-            EXPECT_EQ(b.flipOnePP(3, code), o == 1 ? rectangular : code);
+            EXPECT_EQ(b.flipOnePP(3, code), rectangular);
 
             int32_t cylinder = code;
             if (code != 2) {
@@ -483,9 +528,9 @@ TEST(OrderRemap, FlipPPAndFlipOnePP)
     {
         int32_t boxCode, type, code, want;
     } cases[] = {
-        {0, 0, 3, 3}, {0, 1, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5}, {3, 1, 5, 6},
-        {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4},  {2, 3, 3, 3},
-        {4, 2, 5, 3}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
+        {0, 0, 3, 3}, {0, 1, 5, 5}, {0, 2, 6, 6}, {0, 3, 5, 5}, {6, 0, 3, 3}, {-1, 1, 5, 5},
+        {3, 1, 5, 6}, {3, 1, 1, 5}, {2, 1, 5, 5}, {5, 1, 6, 6}, {1, 3, 3, 4}, {2, 3, 3, 6},
+        {4, 3, 4, 6}, {4, 2, 5, 3}, {2, 0, 0, 0}, {2, 1, 2, 2}, {2, 0, 3, 6},
     };
     for (const auto &cs : cases) {
         auto box =

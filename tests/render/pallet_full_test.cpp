@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "records/box.h"
+#include "records/package.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
@@ -389,6 +390,50 @@ TEST(FullPallet, BoxWithoutViewsBorrowsFromAnEqualBoxBuiltEarlier)
     ASSERT_GT(v0, 0u);
     EXPECT_EQ(p->disenho.at(0)->elements.size(), 3 + v1 + v0 + 2 + v0);
     EXPECT_EQ(host.logLines(), (std::vector<std::string> {"vis "}));
+}
+
+TEST(FullPallet, CopiesOfABoxNeverDrawnBorrowThoughItsDrawingSetsDefaults)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto p = plainPallet();
+    // A tray of the default wall height holding one placed pack, whose slim pack entry raises its
+    // code from 3 to at least 5: copies made before any was drawn.
+    auto tray = makeRef<Box>();
+    tray->type = 1;
+    tray->extlength = 400;
+    tray->extwidth = 300;
+    tray->extheight = 150;
+    tray->count = 1;
+    tray->visible = true;
+    tray->layer = 1;
+    auto pack = makeRef<Package>();
+    pack->length = 100;
+    pack->width = 80;
+    pack->height = 140;
+    pack->orientation = 3;
+    pack->x = 100.5;
+    tray->PP = {pack};
+    tray->slimPacks = {"0 100.5 0 0 3 5"};
+    std::vector<Ref<Box>> copies;
+    for (int k = 0; k < 3; ++k) {
+        copies.push_back(tray->clone());
+        copies.back()->x = 400.0 * k;
+    }
+    p->caixa = copies;
+    p->fullPallet(0, true);
+
+    // The first drew its views from what the others hold, and they borrow them.
+    EXPECT_EQ(copies[0]->trayHeight, 0.5);
+    EXPECT_EQ(copies[0]->PP.at(0)->orientation, 5);
+    ASSERT_FALSE(copies[0]->disenho.at(0).isNil());
+    for (const Ref<Box> &b : {copies[1], copies[2]}) {
+        EXPECT_EQ(b->trayHeight, 0);
+        EXPECT_EQ(b->PP.at(0)->orientation, 3);
+        for (const auto &d : b->disenho)
+            EXPECT_TRUE(d.isNil());
+    }
+    EXPECT_TRUE(host.messages().empty());
 }
 
 TEST(FullPallet, OddSizesComposeAndPaintWithoutFailure)

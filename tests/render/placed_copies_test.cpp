@@ -15,10 +15,13 @@
 #include "render/box/turned_views.h"
 #include "render/pallet/draw_pallet.h"
 
+#include <QImage>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -441,12 +444,285 @@ TEST_F(PlacedCopies, DrawnCopiesShareTheirPointsAndChangeApart)
         const std::vector<std::string> groupAfter = describeFigures(group);
         ASSERT_EQ(groupAfter.size(), groupBefore.size());
         for (size_t i = 0; i < groupAfter.size(); ++i) {
-            if (!(where == Painted && i == first[j]))
+            if (!(where == Painted && i == first[j])) {
                 EXPECT_EQ(groupAfter[i], groupBefore[i]) << "item " << i;
-            if (!(where == Design && i == first[j]))
+            }
+            if (!(where == Design && i == first[j])) {
                 EXPECT_EQ(designAfter.at(i), designBefore.at(i)) << "entry " << i;
+            }
         }
-        if (where != View)
+        if (where != View) {
             EXPECT_EQ(describe(*view), viewBefore);
+        }
+    }
+}
+
+namespace {
+
+// The load of a report whose boxes are all placed ("slimBoxes" with every attribute), with each
+// placement turned into a box element of its own at that place: the same boxes, unplaced.
+std::string unplaced(const std::string &placed)
+{
+    std::vector<std::string> boxes;
+    for (size_t at = placed.find("<box "); at != std::string::npos; at = placed.find("<box ", at)) {
+        const size_t end = placed.find("</box>", at);
+        boxes.push_back(placed.substr(at, end - at));
+        at = end;
+    }
+    std::string out = placed.substr(0, placed.find("<box "));
+    const std::regex placement("<slimBoxes id=\"(\\d+)\" x=\"([^\"]*)\" y=\"([^\"]*)\" "
+                               "z=\"([^\"]*)\" o=\"(\\d)\" l=\"(\\d+)\"/>");
+    for (std::sregex_iterator m(placed.begin(), placed.end(), placement), end; m != end; ++m)
+        out += boxes.at(std::stoul((*m)[1])) + "<x0>" + (*m)[2].str() + "</x0><y0>" + (*m)[3].str()
+            + "</y0><z0>" + (*m)[4].str() + "</z0><orientation0>" + (*m)[5].str()
+            + "</orientation0><layer>" + (*m)[6].str() + "</layer></box>";
+    return out + "</pallet>";
+}
+
+const std::string palletHead = "<pallet unit=\"0\"><palletlength>1200</palletlength>"
+                               "<palletwidth>800</palletwidth><palletheight>144</palletheight>";
+
+// Six placements of box elements 0 and 1 in turns: side by side, upright, laid on their sides and
+// stacked.
+std::string placedTwice(const std::string &first, const std::string &second)
+{
+    return palletHead + first + second
+        + "<slimBoxes id=\"0\" x=\"0\" y=\"0\" z=\"0\" o=\"0\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"400\" y=\"0\" z=\"0\" o=\"0\" l=\"1\"/>"
+          "<slimBoxes id=\"0\" x=\"0\" y=\"300\" z=\"0\" o=\"3\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"400\" y=\"300\" z=\"0\" o=\"3\" l=\"1\"/>"
+          "<slimBoxes id=\"1\" x=\"0\" y=\"0\" z=\"300\" o=\"2\" l=\"2\"/>"
+          "<slimBoxes id=\"0\" x=\"400\" y=\"0\" z=\"300\" o=\"2\" l=\"2\"/></pallet>";
+}
+
+// A tray of four packs whose walls reach `height` of its own.
+std::string tray(const char *height)
+{
+    return std::string("<box unit=\"0\" version=\"4.2\"><box_code>[T]</box_code>")
+        + "<box_type>1</box_type><extlength>400</extlength><extwidth>300</extwidth>"
+        + "<extheight>150</extheight><colour>#B48C5A</colour><count>4</count>" + "<trayHeight>"
+        + height + "</trayHeight>"
+        + "<package unit=\"0\" type=\"0\"><length>100</length><width>100</width>"
+        + "<height>140</height><orientation>3</orientation></package>"
+        + "<slimpack>0 300 0 0 3</slimpack><slimpack>0 300 200 0 3</slimpack>"
+        + "<slimpack>0 0 0 0 3</slimpack><slimpack>0 0 200 0 3</slimpack></box>";
+}
+
+// A see-through case of the older layout: its package elements are its packages, at their own
+// places and codes, whatever its slim pack entries say.
+struct Placed
+{
+    const char *x, *y, *z, *code;
+};
+std::string olderCase(int type, const std::vector<Placed> &packages)
+{
+    std::string s = "<box unit=\"0\" version=\"4.1\"><box_code>[C]</box_code>"
+                    "<box_type>2</box_type><extlength>400</extlength><extwidth>300</extwidth>"
+                    "<extheight>250</extheight><colour>#A0A0A0</colour><count>"
+        + std::to_string(packages.size()) + "</count>";
+    for (const Placed &p : packages)
+        s += "<package unit=\"0\" type=\"" + std::to_string(type)
+            + "\"><length>100</length><width>80</width><height>140</height>"
+              "<diameter>90</diameter><body>0.6</body><cap>0.2</cap><cap_diam>0.45</cap_diam>"
+              "<orientation>"
+            + p.code + "</orientation><x>" + p.x + "</x><y>" + p.y + "</y><z>" + p.z + "</z>"
+            + "</package>";
+    for (size_t k = 0; k < packages.size(); ++k)
+        s += "<slimpack>0 " + std::to_string(k * 100) + " 0 0 3</slimpack>";
+    return s + "</box>";
+}
+
+QImage painted(const Ref<Pallet> &pallet, int32_t view)
+{
+    Picture picture(700, 500);
+    Drafting::drawNewPallet(picture.graphics(), pallet, 0, view);
+    return picture.image().copy();
+}
+
+} // namespace
+
+TEST_F(PlacedCopies, DrawExactlyAsTheSameBoxesUnplaced)
+{
+    // A placed box without views of its own borrows those of an equal box drawn before it only
+    // where they are what it would draw itself.
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"trays whose walls differ", placedTwice(tray("0.3"), tray("1.0"))},
+        {"trays of the default walls and of walls half as high",
+         placedTwice(tray("0"), tray("0.5"))},
+        {"packs of the older layout at other places",
+         placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"100", "0", "0", "3"}}),
+                     olderCase(0, {{"200", "100", "0", "3"}, {"0", "150", "0", "3"}}))},
+        {"packs of the older layout in another pose",
+         placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"200", "0", "0", "3"}}),
+                     olderCase(0, {{"0", "0", "0", "1"}, {"200", "0", "0", "2"}}))},
+        {"round bottles of the older layout in other poses",
+         placedTwice(olderCase(2, {{"0", "0", "0", "6"}, {"200", "0", "0", "5"}}),
+                     olderCase(2, {{"0", "0", "0", "6"}, {"200", "0", "0", "3"}}))},
+        {"rectangular bottles of the older layout in other poses",
+         placedTwice(olderCase(3, {{"0", "0", "0", "6"}, {"200", "0", "0", "1"}}),
+                     olderCase(3, {{"0", "0", "0", "6"}, {"200", "0", "0", "3"}}))},
+        {"cans of the older layout at other places and poses",
+         placedTwice(olderCase(1, {{"0", "0", "0", "3"}, {"200", "0", "0", "5"}}),
+                     olderCase(1, {{"0", "100", "0", "3"}, {"200", "0", "0", "6"}}))},
+    };
+    // The examples, whose placements give every attribute.
+    for (const auto &report : reports())
+        if (report.first != "failing contents")
+            cases.push_back(report);
+    // One package moved by a tenth along one axis.
+    const Placed tenth[] = {{"0.1", "0", "0", "3"}, {"0", "0.1", "0", "3"}, {"0", "0", "0.1", "3"}};
+    for (const Placed &moved : tenth)
+        cases.emplace_back(std::string("packs of the older layout a tenth apart: ") + moved.x + " "
+                               + moved.y + " " + moved.z,
+                           placedTwice(olderCase(0, {{"0", "0", "0", "3"}, {"200", "0", "0", "3"}}),
+                                       olderCase(0, {moved, {"200", "0", "0", "3"}})));
+    for (const auto &[name, text] : cases) {
+        Ref<Pallet> placed = readReport(text);
+        Ref<Pallet> own = readReport(unplaced(text));
+        ASSERT_FALSE(placed.isNil()) << name;
+        ASSERT_FALSE(own.isNil()) << name;
+        ASSERT_EQ(placed->caixa.size(), own->caixa.size()) << name;
+        for (int32_t view : {0, 1}) {
+            EXPECT_TRUE(painted(placed, view) == painted(own, view)) << name << ", view " << view;
+            EXPECT_EQ(describe(*placed->disenho.at(view)), describe(*own->disenho.at(view)))
+                << name << ", view " << view;
+        }
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
+namespace {
+
+// A see-through case of a pack, a can, a round and a rectangular bottle, placed from its slim pack
+// entries (one laid down), as a report with placements gives it: with the record of its turned
+// views.
+const std::string mixedCase =
+    "<pallet><box version=\"4.2\"><box_type>2</box_type><extlength>400</extlength>"
+    "<extwidth>300</extwidth><extheight>250</extheight><count>5</count>"
+    "<package type=\"0\"><length>100</length><width>80</width><height>140</height></package>"
+    "<package type=\"1\"><diameter>90</diameter><height>140</height></package>"
+    "<package type=\"2\"><diameter>90</diameter><height>200</height><body>0.6</body>"
+    "<cap>0.2</cap><cap_diam>0.45</cap_diam></package>"
+    "<package type=\"3\"><length>90</length><width>70</width><height>200</height>"
+    "<body>0.6</body><cap>0.2</cap><cap_diam>0.45</cap_diam></package>"
+    "<slimpack>0 0 0 0 3</slimpack><slimpack>1 100 0 0 3</slimpack>"
+    "<slimpack>2 200 0 0 3</slimpack><slimpack>3 300 0 0 3</slimpack>"
+    "<slimpack>0 0 100 0 1</slimpack></box><slimBoxes/></pallet>";
+
+// Box views 1 to 5, drawn.
+std::string turnedViewsOf(Box &box)
+{
+    box.initBoxSketches();
+    std::string out;
+    for (size_t k = 1; k <= 5; ++k)
+        out += "view " + std::to_string(k) + "\n" + describe(*box.disenho.at(k));
+    return out;
+}
+
+void eachPackage(Box &box, const std::function<void(Package &)> &change)
+{
+    for (const Ref<Package> &p : box.PP)
+        change(*p);
+}
+
+} // namespace
+
+TEST_F(PlacedCopies, AChangeToAnyInputOfTheTurnedViewsDrawsThemAfresh)
+{
+    Ref<Pallet> p = readReport(mixedCase);
+    ASSERT_FALSE(p.isNil());
+    const Ref<Box> box = p->caixa.at(0);
+    ASSERT_FALSE(box->keptTurnedViews.isNil());
+    ASSERT_EQ(box->PP.size(), 4u);
+    // The record of the box as read, without its merges: replayed, it draws no package, so a
+    // replay shows whether or not the change shows in the views.
+    auto hollowRecord = [&box] {
+        return makeRef<TurnedViewsRecord>(box->keptTurnedViews->inputs(),
+                                          std::vector<TurnedViewsRecord::Merge>());
+    };
+    auto fresh = [&box] {
+        const Ref<Box> full = box->clone();
+        full->keptTurnedViews = nullptr;
+        return full;
+    };
+    {
+        // Unchanged, a copy replays it.
+        const Ref<Box> copy = box->placedCopy();
+        copy->keptTurnedViews = hollowRecord();
+        ASSERT_NE(turnedViewsOf(*copy), turnedViewsOf(*fresh()));
+    }
+
+    // Each input the record keeps, changed on a placed copy and on a full copy that has no record.
+
+    using Change = std::function<void(Box &)>;
+    auto package = [](void (*change)(Package &)) -> Change {
+        return [change](Box &b) { eachPackage(b, change); };
+    };
+    const std::vector<std::pair<const char *, Change>> changes = {
+        {"box length", [](Box &b) { b.extlength += 0.1; }},
+        {"box width", [](Box &b) { b.extwidth += 0.1; }},
+        {"box height", [](Box &b) { b.extheight += 0.1; }},
+        {"box type", [](Box &b) { b.type = 1; }},
+        {"box unit", [](Box &b) { b.unit = 1; }},
+        {"count", [](Box &b) { b.count = 4; }},
+        {"a package more", [](Box &b) { b.PP.push_back(b.PP.at(1)->clone()); }},
+        {"a package less", [](Box &b) { b.PP.pop_back(); }},
+        {"amount", package([](Package &q) { q.amount = 2; })},
+        {"c1", package([](Package &q) { q.c1 = RGB(10, 20, 30); })},
+        {"c2", package([](Package &q) { q.c2 = RGB(10, 20, 30); })},
+        {"c3", package([](Package &q) { q.c3 = RGB(10, 20, 30); })},
+        {"c4", package([](Package &q) { q.c4 = RGB(10, 20, 30); })},
+        {"heightAllowed", package([](Package &q) { q.heightAllowed = !q.heightAllowed; })},
+        {"lengthAllowed", package([](Package &q) { q.lengthAllowed = !q.lengthAllowed; })},
+        {"widthAllowed", package([](Package &q) { q.widthAllowed = !q.widthAllowed; })},
+        {"package orientation code", package([](Package &q) { q.orientation = 1; })},
+        {"package type", package([](Package &q) { q.type = q.type == 0 ? 3 : 0; })},
+        {"package unit", package([](Package &q) { q.unit = 1; })},
+        {"box of the package", package([](Package &q) { q.boxPack = makeRef<Box>(); })},
+        {"body", package([](Package &q) { q.body += 0.1; })},
+        {"cap", package([](Package &q) { q.cap += 0.1; })},
+        {"cap_diam", package([](Package &q) { q.cap_diam += 0.1; })},
+        {"diameter", package([](Package &q) { q.diameter += 0.1; })},
+        {"package height", package([](Package &q) { q.height += 0.1; })},
+        {"package length", package([](Package &q) { q.length += 0.1; })},
+        {"package width", package([](Package &q) { q.width += 0.1; })},
+        {"shippingCost", package([](Package &q) { q.shippingCost += 0.1; })},
+        {"volume", package([](Package &q) { q.volume += 0.1; })},
+        {"weight", package([](Package &q) { q.weight += 0.1; })},
+        {"x", package([](Package &q) { q.x += 0.1; })},
+        {"x1", package([](Package &q) { q.x1 += 0.1; })},
+        {"x2", package([](Package &q) { q.x2 += 0.1; })},
+        {"y", package([](Package &q) { q.y += 0.1; })},
+        {"y1", package([](Package &q) { q.y1 += 0.1; })},
+        {"y2", package([](Package &q) { q.y2 += 0.1; })},
+        {"z", package([](Package &q) { q.z += 0.1; })},
+        {"package extent", package([](Package &q) { q.border.assign(6, 0.1); })},
+        {"package extent emptied", package([](Package &q) { q.border.clear(); })},
+        {"package code", package([](Package &q) { q.code = "P"; })},
+        {"package currency", package([](Package &q) { q.currency = "EUR"; })},
+        {"package description", package([](Package &q) { q.description = "D"; })},
+        {"a design drawn anew",
+         package([](Package &q) { q.disenho.at(0) = q.disenho.at(0)->clone(); })},
+        {"a design less", package([](Package &q) { q.disenho.pop_back(); })},
+        {"an empty design slot before the designs",
+         package([](Package &q) { q.disenho.insert(q.disenho.begin(), nullptr); })},
+        {"a design handed to the next package",
+         [](Box &b) {
+             std::vector<Ref<GraphicDesign>> &from = b.PP.at(0)->disenho;
+             std::vector<Ref<GraphicDesign>> &to = b.PP.at(1)->disenho;
+             to.insert(to.begin(), from.back());
+             from.pop_back();
+         }},
+        {"a slim pack entry", [](Box &b) { b.slimPacks.at(1) = "1 100.5 0 0 3"; }},
+        {"a slim pack entry more", [](Box &b) { b.slimPacks.push_back("1 0 200 0 3"); }},
+    };
+    for (const auto &[name, change] : changes) {
+        const Ref<Box> copy = box->placedCopy();
+        copy->ownPackages();
+        change(*copy);
+        copy->keptTurnedViews = hollowRecord();
+        const Ref<Box> full = fresh();
+        change(*full);
+        EXPECT_TRUE(turnedViewsOf(*copy) == turnedViewsOf(*full)) << name;
     }
 }

@@ -9,6 +9,7 @@
 #include "records/package.h"
 #include "render/box/turned_views.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -66,6 +67,16 @@ const Ref<GraphicDesign> &designAt(const Package &p, int64_t index)
     if (index < 0 || index > lastIndex(p.disenho))
         throw std::out_of_range("package design index");
     return p.disenho[static_cast<size_t>(index)];
+}
+
+// The design of a rectangular pack or bottle in pose `code`; a design index outside its designs
+// is a failure. A rectangular bottle's own designs stand upright (codes 3 and 4): lying down, it
+// is drawn as the plain pack of its pose.
+Ref<GraphicDesign> rectangularDesign(const Package &p, int32_t code)
+{
+    if (p.type == 3 && (code == 1 || code == 2 || code == 5 || code == 6))
+        return p.lyingRectBottle(code);
+    return designAt(p, int64_t {code} - 1);
 }
 
 // The design of a round package in pose `code`, drawn first when it is missing (index past the
@@ -143,7 +154,7 @@ void viewZeroFromSlimPacks(Box &box)
         if (int64_t {lastIndex(copy->disenho)} < int64_t {e.code} - 1)
             copy->initDrawings();
         if (copy->type == 0 || copy->type == 3) {
-            mergeAt(view, designAt(*copy, int64_t {e.code} - 1), e.x, e.y, e.z);
+            mergeAt(view, rectangularDesign(*copy, e.code), e.x, e.y, e.z);
         } else if (copy->type >= 1) {
             prepareRoundDesigns(*copy);
             if (const Ref<GraphicDesign> design = poseDesign(*copy, e.code))
@@ -195,7 +206,7 @@ void viewZeroFromPlacedPackages(Box &box)
             if (p.orientation != 0) {
                 if (int64_t {lastIndex(p.disenho)} < int64_t {p.orientation} - 1)
                     p.initDrawings();
-                merge(view, designAt(p, int64_t {p.orientation} - 1), p);
+                merge(view, rectangularDesign(p, p.orientation), p);
             }
         } else {
             prepareRoundDesigns(p);
@@ -207,6 +218,32 @@ void viewZeroFromPlacedPackages(Box &box)
     }
 }
 
+// A copy leaves out empty design slots, so a copy of a round package whose designs have a gap reads
+// another pose's design at an index: a bottle lying along y in view 0 holds [bottle, empty, lying
+// along y], its copy [bottle, lying along y]. For such a package: its designs with every empty
+// slot before the last design filled with the design of that pose, drawn as the turned views draw
+// a missing one. Empty for a package without a gap.
+std::vector<Ref<GraphicDesign>> designsByPose(const Package &p)
+{
+    if (!isRound(p))
+        return {};
+    std::vector<Ref<GraphicDesign>> designs = p.disenho;
+    while (!designs.empty() && designs.back().isNil())
+        designs.pop_back();
+    if (std::none_of(designs.begin(), designs.end(),
+                     [](const Ref<GraphicDesign> &d) { return d.isNil(); }))
+        return {};
+    constexpr int32_t poseCodes[3] = {3, 5, 6};
+    for (size_t slot = 0; slot < designs.size() && slot < 3; ++slot) {
+        if (designs[slot].isNil()) {
+            const Ref<Package> drawn = p.clone();
+            drawn->disenho.clear();
+            designs[slot] = roundDesign(*drawn, poseCodes[slot]);
+        }
+    }
+    return designs;
+}
+
 // Views 1 to 5: for each, a copy of the box turned to the view, its packages placed from the slim
 // pack entries, then turned into the view's frame, ordered back to front and remapped.
 void turnedViews(Box &box)
@@ -214,10 +251,21 @@ void turnedViews(Box &box)
     TurnedViewsDrawing drawing(box);
     if (drawing.replay())
         return;
+    // A copy of a box without a count, or with a Nil package, holds no packages.
+    std::vector<std::vector<Ref<GraphicDesign>>> byPose;
+    if (box.count > 0) {
+        for (const Ref<Package> &p : box.PP)
+            byPose.push_back(p ? designsByPose(*p) : std::vector<Ref<GraphicDesign>> {});
+    }
     for (int32_t k = 1; k <= 5; ++k) {
         const Ref<Box> turned = box.clone();
         turned->orientation = k;
         const std::vector<Ref<Package>> prototypes = turned->PP;
+        // The copy holds the box's packages in their order.
+        for (size_t j = 0; j < prototypes.size() && j < byPose.size(); ++j) {
+            if (!byPose[j].empty())
+                prototypes[j]->disenho = byPose[j];
+        }
         std::vector<Ref<Package>> placed;
         for (const std::string &entry : turned->slimPacks) {
             // An entry that names no package, or gives no pose, places nothing: it takes no part
@@ -235,8 +283,7 @@ void turnedViews(Box &box)
         GraphicDesign &view = *box.disenho.at(static_cast<size_t>(k));
         for (const Ref<Package> &p : turned->PP) {
             if (p->type == 0 || p->type == 3) {
-                drawing.merge(view, k, designAt(*p, int64_t {p->orientation} - 1), p->x, p->y,
-                              p->z);
+                drawing.merge(view, k, rectangularDesign(*p, p->orientation), p->x, p->y, p->z);
             } else if (isRound(*p)) {
                 if (const Ref<GraphicDesign> design = roundDesign(*p, p->orientation))
                     drawing.merge(view, k, design, p->x, p->y, p->z);

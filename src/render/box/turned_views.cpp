@@ -46,11 +46,15 @@ TurnedViewsRecord::Inputs TurnedViewsRecord::Inputs::of(const Box &box)
         in.texts.push_back(p->code);
         in.texts.push_back(p->currency);
         in.texts.push_back(p->description);
-        // The copies the views are drawn from leave out empty design slots.
+        // Each design with its slot: the views draw a package's poses by slot, also where an
+        // empty slot lies before a design.
         const size_t before = in.designs.size();
-        for (const Ref<GraphicDesign> &d : p->disenho)
-            if (d)
-                in.designs.push_back(d.get());
+        for (size_t slot = 0; slot < p->disenho.size(); ++slot) {
+            if (p->disenho[slot]) {
+                in.designs.push_back(p->disenho[slot].get());
+                whole(static_cast<int64_t>(slot));
+            }
+        }
         whole(static_cast<int64_t>(in.designs.size() - before));
     }
     whole(static_cast<int64_t>(box.slimPacks.size()));

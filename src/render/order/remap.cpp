@@ -27,14 +27,13 @@ constexpr std::array<std::array<int32_t, 6>, 5> cylinderRemap = {{
 }};
 
 // The code after the turn of box orientation code o (1 to 5); codes outside 1 to 6 and package
-// types without a table keep theirs. Rectangular bottles have only upright designs, so they are
-// remapped only where the turn keeps them upright (row 1). A round bottle turns like a cylinder:
-// lying, it is drawn as the cylinder of its pose.
+// types without a table keep theirs. A rectangular bottle turns like a rectangular pack and a
+// round bottle like a cylinder: lying, each is drawn as the plain pack or cylinder of its pose.
 int32_t remapped(int32_t o, int32_t type, int32_t code)
 {
     if (o < 1 || o > 5 || code < 1 || code > 6)
         return code;
-    if (type == 0 || (type == 3 && o == 1))
+    if (type == 0 || type == 3)
         return rectangularRemap[o - 1][code - 1];
     if (type == 1 || type == 2)
         return cylinderRemap[o - 1][code - 1];

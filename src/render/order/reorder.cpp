@@ -64,21 +64,24 @@ std::array<double, 6> boxFrameExtent(const Package &p)
     return {p.x, p.y, p.z, p.x + sx, p.y + sy, p.z + sz};
 }
 
+// The pose of a package in the turned box is its code after the turn: a can that the turn lays
+// down is ordered as lying, not as it stood in the box's own frame.
+
 // A standing round package: the screen extent is one diameter wide and has no depth.
-bool standsRound(const Package &p)
+bool standsRound(const Package &p, int32_t pose)
 {
-    return !isRectangular(p) && p.orientation < 5;
+    return !isRectangular(p) && pose < 5;
 }
 
 // A box of nothing but these takes the sort path.
-bool uprightRound(const Package &p)
+bool uprightRound(const Package &p, int32_t pose)
 {
-    return p.type != 0 && (p.orientation == 1 || p.orientation == 4);
+    return p.type != 0 && (pose == 1 || pose == 4);
 }
 
 // A copy of the package in the frame of the box turned to orientation code o, with its projected
-// extents.
-Ref<Package> turnedClone(Package &p, int32_t o)
+// extents for its pose there. Its extent in the box's own frame follows its own code.
+Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose)
 {
     p.border.resize(6, 0.0);
     Ref<Package> t = p.clone();
@@ -96,7 +99,7 @@ Ref<Package> turnedClone(Package &p, int32_t o)
     t->z = b[2];
 
     const double c = Drafting::isoCos;
-    if (standsRound(*t)) {
+    if (standsRound(*t, pose)) {
         t->x1 = toSingle((b[0] + b[1]) * c + (t->diameter * 0.5) * (Sqrt(3.0) - 1));
         t->x2 = t->x1 + t->diameter;
         t->y1 = toSingle((b[1] - b[0]) / 2);
@@ -184,11 +187,13 @@ void Box::reorderBox3D()
 
     std::vector<Ref<Package>> turned;
     turned.reserve(PP.size());
-    for (auto &p : PP)
-        turned.push_back(turnedClone(*p, orientation));
-
-    const bool allUpright = std::all_of(turned.begin(), turned.end(),
-                                        [](const Ref<Package> &t) { return uprightRound(*t); });
+    bool allUpright = true;
+    for (auto &p : PP) {
+        Package &package = *p;
+        const int32_t pose = flipOnePP(package.type, package.orientation);
+        turned.push_back(turnedClone(package, orientation, pose));
+        allUpright = allUpright && uprightRound(package, pose);
+    }
     const std::vector<size_t> order = allUpright ? orderBySortKey(turned) : orderByBlocking(turned);
 
     // The placed packages in painting order, then any that could not be placed, by index: every

@@ -130,13 +130,15 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
                     if (lender) {
                         addBoxView(*design, *B, *lender, vo, fx, fy, fz);
                     } else {
+                        // What the views are drawn from, before the drawing sets its defaults.
+                        LenderIndex::DrawnFrom from = LenderIndex::drawnFrom(*B);
                         if (vo > lastIndex(B->disenho) || (vo >= 0 && !B->disenho.at(vo))) {
                             const int32_t saved = B->orientation;
                             B->orientation = 0;
                             B->initBoxSketches();
                             B->orientation = saved;
                         }
-                        lenders.add(B);
+                        lenders.add(B, std::move(from));
                         addBoxView(*design, *B, *B, vo, fx, fy, fz);
                     }
                     if (i == 0 && o == 1)

@@ -76,6 +76,26 @@ bool hasNilPackage(const Box &b)
 
 } // namespace
 
+LenderIndex::DrawnFrom LenderIndex::drawnFrom(const Box &b)
+{
+    DrawnFrom from;
+    from.trayHeight = std::bit_cast<uint64_t>(b.trayHeight);
+    // View 0 is drawn from the placed packages themselves when the box holds one per package
+    // counted and one slim pack entry each (Box::addPackDrawings decides so).
+    const int32_t lastPackage = lastIndex(b.PP);
+    if (int64_t {lastPackage} == int64_t {b.count} - 1 && lastPackage == lastIndex(b.slimPacks)) {
+        for (const Ref<Package> &p : b.PP) {
+            // A box with a Nil package never compares equal; nothing of it is read.
+            if (!p)
+                continue;
+            for (double v : {p->x, p->y, p->z})
+                from.packagePoses.push_back(std::bit_cast<uint64_t>(v));
+            from.packagePoses.push_back(static_cast<uint64_t>(int64_t {p->orientation}));
+        }
+    }
+    return from;
+}
+
 bool LenderIndex::measuresOf(const Box &b, Measures &m)
 {
     m.values.clear();
@@ -105,9 +125,13 @@ bool LenderIndex::measuresOf(const Box &b, Measures &m)
     return true;
 }
 
-uint64_t LenderIndex::exactKey(const Box &b)
+uint64_t LenderIndex::exactKey(const Box &b, const DrawnFrom &from)
 {
     Hasher h;
+    h.value(static_cast<int64_t>(from.trayHeight));
+    h.value(static_cast<int64_t>(from.packagePoses.size()));
+    for (uint64_t v : from.packagePoses)
+        h.value(static_cast<int64_t>(v));
     for (int64_t v : {int64_t {b.amount},
                       int64_t {b.boardType},
                       int64_t {b.colour.rgb},
@@ -208,23 +232,28 @@ bool LenderIndex::near(const Entry &e, const Measures &m)
     return true;
 }
 
+bool LenderIndex::lends(const Box &box, const DrawnFrom &from, size_t order,
+                        const Ref<Box> &lender) const
+{
+    const bool equal = box.compareBox(lender, true) && drawnFrom_[order] == from;
+    Yield();
+    return equal;
+}
+
 Ref<Box> LenderIndex::find(const Box &box) const
 {
+    const DrawnFrom from = drawnFrom(box);
     if (hasNilPackage(box)) {
-        for (const Ref<Box> &candidate : all_) {
-            const bool equal = box.compareBox(candidate, true);
-            Yield();
-            if (equal)
-                return candidate;
-        }
+        for (size_t order = 0; order < all_.size(); ++order)
+            if (lends(box, from, order, all_[order]))
+                return all_[order];
         return nullptr;
     }
 
     size_t best = std::numeric_limits<size_t>::max();
     Ref<Box> lender;
     auto consider = [&](const Entry &e) {
-        const bool equal = box.compareBox(e.box, true);
-        Yield();
+        const bool equal = lends(box, from, e.order, e.box);
         if (equal) {
             best = e.order;
             lender = e.box;
@@ -233,7 +262,7 @@ Ref<Box> LenderIndex::find(const Box &box) const
     };
 
     Measures m;
-    const auto bucketIt = measuresOf(box, m) ? buckets_.find(exactKey(box)) : buckets_.end();
+    const auto bucketIt = measuresOf(box, m) ? buckets_.find(exactKey(box, from)) : buckets_.end();
     if (bucketIt != buckets_.end()) {
         const Bucket &bucket = bucketIt->second;
         if (bucket.dims.empty()) {
@@ -270,18 +299,17 @@ Ref<Box> LenderIndex::find(const Box &box) const
     for (const auto &[order, candidate] : withNil_) {
         if (order >= best)
             break;
-        const bool equal = box.compareBox(candidate, true);
-        Yield();
-        if (equal)
+        if (lends(box, from, order, candidate))
             return candidate;
     }
     return lender;
 }
 
-void LenderIndex::add(const Ref<Box> &box)
+void LenderIndex::add(const Ref<Box> &box, DrawnFrom from)
 {
     const size_t order = all_.size();
     all_.push_back(box);
+    drawnFrom_.push_back(std::move(from));
     if (hasNilPackage(*box)) {
         withNil_.emplace_back(order, box);
         return;
@@ -290,7 +318,7 @@ void LenderIndex::add(const Ref<Box> &box)
     // A box that no box can equal is never a lender.
     if (!measuresOf(*box, m))
         return;
-    Bucket &bucket = buckets_[exactKey(*box)];
+    Bucket &bucket = buckets_[exactKey(*box, drawnFrom_.back())];
     bucket.entries.push_back({order, box, std::move(m)});
     const size_t n = bucket.entries.size();
     if (n >= firstGrid && n >= 2 * bucket.builtAt)

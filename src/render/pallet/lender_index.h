@@ -17,11 +17,26 @@ class Box;
 class LenderIndex
 {
 public:
+    // What a box's views are drawn from besides what compareBox compares, each value exactly, bit
+    // by bit: the tray wall height and, where view 0 is drawn from the box's placed packages,
+    // each package's position and package orientation code.
+    struct DrawnFrom
+    {
+        uint64_t trayHeight = 0;
+        std::vector<uint64_t> packagePoses; // x, y, z and code of each package, in order
+        friend bool operator==(const DrawnFrom &, const DrawnFrom &) = default;
+    };
+    static DrawnFrom drawnFrom(const Box &box);
+
     // The first box added, in the order added, that Box::compareBox (amounts compared) finds equal
-    // to `box`; Nil when there is none. A failure of compareBox propagates as it would from a
-    // search of every box in order.
+    // to `box` and whose views were drawn from what `box` holds now; Nil when there is none. A
+    // failure of compareBox propagates as it would from a search of every box in order.
     Ref<Box> find(const Box &box) const;
-    void add(const Ref<Box> &box);
+    // A box whose views were drawn from `from`, read before they were drawn: the drawing gives a
+    // tray its default wall height and a package the code it is drawn in.
+    void add(const Ref<Box> &box, DrawnFrom from);
+    // A box whose views are drawn from what it holds now.
+    void add(const Ref<Box> &box) { add(box, drawnFrom(*box)); }
 
 private:
     // The measures compareBox compares within a unit accuracy, with that accuracy, in a fixed
@@ -41,6 +56,8 @@ private:
         Ref<Box> box;
         Measures measures;
     };
+    // The lender test: compareBox, then what the views were drawn from.
+    bool lends(const Box &box, const DrawnFrom &from, size_t order, const Ref<Box> &lender) const;
     using Cell = std::array<int64_t, 3>;
     struct CellHash
     {
@@ -57,7 +74,7 @@ private:
         std::unordered_map<Cell, std::vector<size_t>, CellHash> cells; // entry positions
         size_t builtAt = 0;
     };
-    static uint64_t exactKey(const Box &box);
+    static uint64_t exactKey(const Box &box, const DrawnFrom &from);
     static Cell cellOf(const Bucket &bucket, const Measures &m);
     static void rebuild(Bucket &bucket);
     // Whether the entry can equal a box of these measures; compareBox decides.
@@ -68,4 +85,5 @@ private:
     // in order like every box would be.
     std::vector<std::pair<size_t, Ref<Box>>> withNil_;
     std::vector<Ref<Box>> all_; // every box added, for a box that has a Nil package itself
+    std::vector<DrawnFrom> drawnFrom_; // of every box added, in the order added
 };
