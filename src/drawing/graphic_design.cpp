@@ -325,9 +325,12 @@ void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float 
 
 // --- vector groups and pictures ---
 
-Ref<Group2D> GraphicDesign::spitGroup2D(const Ref<Group2D> &group) const
+Ref<Group2D> GraphicDesign::spit(const Ref<Group2D> &group, bool shareTexts) const
 {
     Ref<Group2D> target = group ? group : makeRef<Group2D>();
+    // A new group takes its items at once; one appended to grows as it likes.
+    if (target->Count() == 0)
+        target->reserve(elements.empty() ? FSclosed.size() : elements.size());
     if (elements.empty()) {
         for (const Ref<StraightShape> &figure : FSclosed)
             target->Append(figure->clone());
@@ -344,16 +347,32 @@ Ref<Group2D> GraphicDesign::spitGroup2D(const Ref<Group2D> &group) const
             target->Append(CSclosed.at(entry.index)->clone());
             break;
         case EntryKind::Line:
-            target->Append(theLines.at(entry.index)->clone());
+            if (shareTexts)
+                target->Append(theLines.at(entry.index));
+            else
+                target->Append(theLines.at(entry.index)->clone());
             break;
         case EntryKind::Text:
-            target->Append(texto.at(entry.index)->clone());
+            if (shareTexts)
+                target->Append(texto.at(entry.index));
+            else
+                target->Append(texto.at(entry.index)->clone());
             break;
         case EntryKind::Other:
             break;
         }
     }
     return target;
+}
+
+Ref<Group2D> GraphicDesign::spitGroup2D(const Ref<Group2D> &group) const
+{
+    return spit(group, false);
+}
+
+Ref<Group2D> GraphicDesign::spitGroup2DSharingTexts(const Ref<Group2D> &group) const
+{
+    return spit(group, true);
 }
 
 Ref<Picture> GraphicDesign::spitPicture(const Ref<Group2D> &group, const std::string &placement,

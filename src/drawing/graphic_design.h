@@ -50,7 +50,8 @@ public:
     float width = 0; // Single
 
     // Appends clones of the shapes that the source's entries name, shifted by the isometric image
-    // of (x, y, z), with one unmarked entry each. Failures pass to the caller.
+    // of (x, y, z), with one unmarked entry each (a figure's clone shares the source figure's
+    // points until either changes, see StraightShape::clone). Failures pass to the caller.
     virtual void add(const Ref<GraphicDesign> &source, float x, float y, float z);
     // Appends the two back walls and the floor of an open tray (a along x, b along y, wall height
     // c * f), each a copy of the pen. Ends quietly at any failure.
@@ -63,6 +64,10 @@ public:
     virtual void insert(int32_t key, const Ref<GraphicDesign> &source, float x, float y, float z);
     // Clones of the shapes in painting order, appended to the group given (or to a new one).
     virtual Ref<Group2D> spitGroup2D(const Ref<Group2D> &group = nullptr) const;
+    // The same group holding this design's very texts and lines instead of copies, as clone
+    // shares them: for a group that nothing paints or changes (a box's closedRSCdwg), where a
+    // long label would otherwise cost every letter once more.
+    Ref<Group2D> spitGroup2DSharingTexts(const Ref<Group2D> &group) const;
     // Draws the design into a new 32-bit picture at "scale x y" and its black silhouette into the
     // picture's mask.
     virtual Ref<Picture> spitPicture(const Ref<Group2D> &group, const std::string &placement,
@@ -87,4 +92,8 @@ public:
     // Closes the element group that ends with the last entry (" ~" on it). An empty elements
     // throws std::out_of_range.
     void markGroupEnd();
+
+private:
+    // spitGroup2D, or with shareTexts spitGroup2DSharingTexts.
+    Ref<Group2D> spit(const Ref<Group2D> &group, bool shareTexts) const;
 };

@@ -20,13 +20,7 @@ Ref<StraightShape> StraightShape::clone() const
         copy->Rotation = Rotation;
         copy->Scale = Scale;
         // Segments at the coordinates they report, so the copy covers the same place at X = Y = 0.
-        for (const Segment &s : segments()) {
-            if (s.order > 0)
-                copy->AddQuad(toSingle(s.x1), toSingle(s.y1), toSingle(s.x2), toSingle(s.y2),
-                              toSingle(s.cx), toSingle(s.cy));
-            else
-                copy->AddLine(toSingle(s.x1), toSingle(s.y1), toSingle(s.x2), toSingle(s.y2));
-        }
+        copy->roundedSegmentsOf(*this);
         return copy;
     } catch (...) {
         return makeRef<StraightShape>();

@@ -18,7 +18,9 @@ public:
     // One straight segment; the coordinates are held in single precision.
     virtual void addDLine(double x1, double y1, double x2, double y2);
     // Style and segments at their current coordinates; the copy stands at X = Y = 0. Never
-    // throws: on any failure it gives a new, empty figure.
+    // throws: on any failure it gives a new, empty figure. The copy shares this figure's points
+    // and works its own out from them as it reads them, until either figure changes its
+    // segments: then the one that changes takes points of its own (see FigurePoints).
     virtual Ref<StraightShape> clone() const;
 };
 

@@ -143,21 +143,25 @@ bool applyBrush(QPainter &painter, const Object2D &o)
 
 // --- FigureShape ---
 
+Segment SegmentList::at(size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("figure segment index");
+    return points_->segment(i);
+}
+
 void FigureShape::AddLine(double x1, double y1, double x2, double y2)
 {
-    reserveFirst();
     Segment s;
     s.x1 = toSingle(x1);
     s.y1 = toSingle(y1);
     s.x2 = toSingle(x2);
     s.y2 = toSingle(y2);
-    segments_.push_back(s);
-    take(segments_.size() - 1);
+    points_.append(s);
 }
 
 void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx, double cy)
 {
-    reserveFirst();
     Segment s;
     s.x1 = toSingle(x1);
     s.y1 = toSingle(y1);
@@ -166,72 +170,19 @@ void FigureShape::AddQuad(double x1, double y1, double x2, double y2, double cx,
     s.order = 1;
     s.cx = toSingle(cx);
     s.cy = toSingle(cy);
-    segments_.push_back(s);
-    take(segments_.size() - 1);
+    points_.append(s);
 }
 
-namespace {
-
-// The point that bit `b` of a figure's kept points stands for.
-QPointF endOf(const std::vector<Segment> &segments, int b)
+void FigureShape::roundedSegmentsOf(const FigureShape &from)
 {
-    const Segment &s = segments[size_t(b / 2)];
-    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
-}
-
-} // namespace
-
-// A point is kept unless it equals the point kept before it, as QPointF compares them.
-void FigureShape::take(size_t i)
-{
-    const Segment &s = segments_[i];
-    curved_ = curved_ || s.order > 0;
-    if (i >= keptLimit)
-        return;
-    for (int e = int(2 * i); e <= int(2 * i + 1); ++e) {
-        const QPointF p = endOf(segments_, e);
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            finite_ = false;
-        if (!finite_)
-            continue;
-        if (e == 0) {
-            left_ = top_ = right_ = bottom_ = 0;
-            continue;
-        }
-        if (p.x() < endOf(segments_, int(left_)).x())
-            left_ = uint32_t(e);
-        if (p.x() > endOf(segments_, int(right_)).x())
-            right_ = uint32_t(e);
-        if (p.y() < endOf(segments_, int(top_)).y())
-            top_ = uint32_t(e);
-        if (p.y() > endOf(segments_, int(bottom_)).y())
-            bottom_ = uint32_t(e);
-    }
-    const int before = kept_ == 0 ? -1 : 31 - __builtin_clz(kept_);
-    const QPointF a(s.x1, s.y1);
-    QPointF last = a;
-    if (before < 0 || endOf(segments_, before) != a)
-        kept_ |= 1u << (2 * i);
-    else
-        last = endOf(segments_, before);
-    const QPointF b(s.x2, s.y2);
-    if (last != b) {
-        kept_ |= 1u << (2 * i + 1);
-        last = b;
-    }
-    closes_ = __builtin_popcount(kept_) > 1 && last == endOf(segments_, 0);
-}
-
-void FigureShape::reserveFirst()
-{
-    // A closed face takes at least two segments.
-    if (segments_.capacity() == 0)
-        segments_.reserve(2);
+    points_.roundedCopyOf(from.points_);
 }
 
 Ref<CurveShape> FigureShape::Item(int32_t i) const
 {
-    const Segment &s = segments_.at(static_cast<size_t>(i < 0 ? segments_.size() : i));
+    if (i < 0 || static_cast<size_t>(i) >= points_.size())
+        throw std::out_of_range("figure segment index");
+    const Segment s = points_.segment(static_cast<size_t>(i));
     auto c = makeRef<CurveShape>();
     c->setX(s.x1);
     c->setY(s.y1);
@@ -245,59 +196,45 @@ Ref<CurveShape> FigureShape::Item(int32_t i) const
 
 void FigureShape::setX(double x)
 {
-    const double d = x - x_;
-    for (Segment &s : segments_) {
-        s.x1 += d;
-        s.x2 += d;
-        s.cx += d;
-    }
+    points_.moveX(x - x_);
     x_ = x;
-    retake();
 }
 
 void FigureShape::setY(double y)
 {
-    const double d = y - y_;
-    for (Segment &s : segments_) {
-        s.y1 += d;
-        s.y2 += d;
-        s.cy += d;
-    }
+    points_.moveY(y - y_);
     y_ = y;
-    retake();
-}
-
-void FigureShape::retake()
-{
-    kept_ = 0;
-    left_ = top_ = right_ = bottom_ = 0;
-    closes_ = 0;
-    curved_ = 0;
-    finite_ = 1;
-    for (size_t i = 0; i < segments_.size(); ++i)
-        take(i);
 }
 
 void FigureShape::warm() const
 {
-    const char *data = reinterpret_cast<const char *>(segments_.data());
-    const size_t bytes = segments_.size() * sizeof(Segment);
-    for (size_t at = 0; at < bytes && at < 512; at += 64)
-        __builtin_prefetch(data + at);
+    points_.warm();
 }
+
+namespace {
+
+// The point that bit `b` of a figure's kept points stands for.
+QPointF endOf(const Segment *segments, int b)
+{
+    const Segment &s = segments[b / 2];
+    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
+}
+
+} // namespace
 
 void FigureShape::paint(QPainter &painter) const
 {
-    if (segments_.empty())
+    if (points_.empty())
         return;
     const CanvasState *canvas = canvasState(painter);
     const double pen = applyPen(painter, *this, canvas);
     if (!applyBrush(painter, *this) && pen == 0)
         return;
-    if (curved_)
+    if (points_.curved())
         return paintPath(painter);
 
     // The common case (faces): a polygon through the segment ends, repeated points dropped.
+    constexpr size_t keptLimit = FigurePoints::keptLimit;
     constexpr size_t small = 2 * keptLimit;
     alignas(QPointF) unsigned char room[small * sizeof(QPointF)];
     std::vector<QPointF> large;
@@ -305,25 +242,46 @@ void FigureShape::paint(QPainter &painter) const
     int n = 0;
     // The bounds of every end, kept or not: a dropped end equals one kept.
     OutlineBounds bounds;
-    if (segments_.size() <= keptLimit) {
-        bounds.finite = finite_;
-        bounds.left = endOf(segments_, int(left_)).x();
-        bounds.right = endOf(segments_, int(right_)).x();
-        bounds.top = endOf(segments_, int(top_)).y();
-        bounds.bottom = endOf(segments_, int(bottom_)).y();
-        // Every end is written; the count moves past those kept.
-        uint32_t kept = kept_;
-        for (const Segment &s : segments_) {
-            std::construct_at(points + n, s.x1, s.y1);
-            n += int(kept & 1);
-            std::construct_at(points + n, s.x2, s.y2);
-            n += int(kept >> 1 & 1);
-            kept >>= 2;
+    const size_t count = points_.size();
+    if (count <= keptLimit) {
+        bounds.finite = points_.finite();
+        uint32_t kept = points_.kept();
+        if (const Segment *segments = points_.plain()) {
+            bounds.left = endOf(segments, points_.left()).x();
+            bounds.right = endOf(segments, points_.right()).x();
+            bounds.top = endOf(segments, points_.top()).y();
+            bounds.bottom = endOf(segments, points_.bottom()).y();
+            // Every end is written; the count moves past those kept.
+            for (size_t i = 0; i < count; ++i) {
+                const Segment &s = segments[i];
+                std::construct_at(points + n, s.x1, s.y1);
+                n += int(kept & 1);
+                std::construct_at(points + n, s.x2, s.y2);
+                n += int(kept >> 1 & 1);
+                kept >>= 2;
+            }
+        } else {
+            // A copy's ends as it works them out, straight into the points (x, y pairs, as a
+            // QPointF holds them), then those not kept dropped in place.
+            static_assert(sizeof(QPointF) == 2 * sizeof(double));
+            double *xy = reinterpret_cast<double *>(points);
+            points_.ends(xy);
+            bounds.left = xy[2 * points_.left()];
+            bounds.right = xy[2 * points_.right()];
+            bounds.top = xy[2 * points_.top() + 1];
+            bounds.bottom = xy[2 * points_.bottom() + 1];
+            for (size_t e = 0; e < 2 * count; ++e) {
+                const double x = xy[2 * e], y = xy[2 * e + 1];
+                std::construct_at(points + n, x, y);
+                n += int(kept & 1);
+                kept >>= 1;
+            }
         }
-        n -= int(closes_);
+        n -= int(points_.closes());
     } else {
-        bounds.left = bounds.right = segments_.front().x1;
-        bounds.top = bounds.bottom = segments_.front().y1;
+        const Segment first = points_.segment(0);
+        bounds.left = bounds.right = first.x1;
+        bounds.top = bounds.bottom = first.y1;
         // Zero while every coordinate is finite; NaN is skipped by the bounds.
         double nonFinite = 0;
         auto bound = [&](double x, double y) {
@@ -333,9 +291,9 @@ void FigureShape::paint(QPainter &painter) const
             bounds.top = y < bounds.top ? y : bounds.top;
             bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
         };
-        large.resize(segments_.size() * 2);
+        large.resize(count * 2);
         points = large.data();
-        for (const Segment &s : segments_) {
+        points_.forEach([&](const Segment &s) {
             bound(s.x1, s.y1);
             bound(s.x2, s.y2);
             const QPointF a(s.x1, s.y1);
@@ -344,7 +302,7 @@ void FigureShape::paint(QPainter &painter) const
             const QPointF b(s.x2, s.y2);
             if (points[n - 1] != b)
                 points[n++] = b;
-        }
+        });
         if (n > 1 && points[n - 1] == points[0])
             --n;
         bounds.finite = nonFinite == 0;
@@ -362,8 +320,9 @@ void FigureShape::paintPath(QPainter &painter) const
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    path.moveTo(segments_.front().x1, segments_.front().y1);
-    for (const Segment &s : segments_) {
+    const Segment first = points_.segment(0);
+    path.moveTo(first.x1, first.y1);
+    points_.forEach([&path](const Segment &s) {
         const QPointF a(s.x1, s.y1);
         if (path.currentPosition() != a)
             path.lineTo(a);
@@ -371,7 +330,7 @@ void FigureShape::paintPath(QPainter &painter) const
             path.quadTo(s.cx, s.cy, s.x2, s.y2);
         else
             path.lineTo(s.x2, s.y2);
-    }
+    });
     path.closeSubpath();
     painter.drawPath(path);
 }

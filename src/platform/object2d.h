@@ -3,11 +3,14 @@
 // The retained-mode 2D vector objects of the framework: shapes and groups in drawing coordinates,
 // drawn by Graphics::DrawObject with Y growing downward.
 
+#include "platform/figure_points.h"
 #include "platform/font_name.h"
 #include "platform/ref.h"
 #include "platform/shape_text.h"
 #include "platform/text.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,12 +52,61 @@ protected:
     double y_ = 0;
 };
 
-// One segment of a figure: straight (order 0) or quadratic with one control point.
-struct Segment
+class FigureShape;
+
+// The segments of a figure as they stand, read one at a time (a copy works its points out from
+// those it shares as they are read), for as long as the figure is unchanged.
+class SegmentList
 {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int32_t order = 0;
-    double cx = 0, cy = 0;
+public:
+    class iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Segment;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Segment;
+
+        iterator(const FigurePoints *points, size_t i)
+            : points_(points)
+            , i_(i)
+        { }
+        Segment operator*() const { return points_->segment(i_); }
+        iterator &operator++()
+        {
+            ++i_;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator was = *this;
+            ++i_;
+            return was;
+        }
+        bool operator==(const iterator &other) const { return i_ == other.i_; }
+
+    private:
+        const FigurePoints *points_;
+        size_t i_;
+    };
+
+    explicit SegmentList(const FigurePoints &points)
+        : points_(&points)
+    { }
+    size_t size() const { return points_->size(); }
+    bool empty() const { return points_->empty(); }
+    Segment operator[](size_t i) const { return points_->segment(i); }
+    // Out of range throws std::out_of_range.
+    Segment at(size_t i) const;
+    Segment front() const { return at(0); }
+    Segment back() const { return at(size() - 1); }
+    iterator begin() const { return iterator(points_, 0); }
+    iterator end() const { return iterator(points_, size()); }
+    operator std::vector<Segment>() const { return std::vector<Segment>(begin(), end()); }
+
+private:
+    const FigurePoints *points_;
 };
 
 // A closed outline through its segments in the order added: each segment's end joins the next
@@ -66,10 +118,11 @@ public:
     void AddLine(double x1, double y1, double x2, double y2);
     // Start, end, then the control point.
     void AddQuad(double x1, double y1, double x2, double y2, double cx, double cy);
-    int32_t Count() const { return static_cast<int32_t>(segments_.size()); }
+    int32_t Count() const { return static_cast<int32_t>(points_.size()); }
     // A curve reporting the segment's current coordinates; out of range throws std::out_of_range.
     Ref<CurveShape> Item(int32_t i) const;
-    const std::vector<Segment> &segments() const { return segments_; }
+    SegmentList segments() const { return SegmentList(points_); }
+    const FigurePoints &points() const { return points_; }
 
     // Moves every segment point (start, end, control) by the change.
     void setX(double x) override;
@@ -78,30 +131,16 @@ public:
     void paint(QPainter &painter) const override;
     void warm() const override;
 
+protected:
+    // The figure's segments become those of `from`, each rounded to single precision as AddLine
+    // and AddQuad store them. The two share their points until either changes them.
+    void roundedSegmentsOf(const FigureShape &from);
+
 private:
-    void reserveFirst();
-    // Takes the segment just appended into the outline's bounds and kept points.
-    void take(size_t i);
-    // All segments taken anew, after a move.
-    void retake();
     // With curved segments: through a path, pen and brush set.
     void paintPath(QPainter &painter) const;
 
-    std::vector<Segment> segments_;
-    // Worked out as segments are added or moved, so that a paint copies the outline's points
-    // instead of comparing them. For outlines of up to `keptLimit` segments: which ends are points
-    // of the polygon (bit 2i the start of segment i, bit 2i + 1 its end), whether the last point
-    // drops as the first one again, and which ends lie farthest left, up, right and down while
-    // every end is finite. Packed to keep a figure within the allocation it had without them.
-    static constexpr size_t keptLimit = 16;
-    uint32_t kept_ = 0;
-    uint32_t left_ : 5 = 0;
-    uint32_t top_ : 5 = 0;
-    uint32_t right_ : 5 = 0;
-    uint32_t bottom_ : 5 = 0;
-    uint32_t closes_ : 1 = 0;
-    uint32_t curved_ : 1 = 0;
-    uint32_t finite_ : 1 = 1;
+    FigurePoints points_;
 };
 
 // An open stroke from (X, Y) to (X2, Y2), straight when Order is 0, else through its control
@@ -174,6 +213,8 @@ public:
     Group2D &operator=(const Group2D &other);
 
     void Append(Ref<Object2D> item);
+    // Room for `count` items in all, so that appending that many allocates once.
+    void reserve(size_t count) { items_.reserve(count); }
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     Ref<Object2D> Item(int32_t i) const { return items_.at(i); }
     const std::vector<Ref<Object2D>> &items() const { return items_; }

@@ -55,13 +55,20 @@ bool paintsAlike(const Object2D *a, const Object2D *b, Kind kind)
         return false;
     switch (kind) {
     case Kind::Figure: {
-        const auto &p = static_cast<const FigureShape *>(a)->segments();
-        const auto &q = static_cast<const FigureShape *>(b)->segments();
-        return std::equal(p.begin(), p.end(), q.begin(), q.end(),
-                          [](const Segment &s, const Segment &t) {
-                              return s.x1 == t.x1 && s.y1 == t.y1 && s.x2 == t.x2 && s.y2 == t.y2
-                                  && s.order == t.order && s.cx == t.cx && s.cy == t.cy;
-                          });
+        const FigurePoints &p = static_cast<const FigureShape *>(a)->points();
+        const FigurePoints &q = static_cast<const FigureShape *>(b)->points();
+        // Copies of one figure moved alike read the same points.
+        if (p.sameAs(q))
+            return true;
+        if (p.size() != q.size())
+            return false;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const Segment s = p.segment(i), t = q.segment(i);
+            if (!(s.x1 == t.x1 && s.y1 == t.y1 && s.x2 == t.x2 && s.y2 == t.y2 && s.order == t.order
+                  && s.cx == t.cx && s.cy == t.cy))
+                return false;
+        }
+        return true;
     }
     case Kind::Curve: {
         const auto *c = static_cast<const CurveShape *>(a);
@@ -98,9 +105,10 @@ uint64_t fingerprint(const Object2D *o, Kind kind)
     switch (kind) {
     case Kind::Figure: {
         const auto *f = static_cast<const FigureShape *>(o);
-        if (!f->segments().empty()) {
-            a = f->segments().front().x1;
-            b = f->segments().back().y2;
+        const FigurePoints &p = f->points();
+        if (!p.empty()) {
+            a = p.segment(0).x1;
+            b = p.segment(p.size() - 1).y2;
         }
         break;
     }
@@ -146,12 +154,12 @@ QRectF reach(const Object2D *o)
         first = false;
     };
     if (const auto *f = dynamic_cast<const FigureShape *>(o)) {
-        for (const Segment &s : f->segments()) {
+        f->points().forEach([&add](const Segment &s) {
             add(s.x1, s.y1);
             add(s.x2, s.y2);
             if (s.order > 0)
                 add(s.cx, s.cy);
-        }
+        });
     } else if (const auto *c = dynamic_cast<const CurveShape *>(o)) {
         add(c->X(), c->Y());
         add(c->X2, c->Y2);

@@ -360,6 +360,35 @@ TEST(GraphicDesign, SpitGroup2DFollowsEntryOrder)
     EXPECT_THROW(d.spitGroup2D(), std::out_of_range);
 }
 
+TEST(GraphicDesign, GroupSharingTextsHoldsTheDesignsOwnTextsAndLines)
+{
+    GraphicDesign d;
+    d.FSclosed = {square(0, 0, 1, Color {})};
+    d.CSclosed = {circleAt(5, 6)};
+    d.theLines = {lineFrom(1, 2)};
+    d.texto = {textAt(1, 1, "T")};
+    d.elements = entries({"text 0", "shape 0", "line 0 ~", "oval 0"});
+    auto given = makeRef<Group2D>();
+    given->Append(makeRef<CircleShape>());
+    const Ref<Group2D> group = d.spitGroup2DSharingTexts(given);
+    EXPECT_EQ(group, given);
+    ASSERT_EQ(group->Count(), 5);
+    // Texts and lines are the design's own, as its clone shares them.
+    EXPECT_EQ(group->Item(1).get(), d.texto[0].get());
+    EXPECT_EQ(group->Item(3).get(), d.theLines[0].get());
+    // Figures and circles are copies, as spitGroup2D makes them: a change stays with the copy.
+    const Ref<StraightShape> figure = refCast<StraightShape>(group->Item(2));
+    ASSERT_TRUE(figure);
+    EXPECT_NE(figure, d.FSclosed[0]);
+    figure->setX(10);
+    EXPECT_EQ(d.FSclosed[0]->segments()[0].x1, 0);
+    EXPECT_NE(group->Item(4).get(), d.CSclosed[0].get());
+    // The plain group copies every kind.
+    const Ref<Group2D> copies = d.spitGroup2D();
+    EXPECT_NE(copies->Item(0).get(), d.texto[0].get());
+    EXPECT_NE(copies->Item(2).get(), d.theLines[0].get());
+}
+
 TEST(GraphicDesign, InsertKeepsKeyedGroupsInKeyOrder)
 {
     GraphicDesign d;

@@ -57,6 +57,11 @@ TEST(BoxViews, SlottedCaseViewsAndTape)
         appendTexts(want, 0, 5);
         EXPECT_EQ(d.elements, want);
         EXPECT_EQ(box->closedRSCdwg[k]->Count(), 9);
+        // The group holds the view's own seam and labels (nothing reads it), copies of the rest.
+        EXPECT_EQ(box->closedRSCdwg[k]->Item(3).get(), d.theLines[0].get());
+        for (int t = 0; t < 5; ++t)
+            EXPECT_EQ(box->closedRSCdwg[k]->Item(4 + t).get(), d.texto[t].get());
+        EXPECT_NE(box->closedRSCdwg[k]->Item(0).get(), d.FSclosed[0].get());
     }
     for (int k = 2; k < 6; ++k) {
         const GraphicDesign &d = *box->disenho[k];

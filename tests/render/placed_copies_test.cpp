@@ -331,6 +331,134 @@ TEST_F(PlacedCopies, AChangedCopyDrawsItsOwnTurnedViews)
 
 namespace {
 
+// A group's figures as they paint, one line each.
+std::vector<std::string> describeFigures(const Group2D &group)
+{
+    std::vector<std::string> out;
+    for (const Ref<Object2D> &item : group.items()) {
+        std::ostringstream s;
+        if (const auto *f = dynamic_cast<const StraightShape *>(item.get())) {
+            describeStyle(s, *f);
+            for (const Segment &g : f->segments())
+                s << " [" << g.order << " " << hex(g.x1) << " " << hex(g.y1) << " " << hex(g.x2)
+                  << " " << hex(g.y2) << " " << hex(g.cx) << " " << hex(g.cy) << "]";
+        }
+        out.push_back(s.str());
+    }
+    return out;
+}
+
+// The figures of each element group of a pallet design, by the entry that paints each (the
+// group's item of the same number paints it too): the empty pallet first, then one group per box.
+std::vector<std::vector<size_t>> figuresByGroup(const GraphicDesign &d)
+{
+    std::vector<std::vector<size_t>> groups(1);
+    for (size_t i = 0; i < d.elements.size(); ++i) {
+        const ElementEntry e = GraphicDesign::readEntry(d.elements[i]);
+        if (e.kind == EntryKind::Shape)
+            groups.back().push_back(i);
+        if (e.marked)
+            groups.emplace_back();
+    }
+    return groups;
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// Round bottles in a tray placed four times side by side, and once turned.
+const char *placedBottleTrays =
+    "<pallet unit=\"0\"><palletlength>1200</palletlength><palletwidth>800</palletwidth>"
+    "<palletheight>144</palletheight><box version=\"4.2\"><box_type>1</box_type>"
+    "<extlength>400</extlength><extwidth>300</extwidth><extheight>260</extheight><count>3</count>"
+    "<package type=\"2\"><height>250.3</height><diameter>66.1</diameter><body>0.6</body>"
+    "<cap>0.2</cap></package><slimpack>0 0 0 0 3</slimpack><slimpack>0 66.1 0 0 3</slimpack>"
+    "<slimpack>0 132.2 75.3 0 3</slimpack></box><slimBoxes x=\"0\"/><slimBoxes x=\"400.1\"/>"
+    "<slimBoxes x=\"800.2\"/><slimBoxes x=\"0\" y=\"300.3\"/><slimBoxes x=\"400.1\" "
+    "y=\"300.3\" o=\"2\"/></pallet>";
+
+} // namespace
+
+TEST_F(PlacedCopies, DrawnCopiesShareTheirPointsAndChangeApart)
+{
+    // The pallet's design and the group the window paints hold a copy of every figure of every
+    // placed tray: the copies of one figure read one block of points, and a change to any of
+    // them, or to the figure of the tray's view they come from, reaches no other.
+    enum Where { Painted, Design, View };
+    for (Where where : {Painted, Design, View}) {
+        SCOPED_TRACE(where);
+        Ref<Pallet> p = readReport(placedBottleTrays);
+        ASSERT_FALSE(p.isNil());
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), p, p->boxperheight, 0);
+        GraphicDesign &design = *p->disenho.at(0);
+        const Group2D &group = *p->fullPalletDWG.at(0);
+        auto figure = [&design](size_t entry) {
+            return design.FSclosed.at(GraphicDesign::readEntry(design.elements.at(entry)).index);
+        };
+        const std::vector<std::vector<size_t>> trays = figuresByGroup(design);
+        ASSERT_GE(trays.size(), 6u);
+        const std::vector<size_t> &first = trays[1];
+        ASSERT_GT(first.size(), 20u);
+
+        // The trays placed alike: figure by figure, every copy reads the same points.
+        for (size_t t : {2, 3, 4}) {
+            ASSERT_EQ(trays[t].size(), first.size());
+            for (size_t j = 0; j < first.size(); ++j) {
+                const void *points = figure(first[j])->points().address();
+                EXPECT_EQ(figure(trays[t][j])->points().address(), points) << t << " " << j;
+                const auto *painted =
+                    dynamic_cast<const StraightShape *>(group.Item(int32_t(trays[t][j])).get());
+                ASSERT_NE(painted, nullptr);
+                EXPECT_EQ(painted->points().address(), points) << t << " " << j;
+            }
+        }
+
+        const Ref<GraphicDesign> view = p->caixa.at(0)->disenho.at(0);
+        const std::vector<std::string> designBefore = lines(describe(design));
+        const std::vector<std::string> groupBefore = describeFigures(group);
+        const std::string viewBefore = describe(*view);
+        const size_t j = first.size() / 2;
+        switch (where) {
+        case Painted: {
+            const Ref<Object2D> item = group.Item(int32_t(first[j]));
+            item->setX(item->X() + 3.3);
+            break;
+        }
+        case Design:
+            figure(first[j])->AddLine(1, 2, 3, 4);
+            break;
+        case View:
+            view->FSclosed.at(j % view->FSclosed.size())->setY(-7.1);
+            break;
+        }
+
+        // Only what was changed reads anything new.
+        const std::vector<std::string> designAfter = lines(describe(design));
+        const std::vector<std::string> groupAfter = describeFigures(group);
+        ASSERT_EQ(groupAfter.size(), groupBefore.size());
+        for (size_t i = 0; i < groupAfter.size(); ++i) {
+            if (!(where == Painted && i == first[j])) {
+                EXPECT_EQ(groupAfter[i], groupBefore[i]) << "item " << i;
+            }
+            if (!(where == Design && i == first[j])) {
+                EXPECT_EQ(designAfter.at(i), designBefore.at(i)) << "entry " << i;
+            }
+        }
+        if (where != View) {
+            EXPECT_EQ(describe(*view), viewBefore);
+        }
+    }
+}
+
+namespace {
+
 // The load of a report whose boxes are all placed ("slimBoxes" with every attribute), with each
 // placement turned into a box element of its own at that place: the same boxes, unplaced.
 std::string unplaced(const std::string &placed)

@@ -221,7 +221,8 @@ void buildUpright(Box &box, int32_t view, const UprightView &faces)
     if (!parenthesis.empty())
         box.addText(design, view, parenthesis, 2, static_cast<int32_t>(design->texto.size()));
 
-    box.closedRSCdwg.at(view) = design->spitGroup2D(box.closedRSCdwg.at(view));
+    // Nothing reads the group: it holds the view's own labels rather than every letter again.
+    box.closedRSCdwg.at(view) = design->spitGroup2DSharingTexts(box.closedRSCdwg.at(view));
 }
 
 void buildOnSide(Box &box, int32_t view)
