@@ -43,16 +43,16 @@ constexpr double baseSeconds = 0.06;
 
 // A box built from its element or block: the record, its tape designs, face textures and the
 // groups of a slotted case (17 KiB, 60 us); each child element read (5 us, and the 0.25 KiB its
-// node and text hold in the document); each figure its six views hold (0.26 KiB straight,
-// 0.22 KiB curved, 1.5 us) and each label character (0.36 KiB, 3 us).
+// node and text hold in the document); each figure its six views hold (0.19 KiB straight,
+// 0.28 KiB curved, 1.5 us) and each label character (0.22 KiB, 3 us).
 constexpr double boxBytes = 17 * KiB;
 constexpr double boxSeconds = 60e-6;
 constexpr double childBytes = 0.25 * KiB;
 constexpr double childSeconds = 5e-6;
-constexpr double builtStraightBytes = 0.26 * KiB;
-constexpr double builtCurvedBytes = 0.22 * KiB;
+constexpr double builtStraightBytes = 0.19 * KiB;
+constexpr double builtCurvedBytes = 0.28 * KiB;
 constexpr double builtFigureSeconds = 1.5e-6;
-constexpr double builtLetterBytes = 0.36 * KiB;
+constexpr double builtLetterBytes = 0.22 * KiB;
 constexpr double builtLetterSeconds = 3e-6;
 // Each slim pack entry of a tray or see-through case in each of its six views: a copy of its
 // package placed and merged, 7.5 us beside its figures; while a view is turned, every package of
@@ -62,7 +62,7 @@ constexpr double turnedEntryBytes = 8 * KiB;
 // A package element by type (pack, cylinder, round bottle, rectangular bottle): its designs (six
 // of three figures for a pack, three of up to seventeen for a round bottle), and the time to
 // draw them.
-constexpr double packageBytes[4] = {9 * KiB, 9.5 * KiB, 9.5 * KiB, 7 * KiB};
+constexpr double packageBytes[4] = {9 * KiB, 9.5 * KiB, 9.5 * KiB, 7.3 * KiB};
 constexpr double packageSeconds[4] = {70e-6, 115e-6, 85e-6, 30e-6};
 // A package without drawings: its record.
 constexpr double undrawnPackageBytes = 0.6 * KiB;
@@ -75,7 +75,7 @@ constexpr double probePixelSeconds = 3.7e-6;
 constexpr double pairSeconds = 110e-9;
 // The turned views a box element keeps for its placed copies: for each entry in each turned
 // view the package design merged there (a copy of its figures).
-constexpr double keptMergeBytes = 2.6 * KiB;
+constexpr double keptMergeBytes = 1.9 * KiB;
 // The copy a placement makes before its shapes: the box record and its lists (1.5 KiB, 12 us),
 // each slim pack entry as a text of its own (96 bytes), each shared package (16 bytes), each byte
 // of its texts; comparing it with the box whose views it borrows reads its packages and entries
@@ -87,18 +87,19 @@ constexpr double sharedPackageBytes = 16;
 constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
-// to repaint, beside its pixels (below): a figure of the box itself 0.58 KiB, 5 and 0.85 us; a
-// figure of a package in it 0.55 KiB, 8 and 0.5 us (a copy of the package's design merged into the
-// box's view first); a figure of a round package (curved, up to seventeen segments) 0.8 KiB, 9 and
-// 1.1 us; a label character 0.4 KiB, 5 and 0.6 us.
+// to repaint, beside its pixels (below): a figure of the box itself 0.38 KiB, 5 and 0.85 us; a
+// figure of a package in it 0.3 KiB, 8 and 0.5 us (a copy of the package's design merged into the
+// box's view first); a figure of a round package (curved, up to seventeen segments) 0.34 KiB, 9 and
+// 1.1 us; a label character 0.36 KiB, 5 and 0.6 us. A copied figure shares the points of the one
+// it copies, so its bytes are its own record's.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
-constexpr DrawnCost boxFigure = {0.58 * KiB, 5e-6, 0.85e-6};
-constexpr DrawnCost packageFigure = {0.55 * KiB, 8e-6, 0.5e-6};
-constexpr DrawnCost curvedFigure = {0.8 * KiB, 9e-6, 1.1e-6};
-constexpr DrawnCost letter = {0.4 * KiB, 5e-6, 0.6e-6};
+constexpr DrawnCost boxFigure = {0.38 * KiB, 5e-6, 0.85e-6};
+constexpr DrawnCost packageFigure = {0.3 * KiB, 8e-6, 0.5e-6};
+constexpr DrawnCost curvedFigure = {0.34 * KiB, 9e-6, 1.1e-6};
+constexpr DrawnCost letter = {0.36 * KiB, 5e-6, 0.6e-6};
 // The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
 // along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along
 // each side covers 2.6 ns a pixel, most where a pen of about a millimetre at a large scale covers
@@ -124,8 +125,10 @@ constexpr size_t longestRepeatedBlock = 64;
 constexpr int32_t opaqueRepeatsPainted = 3;
 constexpr int32_t translucentRepeatsPainted = 256;
 constexpr double comparedPixelSeconds = 20e-9;
-// A slip sheet: three faces over the load's footprint.
+// A slip sheet: three faces over the load's footprint, drawn afresh (0.55 KiB each, with their
+// points).
 constexpr double sheetFigures = 3;
+constexpr double sheetFigureBytes = 0.55 * KiB;
 
 // The figures and label characters of box view k of a box, as the view builders draw them: a
 // slotted case 4 figures, a tray 8 (walls and floor), a see-through case 8 (its faces and more),
@@ -424,7 +427,7 @@ ReportWork::Totals ReportWork::totals() const
     const double sheetSeconds = drawn.empty()
         ? 0
         : blockPixelSeconds(hi[0] - lo[0], hi[1] - lo[1], slipThickness_, scale, pen);
-    t.bytes += sheets * sheetFigures * boxFigure.bytes;
+    t.bytes += sheets * sheetFigures * sheetFigureBytes;
     t.seconds += sheets * (sheetFigures * boxFigure.seconds + sheetSeconds);
     t.repaint += sheets * (sheetFigures * boxFigure.repaint + sheetSeconds);
 
