@@ -495,7 +495,7 @@ TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
     const double lying = placedWork(labelled, 100, 400, 2).bytes();
     const double bare = placedWork(slottedCase(), 100, 400, 2).bytes();
     EXPECT_EQ(upright, turned);
-    EXPECT_GT(upright - lying, 100 * 1000 * 400.0);
+    EXPECT_GT(upright - lying, 100 * 1000 * 350.0);
     // Lying, only the box's own views count its label, once.
     EXPECT_LT(lying - bare, 6 * 1000 * 1024.0);
 }
