@@ -75,7 +75,7 @@ constexpr double probePixelSeconds = 3.7e-6;
 constexpr double pairSeconds = 110e-9;
 // The turned views a box element keeps for its placed copies: for each entry in each turned
 // view the package design merged there (a copy of its figures).
-constexpr double keptMergeBytes = 1.9 * KiB;
+constexpr double keptMergeBytes = 2.2 * KiB;
 // The copy a placement makes before its shapes: the box record and its lists (1.5 KiB, 12 us),
 // each slim pack entry as a text of its own (96 bytes), each shared package (16 bytes), each byte
 // of its texts; comparing it with the box whose views it borrows reads its packages and entries
