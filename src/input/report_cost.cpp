@@ -21,7 +21,8 @@ namespace {
 // with the machine's other work; each weight is set at or a little above what a busy machine
 // measures, so that the estimate is seldom below what a report takes and not much above it, and a
 // report that fits is not refused. Memory varies least: each family's memory is estimated at 1 to
-// 1.15 times its measure.
+// 1.25 times its measure. Placed copies share the points of what they copy and now take about a
+// third of the time their weights give them on a quiet machine, under half on a busy one.
 
 constexpr double KiB = 1024;
 constexpr double MiB = 1024 * KiB;
