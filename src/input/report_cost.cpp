@@ -21,8 +21,7 @@ namespace {
 // with the machine's other work; each weight is set at or a little above what a busy machine
 // measures, so that the estimate is seldom below what a report takes and not much above it, and a
 // report that fits is not refused. Memory varies least: each family's memory is estimated at 1 to
-// 1.25 times its measure. Placed copies share the points of what they copy and now take about a
-// third of the time their weights give them on a quiet machine, under half on a busy one.
+// 1.25 times its measure.
 
 constexpr double KiB = 1024;
 constexpr double MiB = 1024 * KiB;
@@ -45,14 +44,14 @@ constexpr double baseSeconds = 0.06;
 // A box built from its element or block: the record, its tape designs, face textures and the
 // groups of a slotted case (17 KiB, 60 us); each child element read (5 us, and the 0.25 KiB its
 // node and text hold in the document); each figure its six views hold (0.19 KiB straight,
-// 0.28 KiB curved, 1.5 us) and each label character (0.22 KiB, 3 us).
+// 0.28 KiB curved, 2.3 us) and each label character (0.22 KiB, 3 us).
 constexpr double boxBytes = 17 * KiB;
 constexpr double boxSeconds = 60e-6;
 constexpr double childBytes = 0.25 * KiB;
 constexpr double childSeconds = 5e-6;
 constexpr double builtStraightBytes = 0.19 * KiB;
 constexpr double builtCurvedBytes = 0.28 * KiB;
-constexpr double builtFigureSeconds = 1.5e-6;
+constexpr double builtFigureSeconds = 2.3e-6;
 constexpr double builtLetterBytes = 0.22 * KiB;
 constexpr double builtLetterSeconds = 3e-6;
 // Each slim pack entry of a tray or see-through case in each of its six views: a copy of its
@@ -89,17 +88,17 @@ constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
 // Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
 // to repaint, beside its pixels (below): a figure of the box itself 0.38 KiB, 5 and 0.85 us; a
-// figure of a package in it 0.3 KiB, 8 and 0.5 us (a copy of the package's design merged into the
-// box's view first); a figure of a round package (curved, up to seventeen segments) 0.34 KiB, 9 and
-// 1.1 us; a label character 0.36 KiB, 5 and 0.6 us. A copied figure shares the points of the one
-// it copies, so its bytes are its own record's.
+// figure of a package in it 0.3 KiB, 3.5 and 0.5 us (a copy of the package's design merged into
+// the box's view first); a figure of a round package (curved, up to seventeen segments) 0.34 KiB,
+// 4.5 and 1.1 us; a label character 0.36 KiB, 5 and 0.6 us. A copied figure shares the points of
+// the one it copies, so its bytes are its own record's.
 struct DrawnCost
 {
     double bytes, seconds, repaint;
 };
 constexpr DrawnCost boxFigure = {0.38 * KiB, 5e-6, 0.85e-6};
-constexpr DrawnCost packageFigure = {0.3 * KiB, 8e-6, 0.5e-6};
-constexpr DrawnCost curvedFigure = {0.34 * KiB, 9e-6, 1.1e-6};
+constexpr DrawnCost packageFigure = {0.3 * KiB, 3.5e-6, 0.5e-6};
+constexpr DrawnCost curvedFigure = {0.34 * KiB, 4.5e-6, 1.1e-6};
 constexpr DrawnCost letter = {0.36 * KiB, 5e-6, 0.6e-6};
 // The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
 // along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along

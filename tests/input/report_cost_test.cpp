@@ -175,10 +175,10 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
          slowRead},
         {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }, slowRead},
         {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }, slowRead},
-        {"a 1,000-entry case placed 400 times", [] { return packCase(2, 1000, 10) + placed(400); },
+        {"a 1,000-entry case placed 900 times", [] { return packCase(2, 1000, 10) + placed(900); },
          slowRead},
-        {"50 packs of 10 mm placed 9,000 times",
-         [] { return packCase(2, 50, 10) + placed(9000, 100); }, slowRead},
+        {"50 packs of 10 mm placed 18,000 times",
+         [] { return packCase(2, 50, 10) + placed(18000, 100); }, slowRead},
         {"cases drawn over each other 40,000 times",
          [] {
              std::string s = "<box>" + caseSizes + "</box>";
