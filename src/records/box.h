@@ -255,6 +255,9 @@ public:
     // from a turned copy each; a box without packages gets translucent covers in the view of its
     // own orientation. Any failure shows "Error in adding package drawings." and ends it.
     void addPackDrawings();
+    // Whether addPackDrawings draws view 0 from the placed packages themselves: one package per
+    // package counted, and one slim pack entry each.
+    bool drawsPlacedPackages() const;
     // Tray walls in every view: part 0 the floor and far walls, part 1 the near walls. An unset
     // trayHeight (0 or below) becomes 0.5 first. Ends quietly at any failure.
     void AddTrays(int32_t part);

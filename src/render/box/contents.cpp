@@ -297,15 +297,19 @@ void turnedViews(Box &box)
 
 } // namespace
 
+bool Box::drawsPlacedPackages() const
+{
+    const int64_t lastPackage = lastIndex(PP);
+    return lastPackage == int64_t {count} - 1 && lastPackage == lastIndex(slimPacks);
+}
+
 void Box::addPackDrawings()
 {
     try {
-        const int64_t lastPackage = lastIndex(PP);
-        const int64_t lastEntry = lastIndex(slimPacks);
         const int64_t lastCounted = int64_t {count} - 1;
-        if (lastPackage < lastCounted && lastEntry == lastCounted)
+        if (lastIndex(PP) < lastCounted && lastIndex(slimPacks) == lastCounted)
             viewZeroFromSlimPacks(*this);
-        else if (lastPackage == lastCounted && lastPackage == lastEntry)
+        else if (drawsPlacedPackages())
             viewZeroFromPlacedPackages(*this);
 
         if (type > 0)

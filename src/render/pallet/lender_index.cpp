@@ -80,10 +80,7 @@ LenderIndex::DrawnFrom LenderIndex::drawnFrom(const Box &b)
 {
     DrawnFrom from;
     from.trayHeight = std::bit_cast<uint64_t>(b.trayHeight);
-    // View 0 is drawn from the placed packages themselves when the box holds one per package
-    // counted and one slim pack entry each (Box::addPackDrawings decides so).
-    const int32_t lastPackage = lastIndex(b.PP);
-    if (int64_t {lastPackage} == int64_t {b.count} - 1 && lastPackage == lastIndex(b.slimPacks)) {
+    if (b.drawsPlacedPackages()) {
         for (const Ref<Package> &p : b.PP) {
             // A box with a Nil package never compares equal; nothing of it is read.
             if (!p)
