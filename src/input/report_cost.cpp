@@ -188,12 +188,6 @@ Shapes allViews(const BoxWork &b)
     return s;
 }
 
-// The pen of a drawing in its unit: about a millimetre.
-double penWidth(int32_t unit)
-{
-    return unit == 1 ? 0.1 : unit == 2 ? 0.03937008 : 1.0;
-}
-
 // v, or `cap` when v is larger or not a number.
 double capped(double v, double cap)
 {
@@ -422,7 +416,8 @@ ReportWork::Totals ReportWork::totals() const
         scale = std::min(590 / (c * (L + W)), 390 / (0.5 * (L + W) + H));
     }
 
-    const double pen = penWidth(unit_);
+    // The pen of the drawing: a millimetre in its unit.
+    const double pen = Drafting::lineWidthFactor(unit_);
     // Each sheet covers the load's footprint.
     const double sheetSeconds = drawn.empty()
         ? 0
