@@ -82,13 +82,6 @@ template<bool Checked> double single(double v)
         return figure_points::single(v);
 }
 
-// The point that bit `b` of the kept points stands for.
-QPointF endOf(const Segment *segments, int b)
-{
-    const Segment &s = segments[b / 2];
-    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
-}
-
 } // namespace
 
 // The rounded blocks worked out from one block, by the steps and moves that were worked out.
@@ -460,7 +453,7 @@ void FigurePoints::take(const Segment *segments, size_t i)
 {
     const Segment &s = segments[i];
     for (int e = int(2 * i); e <= int(2 * i + 1); ++e) {
-        const QPointF p = endOf(segments, e);
+        const QPointF p = figure_points::endOf(segments, e);
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             finite_ = false;
         if (!finite_)
@@ -469,28 +462,28 @@ void FigurePoints::take(const Segment *segments, size_t i)
             left_ = top_ = right_ = bottom_ = 0;
             continue;
         }
-        if (p.x() < endOf(segments, int(left_)).x())
+        if (p.x() < figure_points::endOf(segments, int(left_)).x())
             left_ = uint32_t(e);
-        if (p.x() > endOf(segments, int(right_)).x())
+        if (p.x() > figure_points::endOf(segments, int(right_)).x())
             right_ = uint32_t(e);
-        if (p.y() < endOf(segments, int(top_)).y())
+        if (p.y() < figure_points::endOf(segments, int(top_)).y())
             top_ = uint32_t(e);
-        if (p.y() > endOf(segments, int(bottom_)).y())
+        if (p.y() > figure_points::endOf(segments, int(bottom_)).y())
             bottom_ = uint32_t(e);
     }
     const int before = kept_ == 0 ? -1 : 31 - __builtin_clz(kept_);
     const QPointF a(s.x1, s.y1);
     QPointF last = a;
-    if (before < 0 || endOf(segments, before) != a)
+    if (before < 0 || figure_points::endOf(segments, before) != a)
         kept_ |= 1u << (2 * i);
     else
-        last = endOf(segments, before);
+        last = figure_points::endOf(segments, before);
     const QPointF b(s.x2, s.y2);
     if (last != b) {
         kept_ |= 1u << (2 * i + 1);
         last = b;
     }
-    closes_ = __builtin_popcount(kept_) > 1 && last == endOf(segments, 0);
+    closes_ = __builtin_popcount(kept_) > 1 && last == figure_points::endOf(segments, 0);
 }
 
 void FigurePoints::retake()

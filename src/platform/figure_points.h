@@ -9,6 +9,7 @@
 // block is changed in place only while one figure holds it; any other change gives the figure a
 // block of its own. Like the shapes, not for use from two threads at once.
 
+#include <QPointF>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -172,6 +173,14 @@ inline double single(double v)
 inline double rounded(double v)
 {
     return held(v) ? single(v) : toSingle(v);
+}
+
+// The point that bit `b` of a figure's kept points stands for: the start of segment b / 2 for an
+// even b, its end for an odd one.
+inline QPointF endOf(const Segment *segments, int b)
+{
+    const Segment &s = segments[b / 2];
+    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
 }
 
 // A segment's coordinates rounded to single precision as toSingle rounds them; a straight segment

@@ -211,17 +211,6 @@ void FigureShape::warm() const
     points_.warm();
 }
 
-namespace {
-
-// The point that bit `b` of a figure's kept points stands for.
-QPointF endOf(const Segment *segments, int b)
-{
-    const Segment &s = segments[b / 2];
-    return b % 2 == 0 ? QPointF(s.x1, s.y1) : QPointF(s.x2, s.y2);
-}
-
-} // namespace
-
 void FigureShape::paint(QPainter &painter) const
 {
     if (points_.empty())
@@ -247,10 +236,10 @@ void FigureShape::paint(QPainter &painter) const
         bounds.finite = points_.finite();
         uint32_t kept = points_.kept();
         if (const Segment *segments = points_.plain()) {
-            bounds.left = endOf(segments, points_.left()).x();
-            bounds.right = endOf(segments, points_.right()).x();
-            bounds.top = endOf(segments, points_.top()).y();
-            bounds.bottom = endOf(segments, points_.bottom()).y();
+            bounds.left = figure_points::endOf(segments, points_.left()).x();
+            bounds.right = figure_points::endOf(segments, points_.right()).x();
+            bounds.top = figure_points::endOf(segments, points_.top()).y();
+            bounds.bottom = figure_points::endOf(segments, points_.bottom()).y();
             // Every end is written; the count moves past those kept.
             for (size_t i = 0; i < count; ++i) {
                 const Segment &s = segments[i];
