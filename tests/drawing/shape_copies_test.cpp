@@ -2,6 +2,7 @@
 // copies, moves and added segments come in, every figure must read to the last bit what it would
 // hold with points of its own, paint exactly that, and no change to one figure may reach another.
 
+#include "../platform/plain_polygon.h"
 #include "drawing/shapes.h"
 #include "platform/gui_context.h"
 #include "platform/object2d.h"
@@ -136,20 +137,6 @@ std::string differences(const StraightShape &f, const Model &m)
     return "";
 }
 
-// The polygon of a figure of straight segments by the plain rule: every segment end unless it
-// equals the point before it, and the last point not again the first.
-QPolygonF plainPolygon(const Model &m)
-{
-    QPolygonF points;
-    for (const Segment &s : m.segments)
-        for (const QPointF p : {QPointF(s.x1, s.y1), QPointF(s.x2, s.y2)})
-            if (points.isEmpty() || points.back() != p)
-                points << p;
-    if (points.size() > 1 && points.back() == points.front())
-        points.removeLast();
-    return points;
-}
-
 QImage painted(const Ref<StraightShape> &f)
 {
     Picture picture(90, 70);
@@ -168,7 +155,7 @@ QImage paintedPlainly(const Model &m, double width)
     p.translate(5, 5);
     p.setPen(QPen(QColor(0, 0, 128), width));
     p.setBrush(QColor(200, 100, 50));
-    p.drawPolygon(plainPolygon(m), Qt::WindingFill);
+    p.drawPolygon(plainPolygon(m.segments), Qt::WindingFill);
     return image;
 }
 

@@ -1,3 +1,4 @@
+#include "plain_polygon.h"
 #include "platform/gui_context.h"
 #include "platform/object2d.h"
 #include "platform/picture.h"
@@ -436,21 +437,6 @@ TEST(Group2D, RepeatedTextOfStrayBytesPaintsAsEachItemPaintedInTurn)
 
 namespace {
 
-// The polygon a figure of straight segments stands for, by the plain rule: every segment end
-// unless it equals the point before it, and the last point not again the first.
-QPolygonF plainPolygon(const FigureShape &f)
-{
-    QPolygonF points;
-    for (const Segment &s : f.segments()) {
-        for (const QPointF p : {QPointF(s.x1, s.y1), QPointF(s.x2, s.y2)})
-            if (points.isEmpty() || points.back() != p)
-                points << p;
-    }
-    if (points.size() > 1 && points.back() == points.front())
-        points.removeLast();
-    return points;
-}
-
 QImage figureImage(const Ref<FigureShape> &f, bool plain)
 {
     if (plain) {
@@ -461,7 +447,7 @@ QImage figureImage(const Ref<FigureShape> &f, bool plain)
         p.translate(5, 5);
         p.setPen(QPen(QColor(0, 0, 128, 153), f->BorderWidth));
         p.setBrush(QColor(200, 100, 50));
-        p.drawPolygon(plainPolygon(*f), Qt::WindingFill);
+        p.drawPolygon(plainPolygon(f->segments()), Qt::WindingFill);
         return image;
     }
     Picture picture(80, 60);
