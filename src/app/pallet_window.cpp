@@ -10,6 +10,7 @@
 #include "platform/movie.h"
 #include "platform/picture.h"
 #include "platform/progress_bar.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
@@ -178,10 +179,20 @@ void PalletWindow::PalletDrawing_Paint(Graphics &g)
     if (finalPallet.isNil())
         return;
     try {
-        Drafting::drawNewPallet(g, finalPallet, finalPallet->boxperheight, 0);
+        if (!Drafting::drawNewPallet(g, finalPallet, finalPallet->boxperheight, 0))
+            refuseTooLarge();
     } catch (const std::out_of_range &) {
         MsgBox("Crashed when drawing a pallet");
     }
+}
+
+void PalletWindow::refuseTooLarge()
+{
+    // As for a report that could not be read: no pallet, a blank canvas, nothing to export.
+    finalPallet = nullptr;
+    WorkLimits::releaseFreedMemory();
+    canvas_->Refresh();
+    updateCommands();
 }
 
 bool PalletWindow::_FileOpen_Action()
@@ -192,7 +203,10 @@ bool PalletWindow::_FileOpen_Action()
     opening_.reset();
     opening_.emplace();
     // Whatever the reader gives replaces the pallet, and the canvas is repainted either way: a
-    // failed read leaves a blank canvas, not the drawing of the report before.
+    // failed read leaves a blank canvas, not the drawing of the report before. The pallet before
+    // goes first, so that the new report's memory is measured without it.
+    finalPallet = nullptr;
+    WorkLimits::releaseFreedMemory();
     {
         struct Reading
         {
@@ -228,8 +242,15 @@ bool PalletWindow::_ExportPalletMovie_Action()
         return true;
 
     // Held here, so the pallet lives through the export whatever happens to the window's.
-    const Ref<Pallet> pallet = finalPallet;
-    pallet->fullPallet(0, false);
+    Ref<Pallet> pallet = finalPallet;
+    try {
+        pallet->fullPallet(0, false);
+    } catch (const WorkLimits::Stop &stop) {
+        pallet = nullptr;
+        refuseTooLarge();
+        MsgBox(stop.message());
+        return true;
+    }
     const int32_t width = canvas_->width();
     const int32_t height = canvas_->height();
     const Ref<GraphicDesign> design = pallet->disenho.at(0);

@@ -82,6 +82,8 @@ private:
     void AddMenuHandlers();
     // The two commands are enabled when they can run: no export running, a report open to export.
     void updateCommands();
+    // A report too large to draw is dropped as one that could not be read.
+    void refuseTooLarge();
 
     // From the start of an open until the first paint after its read has ended: the open shows
     // one message at most.

@@ -2,6 +2,7 @@
 
 #include "platform/host.h"
 #include "platform/ref.h"
+#include "platform/work_limits.h"
 
 #include <stdexcept>
 
@@ -11,6 +12,9 @@ std::string unhandledExceptionText(std::exception_ptr failure)
     std::string detail;
     try {
         std::rethrow_exception(failure);
+    } catch (const WorkLimits::Stop &stop) {
+        // A report too large to draw is said to be one, wherever its stop was not caught.
+        return stop.message();
     } catch (const NilObjectException &) {
         kind = "NilObjectException";
     } catch (const std::out_of_range &e) {

@@ -3,6 +3,7 @@
 #include "drawing/drafting.h"
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 
 #include <array>
 #include <stdexcept>
@@ -155,6 +156,7 @@ Ref<GraphicDesign> GraphicDesign::clone() const
         copy->width = width;
         return copy;
     } catch (...) {
+        WorkLimits::passStop();
         return makeRef<GraphicDesign>();
     }
 }
@@ -215,6 +217,7 @@ void GraphicDesign::backTray_(float a, float b, float c, float f, const Ref<Stra
         addWall(kA, halfA, kA, toSingle(halfA - h), kAB, toSingle(halfBA - h), kAB, halfBA);
         addWall(0, 0, kA, halfA, kAB, halfBA, toSingle(k * B), toSingle(0.5 * B));
     } catch (...) {
+        WorkLimits::passStop();
         // A tray wall that cannot be drawn is left out; what was appended stays.
     }
 }
@@ -319,6 +322,7 @@ void GraphicDesign::insert(int32_t key, const Ref<GraphicDesign> &source, float 
             }
         }
     } catch (...) {
+        WorkLimits::passStop();
         // Ends quietly; what was inserted so far stays.
     }
 }

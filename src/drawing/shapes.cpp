@@ -1,6 +1,7 @@
 #include "drawing/shapes.h"
 
 #include "platform/text.h"
+#include "platform/work_limits.h"
 
 void StraightShape::addDLine(double x1, double y1, double x2, double y2)
 {
@@ -23,6 +24,7 @@ Ref<StraightShape> StraightShape::clone() const
         copy->roundedSegmentsOf(*this);
         return copy;
     } catch (...) {
+        WorkLimits::passStop();
         return makeRef<StraightShape>();
     }
 }

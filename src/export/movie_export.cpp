@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "platform/progress_bar.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/pallet.h"
 
@@ -49,6 +50,7 @@ bool Box::createMovie(const FolderItem &file, int32_t width, int32_t height, int
             file, width, height, fit, [this, view] { return disenho.at(view); }, bar);
         return result.outcome == Film::Outcome::Written;
     } catch (...) {
+        WorkLimits::passStop();
         return false;
     }
 }

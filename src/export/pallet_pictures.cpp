@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
@@ -52,6 +53,7 @@ void Pallet::defineSubPics()
             Yield();
         }
     } catch (...) {
+        WorkLimits::passStop();
         // The entries keep what was written up to the failure.
     }
 }

@@ -5,6 +5,7 @@
 #include "input/report_cost.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/box_labels.h"
 #include "records/package.h"
@@ -136,6 +137,7 @@ Ref<Pallet> loadonepallet(const std::vector<std::string> &lines)
         p->widthconstraint = dbl(v[28]);
         return p;
     } catch (...) {
+        WorkLimits::passStop();
         return nullptr;
     }
 }
@@ -184,6 +186,7 @@ Ref<Box> loadonebox(const std::vector<std::string> &lines)
         b->initBoxSketches();
         return b;
     } catch (...) {
+        WorkLimits::passStop();
         return nullptr;
     }
 }
@@ -217,6 +220,7 @@ Ref<Package> loadonepp(const std::vector<std::string> &lines)
         finiteValue(p->volume);
         return p;
     } catch (...) {
+        WorkLimits::passStop();
         return nullptr;
     }
 }
@@ -228,9 +232,11 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
 
     // Lines are read as the blocks ask for them, so a large file that is no report costs nothing
     // beyond its first line. Takes the next n lines; false when the file ends first.
+    WorkLimits::checkRoom(bytes.size());
     TextInputStream stream(bytes);
     auto take = [&stream](size_t n, std::vector<std::string> &out) {
         out.clear();
+        WorkLimits::check();
         for (size_t i = 0; i < n; ++i) {
             if (stream.EndOfFile())
                 return false;
@@ -294,6 +300,7 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
 
     std::vector<Ref<Box>> boxes;
     for (const BoxBlock &b : blocks) {
+        WorkLimits::check();
         Ref<Box> box = loadonebox(b.lines);
         if (!box)
             return nullptr;

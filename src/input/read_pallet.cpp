@@ -4,6 +4,7 @@
 #include "input/report_checks.h"
 #include "input/xml_readers.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/pallet.h"
@@ -24,6 +25,7 @@ std::string documentText(const std::string &bytes)
     TextInputStream stream(bytes);
     std::string text;
     while (!stream.EndOfFile()) {
+        WorkLimits::check();
         const std::string line = stream.ReadLine();
         if (InStr(line, "DOCTYPE") != 0) {
             text += stream.ReadAll();
@@ -48,7 +50,11 @@ Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
     bool isXml = true;
     XmlDocument document;
     try {
-        document.LoadXml(documentText(bytes));
+        // The text is copied twice on its way to the parser, which copies it once more.
+        WorkLimits::checkRoom(2 * uint64_t(bytes.size()));
+        const std::string text = documentText(bytes);
+        WorkLimits::checkRoom(text.size());
+        document.LoadXml(text);
     } catch (const XmlException &) {
         isXml = false;
     }
@@ -77,7 +83,17 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
     bool shown = false;
     Ref<Pallet> pallet;
     try {
+        // The read is measured; what it took counts into the limit of the first paint.
+        WorkLimits::Meter meter;
         pallet = read(file, unit, shown);
+        if (pallet)
+            pallet->readWork = meter.spent();
+    } catch (const WorkLimits::Stop &stop) {
+        // Whatever the read made is released by now; the allocator gives it back as well.
+        pallet = nullptr;
+        WorkLimits::releaseFreedMemory();
+        MsgBox(stop.message());
+        shown = true;
     } catch (const ReportTooLarge &tooLarge) {
         // Valid, but more than the viewer reads or draws: the user is told which limit it passes.
         pallet = nullptr;

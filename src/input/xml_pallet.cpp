@@ -4,6 +4,7 @@
 #include "input/report_cost.h"
 #include "input/xml_readers.h"
 #include "input/xml_text.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/box_labels.h"
@@ -429,6 +430,7 @@ Ref<Pallet> NodeToPallet(const XmlNode &node, int32_t unit)
         // The user is told why.
         throw;
     } catch (...) {
+        WorkLimits::passStop();
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/folder_item.h"
 
 #include "platform/text.h"
+#include "platform/work_limits.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,10 +35,19 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const
     std::ifstream in(path_, std::ios::binary);
     if (!in)
         throw PlatformException("Cannot open the file \"" + path_ + "\"");
+    // Room for the whole file at once: read in steps, it grows without copies, and a file
+    // larger than the memory a report may take is refused before it is read.
+    const uintmax_t size = fs::file_size(fs::path(path_), ec);
     std::string bytes;
+    if (!ec) {
+        WorkLimits::checkRoom(size);
+        bytes.reserve(size);
+    }
     char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        WorkLimits::check();
         bytes.append(buf, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad())
         throw PlatformException("Cannot read the file \"" + path_ + "\"");
     return makeRef<TextInputStream>(std::move(bytes));
@@ -109,7 +119,9 @@ std::string TextInputStream::ReadAll()
 {
     if (pos_ >= bytes_.size())
         return {};
-    std::string rest = bytes_.substr(pos_);
-    pos_ = bytes_.size();
+    // The whole text is handed over rather than copied: a report file can be large.
+    std::string rest = pos_ == 0 ? std::move(bytes_) : bytes_.substr(pos_);
+    bytes_.clear();
+    pos_ = 0;
     return rest;
 }

@@ -7,6 +7,7 @@
 #include "platform/paint_guards.h"
 #include "platform/repeat_skip.h"
 #include "platform/text_layout.h"
+#include "platform/work_limits.h"
 
 #include <QBrush>
 #include <QImage>
@@ -454,6 +455,8 @@ void Group2D::paint(QPainter &painter) const
                 __builtin_prefetch(items_[k + 2].get());
             if (k + 1 < n && items_[k + 1])
                 items_[k + 1]->warm();
+            // A first paint held to the repaint limit stops here once it has taken too long.
+            WorkLimits::check();
             if (const Object2D *o = items_[k].get())
                 o->draw(painter);
         }

@@ -3,6 +3,7 @@
 #include "platform/repeat_skip.h"
 
 #include "platform/object2d.h"
+#include "platform/work_limits.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -274,6 +275,7 @@ void paintRepeats(QPainter &painter, QImage &image, const std::vector<Ref<Object
     const QRect area = imageArea(logical, painter.deviceTransform(), image);
 
     for (size_t block = run.from; block < run.end(); block += run.period) {
+        WorkLimits::check();
         const QImage before = area.isEmpty() ? QImage() : image.copy(area);
         for (size_t k = block; k < block + run.period; ++k)
             items[k]->draw(painter);

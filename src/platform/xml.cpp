@@ -1,7 +1,9 @@
 #include "platform/xml.h"
 
 #include "platform/ref.h"
+#include "platform/work_limits.h"
 
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -12,6 +14,19 @@ pugi::xml_node nodeOf(pugi::xml_node_struct *n)
 {
     return pugi::xml_node(n);
 }
+
+// A report's document grows as it is parsed, inside no step of ours: once the report's work is
+// stopping, or would pass the memory limit with a large block, the parse ends as out of memory.
+void *allocate(size_t size)
+{
+    constexpr size_t large = size_t(1) << 20;
+    if (WorkLimits::stopping() || (size >= large && !WorkLimits::roomFor(size)))
+        return nullptr;
+    return std::malloc(size);
+}
+
+[[maybe_unused]] const bool allocatorSet =
+    (pugi::set_memory_management_functions(allocate, std::free), true);
 
 } // namespace
 

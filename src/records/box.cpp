@@ -1,6 +1,7 @@
 #include "records/box.h"
 
 #include "drawing/graphic_design.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/orientation.h"
 #include "records/package.h"
@@ -189,6 +190,7 @@ Ref<Box> Box::copy(bool sharePackages) const
             throw;
         return makeRef<Box>();
     } catch (...) {
+        WorkLimits::passStop();
         return makeRef<Box>();
     }
 }
@@ -363,7 +365,9 @@ void Box::ConvertWithFactor(int32_t from, int32_t to)
         y2 *= fL;
         y3 *= fL;
         z *= fL;
-    } catch (...) { }
+    } catch (...) {
+        WorkLimits::passStop();
+    }
 }
 
 Ref<Package> Box::expandPP(const std::string &entry,
@@ -397,7 +401,9 @@ void Box::CheckPacks(const std::vector<Ref<Package>> &prototypes)
             PP.push_back(expandPP(slimPacks.at(firstEntry[k]), prototypes));
             PP.back()->refreshBorders();
         }
-    } catch (...) { }
+    } catch (...) {
+        WorkLimits::passStop();
+    }
 }
 
 void Box::CheckPacks2(const std::vector<Ref<Package>> &prototypes)
@@ -415,5 +421,7 @@ void Box::CheckPacks2(const std::vector<Ref<Package>> &prototypes)
             PP.push_back(expandPP(entry, prototypes));
             PP.back()->refreshBorders();
         }
-    } catch (...) { }
+    } catch (...) {
+        WorkLimits::passStop();
+    }
 }

@@ -1,6 +1,7 @@
 #include "records/package.h"
 
 #include "drawing/graphic_design.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/orientation.h"
 #include "records/rect_object.h"
@@ -79,6 +80,7 @@ Ref<Package> Package::copy(bool shareDrawings) const
         p->z = z;
         return p;
     } catch (...) {
+        WorkLimits::passStop();
         return makeRef<Package>();
     }
 }

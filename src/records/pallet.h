@@ -6,6 +6,7 @@
 #include "platform/object2d.h"
 #include "platform/ref.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 
 #include <cstdint>
 #include <map>
@@ -115,6 +116,8 @@ public:
     bool showCorners = false;
     bool showTopCap = false;
     bool showStraps = false;
+    // What reading the report took: its first paint is held to the limits of its work with it.
+    WorkLimits::Spent readWork;
 
     // Load extents and efficiencies
     // One entry of the extent of pallet and load for pallet orientation o (0 for an index outside
@@ -187,7 +190,8 @@ public:
 
     // Loaded pallet and accessories (render/pallet)
     // Composes the loaded pallet of pallet view 0 or 1 into disenho(view) and, with makeGroup,
-    // caches its vector group in fullPalletDWG(view).
+    // caches its vector group in fullPalletDWG(view). Held to the limits of a report's work: past
+    // one it throws WorkLimits::Stop.
     virtual void fullPallet(int32_t view, bool makeGroup);
     // A slab of slipthickness over the load footprint, its underside z above the pallet deck,
     // drawn from the load origin's screen point (dx, dy): a slip sheet or the top cap.

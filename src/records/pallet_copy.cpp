@@ -1,4 +1,5 @@
 #include "drawing/graphic_design.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/pallet.h"
@@ -95,6 +96,7 @@ Ref<Pallet> Pallet::clone() const
         p->z = z;
         return p;
     } catch (...) {
+        WorkLimits::passStop();
         return makeRef<Pallet>();
     }
 }

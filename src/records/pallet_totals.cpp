@@ -1,3 +1,4 @@
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/pallet.h"
 #include "records/rect_object.h"
@@ -35,6 +36,7 @@ void Pallet::markGravity()
         if (mass > 0)
             gravity_xyz = Str(sx / mass) + " " + Str(sy / mass) + " " + Str(sz / mass);
     } catch (...) {
+        WorkLimits::passStop();
         // A box without an extent: the earlier centre of gravity stays.
     }
 }

@@ -1,5 +1,6 @@
 #include "drawing/drafting.h"
 #include "platform/database.h"
+#include "platform/work_limits.h"
 #include "records/rect_object.h"
 #include "records/report_text.h"
 
@@ -58,6 +59,7 @@ std::string RectObject::editAxleSQLRecord(const std::string &parent, const std::
             }
         }
     } catch (...) {
+        WorkLimits::passStop();
         // Whatever ran before the failure stays; the caller gets the empty text.
     }
     return {};

@@ -4,6 +4,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/units.h"
 #include "render/box/box_geometry.h"
@@ -86,6 +87,7 @@ void Box::initBoxSketches()
             break;
         }
     } catch (...) {
+        WorkLimits::passStop();
         // What was built stays; the caller goes on as after a normal return.
     }
 }

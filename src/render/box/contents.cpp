@@ -5,6 +5,7 @@
 #include "drawing/graphic_design.h"
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "render/box/turned_views.h"
@@ -320,6 +321,7 @@ void Box::addPackDrawings()
             addRectangularCovers(pen, false, false);
         }
     } catch (...) {
+        WorkLimits::passStop();
         MsgBox("Error in adding package drawings.");
     }
 }

@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
@@ -93,6 +94,7 @@ void Box::addRectangularCovers(const Ref<StraightShape> &pen, bool allViews, boo
             }
         }
     } catch (...) {
+        WorkLimits::passStop();
         // A partial drawing stays; the caller goes on.
     }
 }

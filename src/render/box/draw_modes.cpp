@@ -5,6 +5,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 
@@ -129,6 +130,7 @@ void Box::drawViews(int32_t mode)
             }
         }
     } catch (...) {
+        WorkLimits::passStop();
         // The views built up to the failure stay.
     }
     orientation = kept;

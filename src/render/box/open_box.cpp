@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/units.h"
 #include "render/box/box_geometry.h"
@@ -164,6 +165,7 @@ void Box::openBox(int32_t part)
             break;
         }
     } catch (...) {
+        WorkLimits::passStop();
         // What was appended stays; the caller goes on as after a normal return.
     }
 }

@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 
 #include <array>
@@ -63,6 +64,7 @@ void Box::addPackoutLines()
             }
         }
     } catch (...) {
+        WorkLimits::passStop();
         // Lines drawn so far stay; the caller goes on.
     }
 }

@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
@@ -70,6 +71,7 @@ void Box::tapeBox()
         }
         cintas = std::move(designs);
     } catch (...) {
+        WorkLimits::passStop();
         // The tape designs stay as they were.
     }
 }

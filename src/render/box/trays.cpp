@@ -4,6 +4,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 
 namespace {
@@ -91,6 +92,7 @@ void Box::AddTrays(int32_t part)
             Yield();
         }
     } catch (...) {
+        WorkLimits::passStop();
         // Walls already added stay; the later views go without.
     }
 }

@@ -1,6 +1,7 @@
 // Package orientation codes of a box shown turned.
 
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 
@@ -53,6 +54,7 @@ void Box::flipPP()
             Yield();
         }
     } catch (...) {
+        WorkLimits::passStop();
         // Codes already rewritten stay; the view shows what could be turned.
     }
 }

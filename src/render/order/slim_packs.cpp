@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 
@@ -44,6 +45,7 @@ std::string Box::flipSlimPack(const std::string &entry, int32_t boxOrientation, 
         // A code the row has no pair for stays as it was.
         return result + (newCode.empty() ? oldCode : newCode);
     } catch (...) {
+        WorkLimits::passStop();
         MsgBox("box.flipSlimPack");
         return "";
     }

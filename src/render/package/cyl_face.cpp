@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "render/package/face_outline.h"
@@ -128,6 +129,7 @@ void Package::drawCylFace(const Ref<GraphicDesign> &design, const Ref<Box> &box,
                            lower - r * ends[i]);
         }
     } catch (...) {
+        WorkLimits::passStop();
         // What was appended stays; the caller goes on with its next package.
     }
 }

@@ -7,6 +7,7 @@
 #include "drawing/shapes.h"
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "platform/work_limits.h"
 #include "records/package.h"
 #include "records/probe_frame.h"
 #include "render/package/package_figures.h"
@@ -256,5 +257,7 @@ void Package::drawRectBottle()
             for (int32_t j = 0; j <= lastIndex(design->FSclosed); ++j)
                 design->appendEntry(EntryKind::Shape, j);
         }
-    } catch (...) { }
+    } catch (...) {
+        WorkLimits::passStop();
+    }
 }

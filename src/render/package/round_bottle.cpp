@@ -5,6 +5,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/crow.h"
 #include "records/package.h"
 #include "render/package/package_figures.h"
@@ -178,5 +179,7 @@ void Package::drawBottle()
             if (figure.factor != 1)
                 Yield();
         }
-    } catch (...) { }
+    } catch (...) {
+        WorkLimits::passStop();
+    }
 }

@@ -8,6 +8,7 @@
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 #include "render/pallet/load_frame.h"
 
@@ -85,6 +86,7 @@ Ref<GraphicDesign> Pallet::makeCorner(int32_t view, int32_t part, double dx, dou
         load_frame::listFigures(*design);
         return design;
     } catch (...) {
+        WorkLimits::passStop();
         // The composition goes on without the boards.
         return nullptr;
     }

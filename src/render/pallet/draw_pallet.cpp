@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/pallet.h"
 
@@ -55,10 +56,10 @@ bool fitField(const std::string &fit, int32_t n, double &value)
 
 } // namespace
 
-void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view)
+bool Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view)
 {
     if (view != 0 && view != 1)
-        return;
+        return true;
     // One message at most, however many boxes fail while the pallet is built; a build that failed
     // before runs again on every repaint, and what it says again goes to the system log.
     OneMessage once(reported(pallet, view, false));
@@ -79,11 +80,24 @@ void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
         // A degenerate fit (zero extents, a tiny area) has nothing sensible to draw.
         if (!fitField(fit, 1, scale) || !fitField(fit, 2, xOffset) || !fitField(fit, 3, yOffset)
             || !(scale > 0))
-            return;
+            return true;
+        const auto paint = [&] {
+            const Ref<Group2D> &group = pallet->fullPalletDWG.at(view);
+            group->Scale = scale;
+            g.DrawObject(*group, toInt32(xOffset), toInt32(double(g.Height()) - yOffset));
+        };
 
         if (lastIndex(pallet->fullPalletDWG) < view)
             redim(pallet->fullPalletDWG, view);
-        if (pallet->fullPalletDWG.at(view).isNil()) {
+        if (!pallet->fullPalletDWG.at(view).isNil()) {
+            paint();
+            return true;
+        }
+
+        // The first paint composes the drawing: held to the limits with what the read took, and
+        // its paint alone, what every repaint does, to the repaint limit.
+        try {
+            WorkLimits::Meter meter(pallet->readWork);
             for (int32_t i = 0; i <= lastIndex(pallet->caixa); ++i) {
                 const Ref<Box> &box = pallet->caixa.at(i);
                 box->visible = true;
@@ -96,13 +110,20 @@ void Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
                 for (int32_t i = 0; i < group->Count(); ++i)
                     group->Item(i)->FillColor = RGB(255, 255, 255);
             }
+            WorkLimits::PaintMeter painting;
+            paint();
+        } catch (const WorkLimits::Stop &stop) {
+            // Too large to draw: what was composed goes, and the caller drops the pallet.
+            pallet->fullPalletDWG.at(view) = nullptr;
+            pallet->disenho.at(view) = nullptr;
+            if (!reported(pallet, view, true))
+                MsgBox(stop.message());
+            return false;
         }
-
-        const Ref<Group2D> &group = pallet->fullPalletDWG.at(view);
-        group->Scale = scale;
-        g.DrawObject(*group, toInt32(xOffset), toInt32(double(g.Height()) - yOffset));
     } catch (...) {
+        WorkLimits::passStop();
         if (!reported(pallet, view, true))
             MsgBox("Drafting.drawNewPallet");
     }
+    return true;
 }

@@ -16,6 +16,9 @@ namespace Drafting {
 // boxes' visibility from the layer mode (1: only layer 1) and has the pallet compose and cache its
 // group. Never throws; shows one message at most, and a failure shows "Drafting.drawNewPallet"
 // once per pallet and view, after the paint.
-void drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view);
+// The first paint is held to the limits of a report's work, with what its read took: when it
+// passes one, the drawing is dropped, "The report is too large to draw." is shown and the result
+// is false: the caller drops the pallet, as for a report that could not be read.
+bool drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode, int32_t view);
 
 } // namespace Drafting

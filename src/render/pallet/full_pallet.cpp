@@ -6,6 +6,7 @@
 #include "drawing/graphic_design.h"
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/pallet.h"
 #include "records/report_limits.h"
@@ -45,6 +46,8 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
     // Only views 0 and 1 exist; anything else would overwrite the empty pallet designs.
     if (view < 0 || view > 1)
         return;
+    // Held to the limits of a report's work whoever asks for it (the first paint, a movie).
+    WorkLimits::Meter meter;
     try {
         auto design = makeRef<GraphicDesign>();
         disenho.at(view) = design;
@@ -89,6 +92,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
             const Ref<Box> &b = caixa.at(i);
             orientations.push_back(b->orientation);
             lastOfLayer[b->layer] = i;
+            WorkLimits::check();
             Yield();
         }
 
@@ -158,6 +162,7 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
                     lift += slipthickness;
                 }
             }
+            WorkLimits::check();
             Yield();
         }
 

@@ -9,6 +9,7 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 #include "records/units.h"
 
@@ -136,6 +137,7 @@ Ref<GraphicDesign> Pallet::createGravityArrows(int32_t view, double originX, dou
             design->appendEntry(EntryKind::Shape, i);
         return design;
     } catch (...) {
+        WorkLimits::passStop();
         // The composition goes on without the marker.
         return nullptr;
     }
