@@ -12,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/text_layout.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,29 +50,45 @@ inline Ref<Pallet> readComposePaint(const std::filesystem::path &report)
 }
 
 // A report opened as the window opens one: read and first paint into 600 x 400, showing one
-// message at most; then a repaint. The pallet (Nil when refused) and both times in seconds.
+// message at most; then a repaint. The pallet (Nil when refused, also when its first paint passed
+// a limit) and the times in seconds, on the wall clock and in CPU time.
 struct Opened
 {
     Ref<Pallet> pallet;
     double first = 0, repaint = 0;
+    double firstCpu = 0, repaintCpu = 0;
 };
+
+inline double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 inline Opened openAndRepaint(const std::filesystem::path &report)
 {
     Opened o;
     std::optional<OneMessage> opening(std::in_place);
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpuSeconds();
     o.pallet = Globals::readPallet(FolderItem(report.string()), 0);
     Picture picture(600, 400);
-    if (o.pallet)
-        Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0);
+    if (o.pallet
+        && !Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0)) {
+        o.pallet = nullptr;
+        WorkLimits::releaseFreedMemory();
+    }
     const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = cpuSeconds();
     opening.reset();
     if (o.pallet)
         Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0);
     const auto t2 = std::chrono::steady_clock::now();
     o.first = std::chrono::duration<double>(t1 - t0).count();
     o.repaint = std::chrono::duration<double>(t2 - t1).count();
+    o.firstCpu = c1 - c0;
+    o.repaintCpu = cpuSeconds() - c1;
     return o;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/host.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -579,44 +581,86 @@ std::string estimate(const std::filesystem::path &report)
     }
 }
 
+// Limits other than the viewer's, for seeing how soon the work stops past one:
+// HOSTILE_LIMITS="seconds repaint-seconds MiB".
+void applyTestLimits(std::optional<WorkLimits::ScopedLimits> &limits)
+{
+    const char *given = std::getenv("HOSTILE_LIMITS");
+    double seconds = 0, repaint = 0, mib = 0;
+    if (given && std::sscanf(given, "%lf %lf %lf", &seconds, &repaint, &mib) == 3)
+        limits.emplace(WorkLimits::Limits {seconds, repaint, uint64_t(mib * 1048576)});
+}
+
 // In a fresh process: read and first paint as the window does them, then a repaint. Prints the
-// outcome, the messages shown, both times, the peak resident memory, then the estimate.
+// outcome, the messages shown, both times on the wall clock and in CPU time, the peak resident
+// memory, the estimate, then the second line of the first message.
 void measure(const std::filesystem::path &report)
 {
     const std::string estimated = estimate(report);
+    std::optional<WorkLimits::ScopedLimits> limits;
+    applyTestLimits(limits);
     RecordingHost host;
     setHost(&host);
     const Opened o = openAndRepaint(report);
-    std::printf("%s %zu %.3f %.3f %ld %s\n", o.pallet ? "picture" : "refused",
-                host.messages().size(), o.first, o.repaint, peakKiB(), estimated.c_str());
+    const std::vector<std::string> messages = host.messages();
+    std::string said = messages.empty() ? "" : messages.front();
+    said = said.substr(said.find('\n') == std::string::npos ? said.size() : said.find('\n') + 1);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    std::printf("%s %zu %.3f %.3f %.3f %.3f %ld %s %s\n", o.pallet ? "picture" : "refused",
+                messages.size(), o.first, o.firstCpu, o.repaint, o.repaintCpu, peakKiB(),
+                estimated.c_str(), said.c_str());
 }
 
-// One row: the report measured in a fresh process.
+struct Measured
+{
+    char outcome[16] = {};
+    size_t messages = 0;
+    double first = 0, firstCpu = 0, repaint = 0, repaintCpu = 0;
+    long kib = 0;
+    double share = 0, seconds = 0, mib = 0, estRepaint = 0;
+    std::string said;
+};
+
+// What --measure printed; false when it printed nothing whole (crashed or timed out).
+bool parseMeasured(const std::string &out, Measured &m)
+{
+    char share[16] = {}, seconds[16] = {}, mib[16] = {}, repaint[16] = {};
+    int used = 0;
+    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %ld %15s %15s %15s %15s %n", m.outcome,
+                    &m.messages, &m.first, &m.firstCpu, &m.repaint, &m.repaintCpu, &m.kib, share,
+                    seconds, mib, repaint, &used)
+        < 11)
+        return false;
+    m.share = std::atof(share);
+    m.seconds = std::atof(seconds);
+    m.mib = std::atof(mib);
+    m.estRepaint = std::atof(repaint);
+    m.said = out.substr(size_t(used));
+    while (!m.said.empty() && (m.said.back() == '\n' || m.said.back() == ' '))
+        m.said.pop_back();
+    return true;
+}
+
+// One row: the report measured in a fresh process. Seconds as wall clock / CPU time.
 void row(const std::string &name, const std::filesystem::path &path)
 {
     const double kb = std::filesystem::file_size(path) / 1000.0;
     const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
-    char outcome[16] = {}, share[16] = {}, seconds[16] = {}, mib[16] = {}, repaintEst[16] = {};
-    size_t messages = 0;
-    double first = 0, repaint = 0;
-    long kib = 0;
-    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %ld %15s %15s %15s %15s", outcome, &messages,
-                    &first, &repaint, &kib, share, seconds, mib, repaintEst)
-        != 9) {
+    Measured m;
+    if (!parseMeasured(out, m)) {
         std::printf("%-48s %7.1f KB  no result (crashed or timed out)\n", name.c_str(), kb);
     } else {
-        std::printf("%-48s %7.1f KB  %-8s %4zu %8.2f s %7.2f s %4.0f MiB | %6s %6s s %6s MiB "
-                    "%6s s\n",
-                    name.c_str(), kb, outcome, messages, first, repaint, kib / 1024.0, share,
-                    seconds, mib, repaintEst);
+        std::printf("%-48s %7.1f KB  %-8s %4zu %6.2f/%6.2f s %5.2f/%5.2f s %5.0f MiB %7.2f  %s\n",
+                    name.c_str(), kb, m.outcome, m.messages, m.first, m.firstCpu, m.repaint,
+                    m.repaintCpu, m.kib / 1024.0, m.share, m.said.c_str());
     }
     std::fflush(stdout);
 }
 
 void table(const std::filesystem::path &dir, const std::string &only)
 {
-    std::printf("%-48s %9s  %-8s %4s %10s %9s %8s | %s\n", "class", "size", "outcome", "msgs",
-                "read+paint", "repaint", "peak", "estimate: share, read+paint, memory, repaint");
+    std::printf("%-48s %10s  %-8s %4s %17s %15s %9s %7s  %s\n", "class", "size", "outcome", "msgs",
+                "read+paint", "repaint", "peak", "share", "limit passed");
     for (size_t i = 0; i < std::size(classes); ++i)
         if (only.empty() || std::string(classes[i].name).find(only) != std::string::npos)
             row(classes[i].name, reportPath(dir, i));
@@ -796,12 +840,12 @@ double estimatedShare(const std::string &text)
 // The largest size the estimate admits, found by halving.
 int largestAdmitted(const Edge &e)
 {
-    if (estimatedShare(e.make(e.most)) <= 1)
+    if (estimatedShare(e.make(e.most)) <= Globals::certainlyTooLarge)
         return e.most;
     int lo = 0, hi = e.most;
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        (estimatedShare(e.make(mid)) <= 1 ? lo : hi) = mid;
+        (estimatedShare(e.make(mid)) <= Globals::certainlyTooLarge ? lo : hi) = mid;
     }
     return lo;
 }
@@ -836,13 +880,15 @@ Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
     for (int k = 0; k < 3; ++k) {
         const std::string out = childOutput("/proc/self/exe", {"--measure", path.string()});
         Run r;
-        char outcome[16] = {};
-        size_t messages = 0;
-        r.ok =
-            std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %lf %lf %lf", outcome, &messages,
-                        &r.first, &r.repaint, &r.kib, &r.share, &r.seconds, &r.mib, &r.estRepaint)
-                == 9
-            && std::string(outcome) == "picture";
+        Measured m;
+        r.ok = parseMeasured(out, m) && std::string(m.outcome) == "picture";
+        r.first = m.first;
+        r.repaint = m.repaint;
+        r.kib = double(m.kib);
+        r.share = m.share;
+        r.seconds = m.seconds;
+        r.mib = m.mib;
+        r.estRepaint = m.estRepaint;
         if (!r.ok)
             break;
         runs.push_back(r);

@@ -295,7 +295,7 @@ Ref<Pallet> readPlainTextReport(const std::string &bytes, const std::string &pat
         blocks.push_back(std::move(b));
     }
     const ReportWork work = plainReportWork(palletLines, blocks, unit);
-    if (work.share() > 1)
+    if (work.share() > certainlyTooLarge)
         throw ReportTooLarge(work.limitPassed());
 
     std::vector<Ref<Box>> boxes;

@@ -2,8 +2,9 @@
 
 // What reading a report and painting it ask of the machine, estimated from the report's text before
 // anything is built: the time of the read and the first paint, the memory they hold at their
-// peak, and the time of a repaint. A report whose estimate passes the limit is refused, so that any
-// report gives its picture within 10 s and 1 GiB, and repaints within 2 s, on one core.
+// peak, and the time of a repaint. The limits themselves are kept by measuring the work as it
+// runs; the estimate only spares the user the wait for a report certainly too large, far above a
+// limit, which it refuses before anything is built.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,11 @@ struct BoxWork
     double drawingSeconds = 0;
 };
 
+// A report whose estimate is this many times a limit is refused at once; below it, the work is
+// measured. The estimate's weights stand up to two or three times above what a quiet machine
+// takes, so no report that the measured path draws comes near.
+inline constexpr double certainlyTooLarge = 4;
+
 // The whole report: its boxes, then its placements.
 class ReportWork
 {
@@ -79,7 +85,8 @@ public:
     double seconds() const;
     double bytes() const;
     double repaintSeconds() const;
-    // The largest of the three as a share of what the limit allows; a report above 1 is refused.
+    // The largest of the three as a share of what the limit allows; a report above
+    // certainlyTooLarge is refused.
     double share() const;
     // Which limit the largest share passes, in a user's words: the second line of the refusal.
     std::string limitPassed() const;

@@ -3,6 +3,7 @@
 #include "input/report_checks.h"
 #include "input/xml_readers.h"
 #include "input/xml_text.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/package.h"
@@ -101,6 +102,7 @@ Ref<Package> NodeToPack(const XmlNode &node, int32_t unit)
     auto length = [&](const std::string &text) { return finiteValue(lengthFactor * Val(text)); };
 
     for (const XmlNode &child : node.children()) {
+        WorkLimits::check();
         const std::string name = child.Name();
         const std::string text = getValue(child.ToString());
         if (textEquals(name, "amount"))
@@ -201,6 +203,7 @@ Ref<Box> NodeToBox(const XmlNode &node, int32_t unit)
 
     bool recoloured = false;
     for (const XmlNode &child : node.children()) {
+        WorkLimits::check();
         const std::string name = child.Name();
         const std::string text = getValue(child.ToString());
         auto is = [&name](const char *a) { return textEquals(name, a); };

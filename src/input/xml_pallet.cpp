@@ -173,11 +173,12 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
 
     // What the report asks for is counted before any box is built or copied.
     const ReportWork work = countXmlReport(node, unit);
-    if (work.share() > 1)
+    if (work.share() > certainlyTooLarge)
         throw ReportTooLarge(work.limitPassed());
     const bool placements = work.placements() > 0;
 
     for (const XmlNode &child : children) {
+        WorkLimits::check();
         const std::string name = child.Name();
         auto is = [&name](const char *a) { return textEquals(name, a); };
         if (is("box")) {
@@ -332,6 +333,7 @@ Ref<Pallet> readPalletElement(const XmlNode &node, int32_t unit)
     for (const XmlNode &child : children) {
         if (!textEquals(child.Name(), "slimBoxes"))
             continue;
+        WorkLimits::check();
         const int32_t id = whole(child.GetAttribute("id"));
         Ref<Box> copy = templates.at(static_cast<size_t>(id))->placedCopy();
         pallet->caixa.push_back(copy);

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include "platform/work_limits.h"
+
 #include <cstdio>
 
 namespace {
@@ -112,5 +114,7 @@ void SystemLog(const std::string &text)
 
 void Yield()
 {
+    // Every step of a long operation is a step of a report's measured work too.
+    WorkLimits::check();
     host().yield();
 }

@@ -87,4 +87,6 @@ private:
 void MsgBox(const std::string &text);
 void Beep();
 void SystemLog(const std::string &text);
+// Once per step of a long operation; past a limit of a report's measured work it throws
+// WorkLimits::Stop.
 void Yield();

@@ -1,6 +1,6 @@
 // The estimate of what a report asks for: counted from the report's text before anything is
-// built, so a report beyond the limit is refused with one message that says which limit it
-// passes, while reports of the sizes stored reports and planners have are read.
+// built, so a report far beyond a limit is refused at once with one message that says which
+// limit it passes, while reports of the sizes stored reports and planners have are read.
 
 #include "../test_files.h"
 #include "input/colour_table.h"
@@ -155,7 +155,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
+TEST_F(ReportCost, ReportsFarBeyondALimitAreRefusedBeforeAnyBoxIsBuilt)
 {
     std::vector<std::string> shown;
     // The failing tray alone is read and says so: placed first in each report below, it would
@@ -170,28 +170,30 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
         const std::regex &limit;
     };
     const Case cases[] = {
-        {"a box code of 900,000 letters",
-         [] { return "<box><box_code>[" + letters(900000) + "</box_code>" + caseSizes + "</box>"; },
+        {"a box code of 4,000,000 letters",
+         [] {
+             return "<box><box_code>[" + letters(4000000) + "</box_code>" + caseSizes + "</box>";
+         },
          slowRead},
-        {"1,464 bottles 1,000 m by 50 mm", [] { return bottles(1464, "0", 1e6, 50); }, slowRead},
-        {"the same in centimetres", [] { return bottles(1464, "1", 1e5, 5); }, slowRead},
-        {"a 1,000-entry case placed 900 times", [] { return packCase(2, 1000, 10) + placed(900); },
-         slowRead},
-        {"50 packs of 10 mm placed 18,000 times",
-         [] { return packCase(2, 50, 10) + placed(18000, 100); }, slowRead},
-        {"cases drawn over each other 40,000 times",
+        {"3,000 bottles 1,000 m by 50 mm", [] { return bottles(3000, "0", 1e6, 50); }, slowRead},
+        {"the same in centimetres", [] { return bottles(3000, "1", 1e5, 5); }, slowRead},
+        {"a 1,000-entry case placed 4,000 times",
+         [] { return packCase(2, 1000, 10) + placed(4000); }, slowRead},
+        {"50 packs of 10 mm placed 72,000 times",
+         [] { return packCase(2, 50, 10) + placed(72000, 100); }, slowRead},
+        {"cases drawn over each other 80,000 times",
          [] {
              std::string s = "<box>" + caseSizes + "</box>";
-             for (int i = 0; i < 40000; ++i)
+             for (int i = 0; i < 80000; ++i)
                  s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
              return s;
          },
          slowRepaint},
-        {"1,000 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
+        {"1,200 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
          [] {
              std::string s = "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
                              "<palletheight>0.001</palletheight>";
-             for (int i = 0; i < 1000; ++i)
+             for (int i = 0; i < 1200; ++i)
                  s += "<box><extlength>0.001</extlength><extwidth>0.001</extwidth>"
                       "<extheight>0.001</extheight><x>"
                      + num(i * 1e-4) + "</x></box>";
@@ -208,23 +210,23 @@ TEST_F(ReportCost, ReportsBeyondTheLimitAreRefusedBeforeAnyBoxIsBuilt)
              return s + "</box>" + placed(2000);
          },
          tooMuchMemory},
-        {"a description of 100,000 letters placed 20,000 times",
+        {"a description of 300,000 letters placed 20,000 times",
          [] {
-             return "<box>" + caseSizes + "<box_description>" + std::string(100000, 'd')
+             return "<box>" + caseSizes + "<box_description>" + std::string(300000, 'd')
                  + "</box_description></box>" + placed(20000);
          },
          tooMuchMemory},
-        {"a label of 1,000 letters placed 3,000 times",
+        {"a label of 1,000 letters placed 8,000 times",
          [] {
              return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
-                 + placed(3000, 0);
+                 + placed(8000, 0);
          },
          slowRead},
     };
     for (const Case &c : cases) {
         // After the box the placements copy, which is box element 0.
         const std::string text = head() + c.body() + failingTray + "</pallet>";
-        EXPECT_GT(share(text), 1) << c.name;
+        EXPECT_GT(share(text), Globals::certainlyTooLarge) << c.name;
         EXPECT_TRUE(read(text, shown).isNil()) << c.name;
         EXPECT_TRUE(refusedForSize(shown, c.limit))
             << c.name << ": " << testing::PrintToString(shown);
@@ -341,7 +343,7 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
         return text;
     };
     std::vector<std::string> shown;
-    EXPECT_TRUE(read(plain("[" + letters(900000)), shown, "report_cost.txt").isNil());
+    EXPECT_TRUE(read(plain("[" + letters(4000000)), shown, "report_cost.txt").isNil());
     EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
 
     // More than 10,000 boxes are refused however small, once the file holds more box blocks

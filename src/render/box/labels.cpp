@@ -4,6 +4,7 @@
 #include "drawing/drafting.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
@@ -60,6 +61,7 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
     templ.setY(Y0);
 
     for (int32_t i = 1; i <= n; ++i) {
+        WorkLimits::check();
         Ref<TextShape> character = templ.clone();
         character->Text = characters[static_cast<size_t>(i - 1)];
         character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);

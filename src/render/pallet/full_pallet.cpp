@@ -92,7 +92,6 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
             const Ref<Box> &b = caixa.at(i);
             orientations.push_back(b->orientation);
             lastOfLayer[b->layer] = i;
-            WorkLimits::check();
             Yield();
         }
 
@@ -162,7 +161,6 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
                     lift += slipthickness;
                 }
             }
-            WorkLimits::check();
             Yield();
         }
 
