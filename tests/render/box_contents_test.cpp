@@ -494,9 +494,10 @@ TEST(BoxContents, TurnedViewsFromTurnedCopies)
     box->addPackDrawings();
     expectFigures(*box->disenho[1], 0,
                   merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
-    // View 3 (height, length, width): code 3 becomes 5, the packs stand at x = 0 and y = 0, 200.
+    // View 3 (height, length, width): code 3 becomes 5, the packs rest on the tray's floor at
+    // x = 200, so from x = 100, and y = 0, 200.
     expectFigures(*box->disenho[3], 0,
-                  merged({{pack->disenho[4], 0, 0, 0}, {pack->disenho[4], 0, 200, 0}}));
+                  merged({{pack->disenho[4], 100, 0, 0}, {pack->disenho[4], 100, 200, 0}}));
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(marks(*box->disenho[k]), 0) << "view " << k;
     // The box and its prototype are unchanged.
