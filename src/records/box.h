@@ -265,7 +265,8 @@ public:
     // --- Package orientation and painting order (render/order) ---
 
     // Replaces PP with copies of its packages in the frame of the box turned to `orientation`,
-    // in back-to-front painting order (those that cannot be ordered last, by index). Nothing
+    // in back-to-front painting order (those that cannot be ordered last, by index). In a tray
+    // turned to 3 or 5 the packages rest on its floor in the far plane x = extheight. Nothing
     // happens while PP holds fewer than count packages.
     void reorderBox3D();
     // reorderBox3D, then each package orientation code remapped for `orientation` (code 0 turns

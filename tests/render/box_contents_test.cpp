@@ -9,6 +9,7 @@
 #include "records/keep_turned_views.h"
 #include "records/package.h"
 #include "records/pallet.h"
+#include "render/box/turned_views.h"
 
 #include <gtest/gtest.h>
 
@@ -494,9 +495,10 @@ TEST(BoxContents, TurnedViewsFromTurnedCopies)
     box->addPackDrawings();
     expectFigures(*box->disenho[1], 0,
                   merged({{pack->disenho[3], 0, 0, 0}, {pack->disenho[3], 0, 200, 0}}));
-    // View 3 (height, length, width): code 3 becomes 5, the packs stand at x = 0 and y = 0, 200.
+    // View 3 (height, length, width): code 3 becomes 5, the packs rest on the tray's floor at
+    // x = 200, so from x = 100, and y = 0, 200.
     expectFigures(*box->disenho[3], 0,
-                  merged({{pack->disenho[4], 0, 0, 0}, {pack->disenho[4], 0, 200, 0}}));
+                  merged({{pack->disenho[4], 100, 0, 0}, {pack->disenho[4], 100, 200, 0}}));
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(marks(*box->disenho[k]), 0) << "view " << k;
     // The box and its prototype are unchanged.
@@ -634,6 +636,105 @@ TEST(BoxContents, SeeThroughCaseCoversItsPackages)
         EXPECT_NE(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
     for (size_t i = 6; i < 9; ++i)
         EXPECT_EQ(view0.FSclosed[i]->FillColor, RGB(255, 255, 255));
+}
+
+// A tray turned onto its end (views 3 and 5) has its floor in the far plane x = extheight and opens
+// towards the viewer: its load rests on that floor, each package within the walls and on the one
+// below it, and the farthest is painted first. Laid down by the turn with their bottoms at x = 0,
+// the packages of a tray taller than its load floated outside its walls. A see-through case keeps
+// its load against its face x = 0.
+TEST(BoxContents, TrayOnItsEndHoldsItsLoad)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    auto pack = rectPack(3, 100.5, 80.2, 60.1);
+    auto can = roundPack(1, 3, 80, 60.1);
+    auto bottle = roundPack(2, 3, 80, 60.1);
+    auto lyingCan = roundPack(1, 5, 60.1, 150.3);
+    auto rectBottle = rectPack(3, 100.5, 80.2, 60.1);
+    rectBottle->type = 3;
+    rectBottle->cap = 0.2;
+    rectBottle->initDrawings();
+    // Each load is `depth` deep along the box's height, which views 3 and 5 lay along x.
+    struct Case
+    {
+        const char *name;
+        Ref<Package> package;
+        double depth;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"one pack", pack, 60.1, {"0 10 20 0 3"}},
+        {"packs in two layers",
+         pack,
+         60.1,
+         {"0 0 0 0 3", "0 0 0 60.1 3", "0 100.5 0 0 3", "0 100.5 0 60.1 3"}},
+        {"packs, the top one listed first", pack, 60.1, {"0 0 0 60.1 3", "0 0 0 0 3"}},
+        {"one can", can, 60.1, {"0 10 20 0 3"}},
+        {"cans in two layers",
+         can,
+         60.1,
+         {"0 0 0 60.1 3", "0 0 0 0 3", "0 80 0 0 3", "0 80 0 60.1 3"}},
+        {"one round bottle", bottle, 60.1, {"0 10 20 0 3"}},
+        {"round bottles in two layers", bottle, 60.1, {"0 0 0 60.1 3", "0 0 0 0 3"}},
+        {"lying cans in two layers", lyingCan, 60.1, {"0 0 0 0 5", "0 0 0 60.1 5"}},
+        {"rectangular bottles in two layers", rectBottle, 60.1, {"0 0 0 0 3", "0 0 0 60.1 3"}},
+    };
+    const double H = 300.3, wallHeight = 0.45;
+    for (const auto &cs : cases) {
+        for (int32_t type : {1, 2}) {
+            const bool tray = type == 1;
+            auto box = makeBox(type, 400, 300, H, boxColour);
+            box->trayHeight = wallHeight;
+            box->count = static_cast<int32_t>(cs.entries.size());
+            box->PP = {cs.package};
+            box->slimPacks = cs.entries;
+            {
+                // The record of the turned views holds where each package was merged.
+                KeepTurnedViews keep;
+                box->initBoxSketches();
+            }
+            EXPECT_TRUE(host.messages().empty());
+            ASSERT_FALSE(box->keptTurnedViews.isNil()) << cs.name;
+            for (int32_t k : {3, 5}) {
+                SCOPED_TRACE(std::string(cs.name) + (tray ? " in a tray" : " in a case") + ", view "
+                             + std::to_string(k));
+                std::vector<TurnedViewsRecord::Merge> merges;
+                for (const auto &m : box->keptTurnedViews->merges())
+                    if (m.view == k)
+                        merges.push_back(m);
+                ASSERT_EQ(merges.size(), cs.entries.size());
+                for (size_t i = 0; i < merges.size(); ++i) {
+                    const auto &m = merges[i];
+                    // In its column (same y and z): the packages between it and the floor, and
+                    // every farther one painted before it, every nearer one after.
+                    int below = 0;
+                    for (size_t j = 0; j < merges.size(); ++j) {
+                        const auto &n = merges[j];
+                        if (j == i || n.y != m.y || n.z != m.z)
+                            continue;
+                        below += tray ? n.x > m.x : n.x < m.x;
+                        const bool farther = n.x > m.x;
+                        EXPECT_EQ(j < i, farther) << "package " << j << " and " << i;
+                    }
+                    const double x = tray ? H - (below + 1) * cs.depth : below * cs.depth;
+                    EXPECT_NEAR(m.x, x, 1e-3) << "package " << i;
+                    if (tray) {
+                        EXPECT_GE(m.x, H * (1 - wallHeight) - 1e-3) << "package " << i;
+                        EXPECT_LE(m.x + cs.depth, H + 1e-3) << "package " << i;
+                    }
+                }
+                if (!tray)
+                    continue;
+                // Drawn there: between the back and the front walls.
+                std::vector<Placed> placed;
+                for (const auto &m : merges)
+                    placed.push_back({m.design, m.x, m.y, m.z});
+                const GraphicDesign want = merged(placed);
+                expectFigures(*box->disenho[k], 3, want, true);
+                EXPECT_EQ(box->disenho[k]->FSclosed.size(), 3 + want.FSclosed.size() + 2);
+            }
+        }
+    }
 }
 
 // Two cans, and two round bottles, stacked along their axis in a see-through case turned every

@@ -197,6 +197,74 @@ TEST(OrderReorder, ExtentsInTheTurnedFrame)
     EXPECT_EQ(two->PP[1]->border, (std::vector<double> {0, 0, 500, 200, 150, 600}));
 }
 
+// A tray (box type 1) turned onto its end, orientation code 3 or 5, lays its height along x with
+// the floor in the far plane x = extheight: each package's place along x is mirrored within the
+// box, x becoming extheight - x - its extent along x, and its screen extents follow. Other turns
+// and other box types keep the plain turn.
+TEST(OrderReorder, TrayOnItsEndMirroredOntoItsFloor)
+{
+    const double H = 300.3;
+    // A pack of 100.5 x 80.2 x 60.1 standing at (10, 20, 60.1): its box-frame extent is
+    // (10, 20, 60.1) to (110.5, 100.2, 120.2). A can of diameter 80 standing at the same place.
+    auto packAt = [](double z) { return pack("pack", 0, 3, 10, 20, z, 100.5, 80.2, 60.1); };
+    auto canAt = [](double z) { return pack("can", 1, 3, 10, 20, z, 0, 0, 60.1, 80); };
+    struct Case
+    {
+        const char *name;
+        int32_t boxType, boxCode;
+        Ref<Package> p;
+        std::array<double, 6> border;
+    } cases[] = {
+        {"tray, view 3", 1, 3, packAt(60.1), {H - 120.2, 10, 20, H - 60.1, 110.5, 100.2}},
+        {"tray, view 5", 1, 5, packAt(60.1), {H - 120.2, 20, 10, H - 60.1, 100.2, 110.5}},
+        {"tray, view 5, on the floor", 1, 5, packAt(0), {H - 60.1, 20, 10, H, 100.2, 110.5}},
+        {"tray, view 3, a can", 1, 3, canAt(60.1), {H - 120.2, 10, 20, H - 60.1, 90, 100}},
+        {"tray, view 5, a can", 1, 5, canAt(0), {H - 60.1, 20, 10, H, 100, 90}},
+        {"tray, view 2: floor at y = 0", 1, 2, packAt(60.1), {10, 60.1, 20, 110.5, 120.2, 100.2}},
+        {"tray, view 4", 1, 4, packAt(60.1), {20, 60.1, 10, 100.2, 120.2, 110.5}},
+        {"tray, view 1", 1, 1, packAt(60.1), {20, 10, 60.1, 100.2, 110.5, 120.2}},
+        {"see-through case, view 3", 2, 3, packAt(60.1), {60.1, 10, 20, 120.2, 110.5, 100.2}},
+        {"closed case, view 5", 0, 5, packAt(60.1), {60.1, 20, 10, 120.2, 100.2, 110.5}},
+    };
+    for (auto &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        auto b = boxOf(cs.boxCode, {cs.p});
+        b->type = cs.boxType;
+        b->extheight = H;
+        b->reorderBox3D();
+        const Package &t = *b->PP.at(0);
+        ASSERT_EQ(t.border.size(), 6u);
+        for (size_t j = 0; j < 6; ++j)
+            EXPECT_NEAR(t.border[j], cs.border[j], 1e-9) << "border " << j;
+        EXPECT_EQ(t.x, t.border[0]);
+        EXPECT_EQ(t.y, t.border[1]);
+        EXPECT_EQ(t.z, t.border[2]);
+        // Lying in every one of these turns: the screen extents of the corners of its footprint.
+        const auto &e = cs.border;
+        EXPECT_EQ(t.x1, toSingle((e[0] + e[1]) * c));
+        EXPECT_EQ(t.y1, toSingle((e[1] - e[0]) / 2));
+        EXPECT_EQ(t.x2, toSingle((e[3] + e[4]) * c));
+        EXPECT_EQ(t.y2, toSingle((e[4] - e[3]) / 2));
+    }
+
+    // Stacked, whichever is listed first: the one on the floor is the farther, painted first.
+    for (int32_t boxCode : {3, 5}) {
+        for (bool bottomFirst : {true, false}) {
+            std::vector<Ref<Package>> two = {packAt(0), packAt(60.1)};
+            two[0]->code = "bottom";
+            two[1]->code = "top";
+            if (!bottomFirst)
+                std::swap(two[0], two[1]);
+            auto b = boxOf(boxCode, two);
+            b->type = 1;
+            b->extheight = H;
+            b->reorderBox3D();
+            EXPECT_EQ(labels(*b), (std::vector<std::string> {"bottom", "top"}))
+                << "view " << boxCode << (bottomFirst ? ", bottom" : ", top") << " listed first";
+        }
+    }
+}
+
 TEST(OrderReorder, SortPathForUprightRoundPackages)
 {
     struct Case

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -80,8 +81,10 @@ bool uprightRound(const Package &p, int32_t pose)
 }
 
 // A copy of the package in the frame of the box turned to orientation code o, with its projected
-// extents for its pose there. Its extent in the box's own frame follows its own code.
-Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose)
+// extents for its pose there. Its extent in the box's own frame follows its own code. With a
+// floor depth, its place along x is mirrored within that depth: x becomes depth - x - its extent
+// along x.
+Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose, std::optional<double> floorDepth)
 {
     p.border.resize(6, 0.0);
     Ref<Package> t = p.clone();
@@ -92,6 +95,11 @@ Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose)
     for (int j = 0; j < 3; ++j) {
         t->border[j] = e[perm[j]];
         t->border[j + 3] = e[perm[j] + 3];
+    }
+    if (floorDepth) {
+        const double from = t->border[0], to = t->border[3];
+        t->border[0] = *floorDepth - to;
+        t->border[3] = *floorDepth - from;
     }
     const auto &b = t->border;
     t->x = b[0];
@@ -185,13 +193,20 @@ void Box::reorderBox3D()
     // The turn completes the packages' extents in place.
     ownPackages();
 
+    // A tray turned onto its end (codes 3 and 5) has its floor in the far plane x = extheight and
+    // opens towards the viewer, while the turn lays the packages' bottoms at x = 0: mirrored along
+    // x, the load rests on the floor.
+    const std::optional<double> floorDepth = type == 1 && (orientation == 3 || orientation == 5)
+        ? std::optional(extheight)
+        : std::nullopt;
+
     std::vector<Ref<Package>> turned;
     turned.reserve(PP.size());
     bool allUpright = true;
     for (auto &p : PP) {
         Package &package = *p;
         const int32_t pose = flipOnePP(package.type, package.orientation);
-        turned.push_back(turnedClone(package, orientation, pose));
+        turned.push_back(turnedClone(package, orientation, pose, floorDepth));
         allUpright = allUpright && uprightRound(package, pose);
     }
     const std::vector<size_t> order = allUpright ? orderBySortKey(turned) : orderByBlocking(turned);
