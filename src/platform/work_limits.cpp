@@ -73,23 +73,30 @@ void pass(State &s, Limit limit)
     detail::passed.store(true, std::memory_order_release);
 }
 
+// Looks at the clocks and the resident set once; raises the flag for the first limit passed.
+void look(State &s)
+{
+    if (detail::passed.load(std::memory_order_relaxed))
+        return;
+    const Clocks now = Clocks::now();
+    // Stopped a little below the limit: what the work adds before its next step must not carry
+    // the process past it.
+    const uint64_t margin = s.limits.bytes / 32;
+    if (residentBytes() > s.limits.bytes - margin)
+        pass(s, Limit::Memory);
+    else if (lesser(s.start, now, s.before) > s.limits.seconds)
+        pass(s, Limit::Seconds);
+    else if (s.painting && lesser(s.paintStart, now) > s.limits.repaintSeconds)
+        pass(s, Limit::Repaint);
+}
+
 void watch(State &s)
 {
     std::unique_lock lock(s.mutex);
     while (!s.quit) {
         s.wake.wait_for(lock, interval, [&s] { return s.quit; });
-        if (s.quit || detail::passed.load(std::memory_order_relaxed))
-            continue;
-        const Clocks now = Clocks::now();
-        // Stopped a little below the limit: what the work adds before its next step must not
-        // carry the process past it.
-        const uint64_t margin = s.limits.bytes / 32;
-        if (residentBytes() > s.limits.bytes - margin)
-            pass(s, Limit::Memory);
-        else if (lesser(s.start, now, s.before) > s.limits.seconds)
-            pass(s, Limit::Seconds);
-        else if (s.painting && lesser(s.paintStart, now) > s.limits.repaintSeconds)
-            pass(s, Limit::Repaint);
+        if (!s.quit)
+            look(s);
     }
 }
 
@@ -157,8 +164,9 @@ void checkRoom(uint64_t bytes)
 
 void passStop()
 {
+    // Whatever else failed while the work was stopping, it stops.
     if (stopping())
-        throw;
+        detail::stop();
     try {
         throw;
     } catch (const Stop &) {
@@ -178,6 +186,8 @@ Meter::Meter(Spent before)
     s.start = Clocks::now();
     s.painting = false;
     s.quit = false;
+    // A report whose read alone took the time, or a process already too large, stops at once.
+    look(s);
     s.watcher = std::thread(watch, std::ref(s));
 }
 

@@ -70,8 +70,8 @@ void checkRoom(uint64_t bytes);
 // The same without throwing: false (and the work stopping) when there is no room.
 bool roomFor(uint64_t bytes);
 
-// Called first in a catch-all handler: rethrows what it caught when that is a Stop or the work is
-// stopping, so that no handler swallows a stop.
+// Called first in a catch-all handler: rethrows what it caught when that is a Stop, and throws a
+// Stop for any failure caught while the work is stopping, so that no handler swallows a stop.
 void passStop();
 
 // The time a piece of work took, on both clocks.

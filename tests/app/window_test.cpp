@@ -5,6 +5,7 @@
 #include "input/colour_table.h"
 #include "platform/gui_context.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 
 #include <QAction>
@@ -145,7 +146,7 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstPaint)
 {
     // The case fails to draw its packages when it is read, and each placed copy that builds its
     // own views fails again when the pallet is first painted. A message box repaints the canvas
-    // while it is open, the pallet before still in it: that paint does not end the open.
+    // while it is open: that paint does not end the open.
     struct RepaintingHost : RecordingHost
     {
         void msgBox(const std::string &text) override
@@ -183,6 +184,51 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstPaint)
     // After the open, a message is shown as usual.
     MsgBox("later");
     EXPECT_EQ(repainting.messages().back(), "later");
+}
+
+TEST_F(Window, AReportTooLargeForItsFirstPaintIsDroppedWithOneMessage)
+{
+    Globals::setStandardColours();
+    auto paint = [this] {
+        QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        window.PalletDrawing()->render(&image);
+        return image;
+    };
+    // Only the canvas's background.
+    auto blank = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return false;
+        return true;
+    };
+    const std::string report = fixtures + "/movie/six_boxes.xml";
+    desktop.reports.push_back(report);
+    EXPECT_TRUE(window._FileOpen_Action());
+    ASSERT_FALSE(window.finalPallet.isNil());
+    const std::weak_ptr<Pallet> opened = window.finalPallet.shared();
+    {
+        // Past the memory limit as soon as the first paint begins.
+        WorkLimits::ScopedLimits tiny({10, 2, 1 << 20});
+        paint();
+        EXPECT_EQ(host.messages(),
+                  std::vector<std::string> {WorkLimits::Stop(WorkLimits::Limit::Memory).message()});
+    }
+    // Dropped as a report that could not be read: nothing left of it, nothing to export, and
+    // the canvas painted again, blank.
+    EXPECT_TRUE(window.finalPallet.isNil());
+    EXPECT_TRUE(opened.expired());
+    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+    EXPECT_EQ(window.PalletDrawing()->refreshRequests, 2);
+    EXPECT_TRUE(blank(paint()));
+
+    // The window works on: the next report opens and paints.
+    desktop.reports.push_back(report);
+    EXPECT_TRUE(window._FileOpen_Action());
+    EXPECT_FALSE(blank(paint()));
+    EXPECT_EQ(host.messages().size(), 1u);
+    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
 }
 
 TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)

@@ -8,6 +8,7 @@
 #include "platform/movie.h"
 #include "platform/picture.h"
 #include "platform/recording_movie.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
@@ -323,4 +324,33 @@ TEST_F(Export, FailureEscapingTheExportIsReportedAndLeavesNoFile)
     EXPECT_TRUE(window.FileOpen()->isEnabled());
     EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
     EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+}
+
+TEST_F(Export, AReportPassingALimitIsToldOnceWritesNothingAndIsDropped)
+{
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    desktop.movieFiles.push_back(target);
+    WatchingChoice choice(window);
+    ScopedCompressionDialog dialogScope(&choice);
+    {
+        // The export composes the pallet anew, held to the limits: past the memory limit at once.
+        WorkLimits::ScopedLimits tiny({10, 2, 1 << 20});
+        EXPECT_TRUE(window._ExportPalletMovie_Action());
+        EXPECT_EQ(host.messages(),
+                  std::vector<std::string> {WorkLimits::Stop(WorkLimits::Limit::Memory).message()});
+    }
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+    EXPECT_TRUE(window.finalPallet.isNil());
+    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+
+    // The window works on: a report opens and is filmed.
+    desktop.reports.push_back(report);
+    window._FileOpen_Action();
+    const std::string movie = folder + "/pallet.mov";
+    desktop.movieFiles.push_back(movie);
+    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
 }

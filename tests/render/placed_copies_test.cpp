@@ -1,7 +1,7 @@
 // Placed copies of a box share its packages, their drawings and its turned views until something
 // changes them: they must draw exactly as full copies do, and a change to one must reach no other.
 
-#include "../test_files.h"
+#include "../read_report.h"
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "input/colour_table.h"
@@ -118,11 +118,7 @@ protected:
 
     Ref<Pallet> readReport(const std::string &text)
     {
-        const std::string path = testfiles::path("placed_copies.xml");
-        std::ofstream(path, std::ios::binary) << text;
-        Ref<Pallet> p = Globals::readPallet(FolderItem(path), 0);
-        std::filesystem::remove(path);
-        return p;
+        return testfiles::readReport(text, "placed_copies.xml");
     }
 
     RecordingHost host;
