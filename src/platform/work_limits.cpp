@@ -39,6 +39,10 @@ struct Clocks
     static Clocks now() { return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID)}; }
 };
 
+// What giving back the memory of a stopped report takes, a second for each 2 GiB: its many
+// small blocks cost more than their size.
+constexpr double releaseSecondsPerByte = 0.5 / double(uint64_t(1) << 30);
+
 // The lesser of the two clocks since `from`, with what was taken before.
 double lesser(const Clocks &from, const Clocks &now, const Spent &before = {})
 {
@@ -53,6 +57,8 @@ struct State
     int depth = 0;
     Clocks start;
     Spent before;
+    // The resident set when the work began.
+    uint64_t startResident = 0;
     bool painting = false;
     Clocks paintStart;
     bool quit = false;
@@ -64,6 +70,12 @@ State &state()
 {
     static State s;
     return s;
+}
+
+// What the work added to the process, before and since the meter began.
+uint64_t held(const State &s, uint64_t resident)
+{
+    return s.before.bytes + (resident > s.startResident ? resident - s.startResident : 0);
 }
 
 // Raises the flag for the first limit passed; the work stops at its next step.
@@ -79,12 +91,14 @@ void look(State &s)
     if (detail::passed.load(std::memory_order_relaxed))
         return;
     const Clocks now = Clocks::now();
+    const uint64_t resident = residentBytes();
+    const double releasing = releaseSecondsPerByte * double(held(s, resident));
     // Stopped a little below the limit: what the work adds before its next step must not carry
     // the process past it.
     const uint64_t margin = s.limits.bytes / 32;
-    if (residentBytes() > s.limits.bytes - margin)
+    if (resident > s.limits.bytes - margin)
         pass(s, Limit::Memory);
-    else if (lesser(s.start, now, s.before) > s.limits.seconds)
+    else if (lesser(s.start, now, s.before) + releasing > s.limits.seconds)
         pass(s, Limit::Seconds);
     else if (s.painting && lesser(s.paintStart, now) > s.limits.repaintSeconds)
         pass(s, Limit::Repaint);
@@ -183,6 +197,7 @@ Meter::Meter(Spent before)
         return;
     detail::passed.store(false, std::memory_order_relaxed);
     s.before = before;
+    s.startResident = residentBytes();
     s.start = Clocks::now();
     s.painting = false;
     s.quit = false;
@@ -214,7 +229,8 @@ Spent Meter::spent() const
     State &s = state();
     std::lock_guard lock(s.mutex);
     const Clocks now = Clocks::now();
-    return {s.before.wall + now.wall - s.start.wall, s.before.cpu + now.cpu - s.start.cpu};
+    return {s.before.wall + now.wall - s.start.wall, s.before.cpu + now.cpu - s.start.cpu,
+            held(s, residentBytes())};
 }
 
 PaintMeter::PaintMeter()

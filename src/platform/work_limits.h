@@ -6,6 +6,9 @@
 // process's CPU time: a busy machine inflates the first, Qt's parallel fills the second, and the
 // lesser is what the work takes on a quiet machine.
 //
+// A stopped report is released before its message shows, so the time it takes to give back what
+// it holds counts into its time.
+//
 // A watcher thread reads the clocks and the resident set every few milliseconds while a Meter
 // lives and raises a flag once a limit is passed; the work reads that flag at its steps (check),
 // which costs one relaxed load, and stops with a Stop.
@@ -74,11 +77,12 @@ bool roomFor(uint64_t bytes);
 // Stop for any failure caught while the work is stopping, so that no handler swallows a stop.
 void passStop();
 
-// The time a piece of work took, on both clocks.
+// The time a piece of work took, on both clocks, and the memory it added to the process.
 struct Spent
 {
     double wall = 0;
     double cpu = 0;
+    uint64_t bytes = 0;
 };
 
 // Measures the work of one report while it lives. Meters nest: an inner one (the composition

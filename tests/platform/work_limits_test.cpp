@@ -107,17 +107,21 @@ TEST(WorkLimits, AStopPassesEveryCatchAllHandlerUpToWhoeverMeasures)
 TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
 {
     // What the read took counts into its first paint: a busy machine inflates the wall clock, a
-    // parallel fill the processor time, and neither alone stops the work.
+    // parallel fill the processor time, and neither alone stops the work. Giving back what the
+    // work holds, half a second a GiB, counts too.
     struct Case
     {
-        double wall, cpu;
+        WorkLimits::Spent before;
         bool stops;
     };
     WorkLimits::ScopedLimits roomy({10, 2, 64 * GiB});
-    for (const Case &c : {Case {11, 0.5, false}, Case {0.5, 11, false}, Case {10.5, 10.5, true},
-                          Case {9.5, 9.5, false}}) {
-        WorkLimits::Meter meter({c.wall, c.cpu});
-        EXPECT_EQ(WorkLimits::stopping(), c.stops) << c.wall << " " << c.cpu;
+    for (const Case &c : {Case {{11, 0.5}, false}, Case {{0.5, 11}, false},
+                          Case {{10.5, 10.5}, true}, Case {{9.5, 9.5}, false},
+                          Case {{9.5, 9.5, 2 * GiB}, true}, Case {{9.5, 9.5, GiB / 2}, false}}) {
+        WorkLimits::Meter meter(c.before);
+        EXPECT_EQ(WorkLimits::stopping(), c.stops)
+            << c.before.wall << " " << c.before.cpu << " " << c.before.bytes;
+        EXPECT_GE(meter.spent().bytes, c.before.bytes);
     }
 
     // Work that runs past its time is stopped at a step; a paint past its own limit too.
