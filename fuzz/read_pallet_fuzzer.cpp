@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the report reading as a file, in millimetres, and paints what it gives
 // as the window does: a first paint and a repaint. Opening the file, its read and first paint,
 // shows exactly one message when it is refused and at most one otherwise, and the repaint none:
-// anything else stops the run as a finding.
+// anything else stops the run as a finding. The time limit of the work stands half a second below
+// the fuzzer's own timeout of 10 s: a timeout is a stop that came that much too late.
 
 #include "input/colour_table.h"
 #include "input/read_pallet.h"
 #include "platform/gui_context.h"
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "platform/work_limits.h"
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
@@ -70,10 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Ref<Pallet> pallet;
     Picture picture(600, 400);
     {
+        static WorkLimits::ScopedLimits limits({9.5, 2, uint64_t(1) << 30});
         OneMessage opening;
         pallet = Globals::readPallet(FolderItem(inputPath()), 0);
-        if (pallet)
-            Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0);
+        // Too large to draw: dropped, as the window drops it.
+        if (pallet && !Drafting::drawNewPallet(picture.graphics(), pallet, pallet->boxperheight, 0))
+            pallet = nullptr;
     }
     expectMessages(pallet ? counting.messages <= 1 : counting.messages == 1,
                    "read and first paint");

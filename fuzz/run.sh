@@ -32,7 +32,7 @@ if [ "$release" = 1 ]; then
     build="$root/build-fuzz-release"
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Release -DFUZZ_SANITIZE=OFF >/dev/null
-    limits=(-timeout=10 -rss_limit_mb=1024)
+    limits=(-timeout=10 -rss_limit_mb=1500)
 else
     build="$root/build-fuzz"
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
