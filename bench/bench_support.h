@@ -77,7 +77,6 @@ inline Opened openAndRepaint(const std::filesystem::path &report)
     if (o.pallet
         && !Drafting::drawNewPallet(picture.graphics(), o.pallet, o.pallet->boxperheight, 0)) {
         o.pallet = nullptr;
-        WorkLimits::releaseFreedMemory();
     }
     const auto t1 = std::chrono::steady_clock::now();
     const double c1 = cpuSeconds();

@@ -220,6 +220,8 @@ bool PalletWindow::_FileOpen_Action()
         } reading {reading_};
         finalPallet = Globals::readPallet(FolderItem(*chosen), 0);
     }
+    if (!finalPallet)
+        WorkLimits::releaseFreedMemory();
     canvas_->Refresh();
     updateCommands();
     return true;

@@ -91,7 +91,6 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
     } catch (const WorkLimits::Stop &stop) {
         // Whatever the read made is released by now; the allocator gives it back as well.
         pallet = nullptr;
-        WorkLimits::releaseFreedMemory();
         MsgBox(stop.message());
         shown = true;
     } catch (const ReportTooLarge &tooLarge) {
