@@ -139,6 +139,7 @@ TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
 TEST(WorkLimits, ALargeBlockIsRefusedBeforeItIsTaken)
 {
     // Only measured work is held to the memory limit.
+    WorkLimits::ScopedLimits limits({10, 2, GiB});
     EXPECT_NO_THROW(WorkLimits::checkRoom(2 * GiB));
     WorkLimits::Meter meter;
     EXPECT_NO_THROW(WorkLimits::checkRoom(uint64_t(1) << 20));
