@@ -453,6 +453,175 @@ std::string bottleTrays(int count, double length, double width)
         + placements(count, 0, 400, 270, 250, perRow, perLayer) + "</pallet>";
 }
 
+// --- this round's classes: an unknown package type, long codes, many distinct letters, long
+// descriptions, see-through covers, thin tray walls, and planners' loads with slip sheets ---
+
+// A package of type 4, a type without drawings of its own: lying along y (pose 6) it is drawn as
+// the cylinder of that pose. `entries` of them, 50 mm across and 100 mm long, 8 along x and 6 up
+// in each row along y, in a see-through case placed `placed` times; every length times `scale`.
+// At a scale of 0.0002 the load is a quarter of a millimetre long, and every outline's millimetre
+// pen is thousands of pixels wide.
+std::string unknownLying(int entries, int placed, double scale = 1)
+{
+    const int rows = (entries + 47) / 48;
+    const double d = 50 * scale, h = 100 * scale;
+    std::vector<std::string> e;
+    for (int i = 0; i < entries; ++i)
+        e.push_back("0 " + n(i % 8 * d) + " " + n(i / 48 * h) + " " + n(i / 8 % 6 * d) + " 6");
+    const double L = 400 * scale, W = std::max(rows * h, 300 * scale), H = 300 * scale;
+    return palletHead("<palletlength>" + n(1200 * scale) + "</palletlength><palletwidth>"
+                      + n(800 * scale) + "</palletwidth><palletheight>" + n(144 * scale)
+                      + "</palletheight>")
+        + caseElement(2, L, W, H,
+                      "<package type=\"4\"><diameter>" + n(d) + "</diameter><height>" + n(h)
+                          + "</height></package>",
+                      e)
+        + placements(placed, 0, L, W, H, 3, 3 * std::max(1, int(800 * scale / W + 0.5)))
+        + "</pallet>";
+}
+
+// One empty tray (its covers drawn) with a code of `letters` letters, placed `placed` times.
+std::string codedEmptyTrays(int letters, int placed)
+{
+    return palletHead()
+        + caseElement(1, 400, 300, 200, "", {},
+                      "<box_code>" + labelCode(letters - 1) + "</box_code>")
+        + placements(placed, 0, 400, 300, 200, 3, 6) + "</pallet>";
+}
+
+// The letter of code point `c` in UTF-8 (below 0x10000).
+std::string utf8(unsigned c)
+{
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | c >> 6);
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xE0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+// A slotted case whose code holds `letters` distinct ideographs, more than the text layout once
+// kept, placed `placed` times.
+std::string distinctLetters(int letters, int placed)
+{
+    std::string code = "[";
+    for (int i = 0; i < letters; ++i)
+        code += utf8(0x4E00 + unsigned(i));
+    return palletHead() + "<box><box_code>" + code + "</box_code><box_type>0</box_type>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
+        + placements(placed, 0, 400, 300, 200, 3, 6) + "</pallet>";
+}
+
+// A see-through case of one pack whose description holds `letters` letters, placed `placed`
+// times: every placed copy is compared with the lenders, description and all.
+std::string longDescriptions(int letters, int placed)
+{
+    const std::string package = "<package type=\"0\"><length>100</length><width>60</width><height>"
+                                "40</height><description>"
+        + std::string(size_t(letters), 'd') + "</description></package>";
+    std::string s = palletHead() + caseElement(2, 400, 300, 200, package, {"0 0 0 0 3"});
+    for (int i = 0; i < placed; ++i)
+        s += "<slimBoxes/>";
+    return s + "</pallet>";
+}
+
+// An empty tray of 1200 x 800 x 1000 whose walls are `wall` of its height, placed `placed` times
+// a hundredth of a millimetre apart.
+std::string thinWalledTrays(double wall, int placed)
+{
+    return palletHead()
+        + caseElement(1, 1200, 800, 1000, "", {}, "<trayHeight>" + n(wall) + "</trayHeight>")
+        + nearlyOneSpot(placed, 0) + "</pallet>";
+}
+
+// --- planners' loads ---
+
+// A load area of `length` x `width` under layers of one tray `trayLength` x `trayWidth` x
+// `trayHeight`, as many as stand side by side in each of `layers` layers, with a slip sheet of
+// `slip` mm on each layer when slip is above 0. The tray holds `packages` and `entries`.
+std::string trayLayers(double length, double width, int layers, double slip, double trayLength,
+                       double trayWidth, double trayHeight, const std::string &packages,
+                       const std::vector<std::string> &entries)
+{
+    const int perRow = int(length / trayLength), rows = int(width / trayWidth);
+    std::string s = palletHead("<palletlength>" + n(length) + "</palletlength><palletwidth>"
+                               + n(width) + "</palletwidth><palletheight>50</palletheight>");
+    if (slip > 0) {
+        s += "<boxperheight>" + std::to_string(layers) + "</boxperheight><slipthickness>" + n(slip)
+            + "</slipthickness><pallet_dividers>0";
+        for (int layer = 1; layer <= layers; ++layer)
+            s += " 1";
+        s += "</pallet_dividers>";
+    }
+    s += caseElement(1, trayLength, trayWidth, trayHeight, packages, entries);
+    for (int layer = 0; layer < layers; ++layer)
+        for (int row = 0; row < rows; ++row)
+            for (int k = 0; k < perRow; ++k)
+                s += "<slimBoxes x=\"" + n(k * trayLength) + "\" y=\"" + n(row * trayWidth)
+                    + "\" z=\"" + n(layer * trayHeight) + "\" l=\"" + std::to_string(layer + 1)
+                    + "\"/>";
+    return s + "</pallet>";
+}
+
+// Round packages `diameter` across standing in a grid of `across` by `deep`.
+std::vector<std::string> standingGrid(int across, int deep, double diameter)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < across * deep; ++i)
+        e.push_back("0 " + n(i % across * diameter) + " " + n(i / across * diameter) + " 0 3");
+    return e;
+}
+
+const char *bottle = "<package type=\"2\"><diameter>66</diameter><height>240</height></package>";
+const char *can = "<package type=\"1\"><diameter>66</diameter><height>115</height></package>";
+
+// A 13.6 m trailer floor of 2,448 trays of 24 bottles (34 x 9 trays of 400 x 270 a layer) in 8
+// layers with slip sheets.
+std::string trailerOfBottles24()
+{
+    return trayLayers(13600, 2450, 8, 2, 400, 270, 250, bottle, standingGrid(6, 4, 66));
+}
+
+// The same floor with trays of 30 bottles (400 x 335): 34 x 7 a layer, 1,904 trays.
+std::string trailerOfBottles30()
+{
+    return trayLayers(13600, 2450, 8, 2, 400, 335, 250, bottle, standingGrid(6, 5, 66));
+}
+
+// 20 layers of trays of 24 cans (400 x 270 x 120) on the trailer floor: 6,120 trays.
+std::string canLayers()
+{
+    return trayLayers(13600, 2450, 20, 0, 400, 270, 120, can, standingGrid(6, 4, 66));
+}
+
+// 66 pallets on a truck, 33 spots of 1200 x 800 (11 along, 3 across) double-stacked: each pallet
+// a solid block of 1200 x 800 x 144 under 4 layers of 8 trays of 24 bottles (270 x 400, turned
+// across), 2,112 trays.
+std::string palletsOnTruck()
+{
+    std::string s = palletHead("<palletlength>13600</palletlength><palletwidth>2450</palletwidth>"
+                               "<palletheight>50</palletheight>")
+        + "<box><box_type>3</box_type><extlength>1200</extlength><extwidth>800</extwidth>"
+          "<extheight>144</extheight></box>"
+        + caseElement(1, 270, 400, 250, bottle, standingGrid(4, 6, 66));
+    const double stack = 144 + 4 * 250;
+    for (int tier = 0; tier < 2; ++tier)
+        for (int spot = 0; spot < 33; ++spot) {
+            const double x = spot % 11 * 1200, y = spot / 11 * 800, z = tier * stack;
+            s += "<slimBoxes id=\"0\" x=\"" + n(x) + "\" y=\"" + n(y) + "\" z=\"" + n(z) + "\"/>";
+            for (int t = 0; t < 32; ++t)
+                s += "<slimBoxes id=\"1\" x=\"" + n(x + t % 4 * 270) + "\" y=\""
+                    + n(y + t / 4 % 2 * 400) + "\" z=\"" + n(z + 144 + t / 8 * 250) + "\"/>";
+        }
+    return s + "</pallet>";
+}
+
 struct Class
 {
     const char *name;
@@ -544,11 +713,27 @@ const Class classes[] = {
     {"case of 9 lying cylinders x 530", [] { return lyingCylinders(530); }},
     {"40,000 colour elements in one box",
      [] { return palletHead() + flatCase(colourElements(40000)) + "</pallet>"; }},
+    // This round: an unknown package type drawn as lying cylinders, long codes on covers, more
+    // distinct letters than the text layout keeps, long descriptions compared at every copy,
+    // see-through covers and thin tray walls at canvas size.
+    {"unknown type 4 lying, 24 entries x 500, micrometres",
+     [] { return unknownLying(24, 500, 0.0002); }},
+    {"unknown type 4 lying, 1,000 entries x 600", [] { return unknownLying(1000, 600); }},
+    {"2,000 empty trays with 2,000-letter codes", [] { return codedEmptyTrays(2000, 2000); }},
+    {"label of 5,000 distinct letters x 300", [] { return distinctLetters(5000, 300); }},
+    {"300,000-letter package description x 20,000", [] { return longDescriptions(300000, 20000); }},
+    {"1,149 empty see-through cases at canvas size",
+     [] { return palletHead() + emptySeeThrough(1000) + nearlyOneSpot(1149, 0) + "</pallet>"; }},
+    {"empty tray of wall 0.5 x 1,000, 0.01 mm apart", [] { return thinWalledTrays(0.5, 1000); }},
     // Planners' reports: each must be drawn.
     {"2,000 trays of 24 round bottles, stacked", [] { return bottleTrays(2000, 1200, 800); }},
     {"2,000 trays of 24 round bottles, 13.6 m floor",
      [] { return bottleTrays(2000, 13600, 2400); }},
     {"5,000 pallet-sized blocks at nearly one spot", [] { return palletBlocks(5000); }},
+    {"2,448 trays of 24 bottles, trailer, 8 layers, sheets", trailerOfBottles24},
+    {"1,904 trays of 30 bottles, trailer, 8 layers, sheets", trailerOfBottles30},
+    {"6,120 trays of 24 cans, trailer, 20 layers", canLayers},
+    {"66 pallets of trays double-stacked on a truck", palletsOnTruck},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)

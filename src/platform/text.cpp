@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -568,7 +569,13 @@ std::string Chr(int32_t code)
 
 bool textEquals(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && asciiEqualAt(a, 0, b);
+    if (a.size() != b.size())
+        return false;
+    // Texts compared are mostly equal, often the very same letters: the plain comparison runs
+    // many bytes at a time, and the letters' case is looked at only when the bytes differ.
+    if (a.empty() || a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;
+    return asciiEqualAt(a, 0, b);
 }
 
 Color RGB(int32_t r, int32_t g, int32_t b)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -65,24 +66,65 @@ bool TextLayout::fits(const StringShape &s) const
 
 namespace {
 
-// The layouts made so far, by font, style and text; emptied when it grows large, so that a report
-// of many different texts cannot fill memory with them.
-std::shared_ptr<const TextLayout> madeLayout(const StringShape &s)
+thread_local size_t laidOut = 0;
+
+// The layouts made so far, by font, style and text: at most textLayoutsLimit of them, of texts
+// of textLayoutsBytes in all. Full, it gives a place picked at random to each layout it makes: a
+// paint that asks for more texts than it keeps still finds most of them, where emptying it, or
+// dropping the one least recently used, would lay out every one of them again at every paint.
+class MadeLayouts
 {
-    static thread_local std::unordered_map<std::string, std::shared_ptr<const TextLayout>> made;
-    std::string key = s.TextFont;
-    key += '\0';
-    key += char('0' + s.Bold * 4 + s.Italic * 2 + s.Underline);
-    key += s.Text;
-    const auto found = made.find(key);
-    if (found != made.end() && found->second->fits(s))
-        return found->second;
-    if (made.size() >= 4096)
-        made.clear();
-    auto layout = makeLayout(s);
-    made.insert_or_assign(std::move(key), layout);
-    return layout;
-}
+public:
+    std::shared_ptr<const TextLayout> of(const StringShape &s)
+    {
+        std::string key = s.TextFont;
+        key += '\0';
+        key += char('0' + s.Bold * 4 + s.Italic * 2 + s.Underline);
+        key += s.Text;
+        const auto found = byKey_.find(key);
+        if (found != byKey_.end() && found->second->fits(s))
+            return found->second;
+        auto layout = makeLayout(s);
+        ++laidOut;
+        if (found != byKey_.end()) {
+            found->second = layout;
+            return layout;
+        }
+        // A text too long to keep is laid out whenever it is asked for.
+        if (key.size() > textLayoutsBytes)
+            return layout;
+        while (!keys_.empty()
+               && (keys_.size() >= textLayoutsLimit || bytes_ + key.size() > textLayoutsBytes))
+            dropOne();
+        bytes_ += key.size();
+        // A key stays where it is in the map until it is erased.
+        keys_.push_back(&byKey_.emplace(std::move(key), layout).first->first);
+        return layout;
+    }
+    size_t size() const { return keys_.size(); }
+    size_t bytes() const { return bytes_; }
+
+private:
+    void dropOne()
+    {
+        // xorshift: the same texts keep the same layouts from run to run.
+        pick_ ^= pick_ << 13;
+        pick_ ^= pick_ >> 7;
+        pick_ ^= pick_ << 17;
+        const size_t place = size_t(pick_ % keys_.size());
+        bytes_ -= keys_[place]->size();
+        byKey_.erase(*keys_[place]);
+        keys_[place] = keys_.back();
+        keys_.pop_back();
+    }
+
+    std::unordered_map<std::string, std::shared_ptr<const TextLayout>> byKey_;
+    std::vector<const std::string *> keys_; // every key kept, in no order
+    size_t bytes_ = 0; // of the keys
+    uint64_t pick_ = 0x9E3779B97F4A7C15ull;
+};
+
+thread_local MadeLayouts kept;
 
 } // namespace
 
@@ -100,6 +142,21 @@ const TextLayout &layoutOf(const StringShape &s)
     h *= 0xBF58476D1CE4E5B9ull;
     std::shared_ptr<const TextLayout> &slot = recent[h >> 56];
     if (!slot || !slot->fits(s))
-        slot = madeLayout(s);
+        slot = kept.of(s);
     return *slot;
+}
+
+size_t textLayoutsMade()
+{
+    return laidOut;
+}
+
+size_t textLayoutsKept()
+{
+    return kept.size();
+}
+
+size_t textLayoutBytesKept()
+{
+    return kept.bytes();
 }

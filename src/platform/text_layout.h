@@ -38,3 +38,12 @@ struct TextLayout
 
 // The layout of the shape's text, made once for all shapes alike; valid until the next call.
 const TextLayout &layoutOf(const StringShape &s);
+
+// The most layouts a thread keeps for the shapes that ask for them again, and the most bytes of
+// text (with the font's name) that they may lay out in all.
+constexpr size_t textLayoutsLimit = 32768;
+constexpr size_t textLayoutsBytes = size_t(1) << 20;
+// How many layouts this thread has made so far, how many it keeps and their bytes of text.
+size_t textLayoutsMade();
+size_t textLayoutsKept();
+size_t textLayoutBytesKept();

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -246,6 +249,38 @@ TEST(Text, TextEqualsIgnoresAsciiCaseOnly)
     EXPECT_FALSE(textEquals("pallet", "pallets"));
     EXPECT_FALSE(textEquals("\xC3\xA9", "\xC3\x89")); // e acute vs E acute: not ASCII
     EXPECT_FALSE(textEquals("[", "{")); // differ by the case bit but are not letters
+}
+
+TEST(Text, TextEqualsLongTextsByTheirLetters)
+{
+    // Long texts alike but for one letter's case or one letter far in; parts of one text that
+    // read alike, alike but for case, or not at all.
+    const std::string text(300000, 'd');
+    std::string capital = text, other = text, bracket = text, brace = text;
+    capital[150000] = 'D';
+    other.back() = 'e';
+    bracket[7] = '[';
+    brace[7] = '{';
+    const std::string copy = text;
+    const std::string_view abab = "abABabAB";
+    const struct
+    {
+        std::string_view a, b;
+        bool equal;
+    } cases[] = {
+        {text, text, true},
+        {text, copy, true},
+        {text, capital, true},
+        {capital, text, true},
+        {text, other, false},
+        {bracket, brace, false},
+        {abab.substr(0, 4), abab.substr(4, 4), true},
+        {abab.substr(0, 2), abab.substr(2, 2), true},
+        {abab.substr(0, 3), abab.substr(1, 3), false},
+        {abab.substr(0, 0), abab.substr(3, 0), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(textEquals(cases[i].a, cases[i].b), cases[i].equal) << "case " << i;
 }
 
 TEST(Text, RgbClampsChannels)

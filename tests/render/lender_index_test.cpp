@@ -290,3 +290,56 @@ TEST(LenderIndex, BoxesWithANilPackageFailAsASearchOfEveryBoxWould)
     EXPECT_THROW(index.find(*boxes[42]), NilObjectException);
     EXPECT_EQ(index.find(*box(0.5, false)).get(), boxes[0].get());
 }
+
+TEST(LenderIndex, CopiesSharingLongPackageTextsMatchASearchOfEveryBox)
+{
+    // Placed copies share their box's packages: each copy here holds one of a few packages, whose
+    // long descriptions differ in letter case alone, deep inside, or in their last letter, and
+    // whose codes differ in case; now and then a copy holds a package of its own alike.
+    const std::string text(20000, 'd');
+    std::vector<std::string> descriptions(4, text);
+    descriptions[1][9000] = 'D';
+    descriptions[2][9000] = 'e';
+    descriptions[3].back() = 'x';
+    std::vector<Ref<Package>> shared;
+    for (const std::string &d : descriptions)
+        for (const char *code : {"[A]", "[a]", "[B]"}) {
+            auto p = makeRef<Package>();
+            p->description = d;
+            p->code = code;
+            shared.push_back(p);
+        }
+    std::mt19937 random(5);
+    std::vector<Ref<Box>> boxes;
+    for (int i = 0; i < 600; ++i) {
+        auto b = makeRef<Box>();
+        b->count = 1;
+        const size_t k = std::uniform_int_distribution<size_t>(0, shared.size() - 1)(random);
+        b->PP = {i % 7 == 3 ? makeRef<Package>(*shared[k]) : shared[k]};
+        b->weight = double(i % 3);
+        boxes.push_back(b);
+    }
+    const int lent = searchLikeTheComposition(boxes, "shared packages");
+    EXPECT_GT(lent, 500);
+}
+
+TEST(LenderIndex, APackageGoneLeavesNothingOfItsTextsBehind)
+{
+    // A box is asked about and dropped, its package with it; a package made next may take its
+    // place in memory, with other texts: its box still finds its own lender.
+    LenderIndex index;
+    auto withDescription = [](const char *description) {
+        auto b = makeRef<Box>();
+        b->count = 1;
+        auto p = makeRef<Package>();
+        p->description = description;
+        b->PP = {p};
+        return b;
+    };
+    const Ref<Box> can = withDescription("Can");
+    index.add(can);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(index.find(*withDescription("Jar")).get(), nullptr);
+        EXPECT_EQ(index.find(*withDescription("can")).get(), can.get()) << i;
+    }
+}

@@ -11,6 +11,7 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,45 @@ TEST(DrawNewPallet, BlackAndWhiteWhitensEveryFillOnce)
     later->blackandwhite = true;
     Drafting::drawNewPallet(picture.graphics(), later, 0, 0);
     EXPECT_EQ(later->fullPalletDWG.at(0)->Item(0)->FillColor, RGB(128, 84, 57));
+}
+
+TEST(DrawNewPallet, TheGroupHoldsTheDesignsVeryLettersUnlessItIsWhitened)
+{
+    // A labelled view: a letter and a line after a figure. The group painted holds the design's
+    // very letters and lines, so a label placed many times costs each letter once; a black and
+    // white pallet whitens its group, so that group takes copies and the design keeps its colours.
+    const Color ink = RGB(10, 20, 30);
+    for (bool blackAndWhite : {false, true}) {
+        auto p = plainPallet();
+        auto box = boxWithViews(0, 1, 0, 0, 0);
+        auto view = fakeView(1);
+        auto letter = makeRef<TextShape>();
+        letter->Text = "A";
+        letter->FillColor = ink;
+        view->appendText(letter);
+        auto line = makeRef<LineShape>();
+        line->FillColor = ink;
+        view->appendLine(line);
+        box->disenho.at(0) = view;
+        p->caixa = {box};
+        p->blackandwhite = blackAndWhite;
+        Picture picture(600, 400);
+        Drafting::drawNewPallet(picture.graphics(), p, 0, 0);
+
+        const auto &design = *p->disenho.at(0);
+        const auto &items = p->fullPalletDWG.at(0)->items();
+        ASSERT_EQ(design.texto.size(), 1u);
+        ASSERT_EQ(design.theLines.size(), 1u);
+        auto held = [&items](const Object2D *shape) {
+            return std::any_of(items.begin(), items.end(),
+                               [shape](const Ref<Object2D> &item) { return item.get() == shape; });
+        };
+        EXPECT_EQ(held(design.texto[0].get()), !blackAndWhite);
+        EXPECT_EQ(held(design.theLines[0].get()), !blackAndWhite);
+        EXPECT_EQ(design.texto[0]->FillColor, ink);
+        EXPECT_EQ(design.theLines[0]->FillColor, ink);
+        EXPECT_EQ(items.back()->FillColor, blackAndWhite ? RGB(255, 255, 255) : ink);
+    }
 }
 
 TEST(DrawNewPallet, FailedBuildIsReportedOncePerPalletAndView)

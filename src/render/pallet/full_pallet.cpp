@@ -177,8 +177,13 @@ void Pallet::fullPallet(int32_t view, bool makeGroup)
 
         if (!design->elements.empty())
             design->markGroupEnd();
+        // The group painted holds the design's very texts and lines, as a copy of the design
+        // does: a long label on a box placed thousands of times would otherwise cost every letter
+        // twice over. Painting a black and white pallet whitens its group, not the design: that
+        // group takes copies.
         if (makeGroup)
-            fullPalletDWG.at(view) = design->spitGroup2D(nullptr);
+            fullPalletDWG.at(view) = blackandwhite ? design->spitGroup2D(nullptr)
+                                                   : design->spitGroup2DSharingTexts(nullptr);
     } catch (const std::out_of_range &) {
         // Ends the composition quietly; the design built so far stays, the group is not stored.
     }

@@ -122,7 +122,20 @@ bool LenderIndex::measuresOf(const Box &b, Measures &m)
     return true;
 }
 
-uint64_t LenderIndex::exactKey(const Box &b, const DrawnFrom &from)
+uint64_t LenderIndex::packageTexts(const Ref<Package> &p) const
+{
+    const auto found = packageTexts_.find(p.get());
+    if (found != packageTexts_.end())
+        return found->second.hash;
+    Hasher h;
+    h.text(p->code);
+    h.text(p->currency);
+    h.text(p->description);
+    packageTexts_.emplace(p.get(), HashedTexts {p, h.result()});
+    return h.result();
+}
+
+uint64_t LenderIndex::exactKey(const Box &b, const DrawnFrom &from) const
 {
     Hasher h;
     h.value(static_cast<int64_t>(from.trayHeight));
@@ -160,9 +173,7 @@ uint64_t LenderIndex::exactKey(const Box &b, const DrawnFrom &from)
               int64_t {p->heightAllowed}, int64_t {p->lengthAllowed}, int64_t {p->type},
               int64_t {p->unit}, int64_t {p->widthAllowed}})
             h.value(v);
-        h.text(p->code);
-        h.text(p->currency);
-        h.text(p->description);
+        h.value(static_cast<int64_t>(packageTexts(p)));
     }
     h.value(static_cast<int64_t>(b.slimPacks.size()));
     for (const std::string &entry : b.slimPacks)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Box;
+class Package;
 
 class LenderIndex
 {
@@ -74,7 +75,9 @@ private:
         std::unordered_map<Cell, std::vector<size_t>, CellHash> cells; // entry positions
         size_t builtAt = 0;
     };
-    static uint64_t exactKey(const Box &box, const DrawnFrom &from);
+    uint64_t exactKey(const Box &box, const DrawnFrom &from) const;
+    // What a package's texts add to the exact key.
+    uint64_t packageTexts(const Ref<Package> &package) const;
     static Cell cellOf(const Bucket &bucket, const Measures &m);
     static void rebuild(Bucket &bucket);
     // Whether the entry can equal a box of these measures; compareBox decides.
@@ -86,4 +89,14 @@ private:
     std::vector<std::pair<size_t, Ref<Box>>> withNil_;
     std::vector<Ref<Box>> all_; // every box added, for a box that has a Nil package itself
     std::vector<DrawnFrom> drawnFrom_; // of every box added, in the order added
+    // The placed copies of a box share its packages, and a description may run to hundreds of
+    // thousands of letters: each package's texts are hashed once, when the index first meets it.
+    // A package's texts never change once it is made; it is held so that its address cannot pass
+    // to another package while the index lives.
+    struct HashedTexts
+    {
+        Ref<Package> package;
+        uint64_t hash;
+    };
+    mutable std::unordered_map<const Package *, HashedTexts> packageTexts_;
 };

@@ -1,0 +1,64 @@
+// The layouts kept for text shapes: a paint that asks for more texts than they keep must still
+// find most of them, and what they keep stays bounded.
+
+#include "platform/gui_context.h"
+#include "platform/object2d.h"
+#include "platform/text_layout.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Asks for the layout of each text `prefix` + k, k below `count`, as a paint of one shape a text
+// does; returns how many layouts that made.
+size_t layOut(const std::string &prefix, size_t count, const char *font = "Courier New")
+{
+    const size_t before = textLayoutsMade();
+    StringShape s;
+    s.TextFont = font;
+    for (size_t k = 0; k < count; ++k) {
+        s.Text = prefix + std::to_string(k);
+        const TextLayout &layout = layoutOf(s);
+        EXPECT_EQ(layout.text, std::string(s.Text));
+    }
+    return textLayoutsMade() - before;
+}
+
+} // namespace
+
+TEST(TextLayout, TextsBeyondTheOldLimitAreLaidOutOnce)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // More distinct texts than the 4,096 once kept: a second paint lays none out again.
+    EXPECT_EQ(layOut("once ", 5000), 5000u);
+    EXPECT_EQ(layOut("once ", 5000), 0u);
+    // In another font they are other layouts.
+    EXPECT_EQ(layOut("once ", 3, "System"), 3u);
+}
+
+TEST(TextLayout, MoreTextsThanKeptAreMostlyFoundAgain)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // A quarter more texts than it keeps: it stays at its limit, and a second paint finds most of
+    // them where emptying it or dropping the least recently used would find none.
+    const size_t count = textLayoutsLimit + textLayoutsLimit / 4;
+    EXPECT_EQ(layOut("over ", count), count);
+    EXPECT_EQ(textLayoutsKept(), textLayoutsLimit);
+    const size_t again = layOut("over ", count);
+    EXPECT_LT(again, count / 2);
+}
+
+TEST(TextLayout, LongTextsAreKeptWithinTheirBytes)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Texts of a 16th of the bytes kept, more than 16 of them. One longer than all of them is laid
+    // out whenever it is asked for, neither kept nor dropping any.
+    EXPECT_EQ(layOut(std::string(textLayoutsBytes / 16, 'w'), 20), 20u);
+    EXPECT_LE(textLayoutBytesKept(), textLayoutsBytes);
+    EXPECT_GT(textLayoutBytesKept(), textLayoutsBytes / 2);
+    const size_t kept = textLayoutsKept(), bytes = textLayoutBytesKept();
+    EXPECT_EQ(layOut(std::string(textLayoutsBytes + 1, 'w'), 1), 1u);
+    EXPECT_EQ(textLayoutsKept(), kept);
+    EXPECT_EQ(textLayoutBytesKept(), bytes);
+}
