@@ -1,7 +1,6 @@
 #include "platform/work_limits.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
