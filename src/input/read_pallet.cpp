@@ -89,7 +89,7 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
         if (pallet)
             pallet->readWork = meter.spent();
     } catch (const WorkLimits::Stop &stop) {
-        // Whatever the read made is released by now; the allocator gives it back as well.
+        // Whatever the read made is released by now.
         pallet = nullptr;
         MsgBox(stop.message());
         shown = true;

@@ -14,8 +14,8 @@ namespace Drafting {
 
 // Paints the loaded pallet of pallet view 0 or 1 into g. On the first paint of a view it sets the
 // boxes' visibility from the layer mode (1: only layer 1) and has the pallet compose and cache its
-// group. Never throws; shows one message at most, and a failure shows "Drafting.drawNewPallet"
-// once per pallet and view, after the paint.
+// group. Throws nothing but the stop of work measured around it; shows one message at most, and
+// a failure shows "Drafting.drawNewPallet" once per pallet and view, after the paint.
 // The first paint is held to the limits of a report's work, with what its read took: when it
 // passes one, the drawing is dropped, "The report is too large to draw." is shown and the result
 // is false: the caller drops the pallet, as for a report that could not be read.
