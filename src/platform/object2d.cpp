@@ -219,83 +219,27 @@ void FigureShape::paint(QPainter &painter) const
     const double pen = applyPen(painter, *this, canvas);
     if (!applyBrush(painter, *this) && pen == 0)
         return;
-    if (points_.curved())
-        return paintPath(painter);
-
-    // The common case (faces): a polygon through the segment ends, repeated points dropped.
-    constexpr size_t keptLimit = FigurePoints::keptLimit;
-    constexpr size_t small = 2 * keptLimit;
-    alignas(QPointF) unsigned char room[small * sizeof(QPointF)];
-    std::vector<QPointF> large;
-    QPointF *points = reinterpret_cast<QPointF *>(room);
-    int n = 0;
-    // The bounds of every end, kept or not: a dropped end equals one kept.
-    OutlineBounds bounds;
-    const size_t count = points_.size();
-    if (count <= keptLimit) {
-        bounds.finite = points_.finite();
-        uint32_t kept = points_.kept();
-        if (const Segment *segments = points_.plain()) {
-            bounds.left = figure_points::endOf(segments, points_.left()).x();
-            bounds.right = figure_points::endOf(segments, points_.right()).x();
-            bounds.top = figure_points::endOf(segments, points_.top()).y();
-            bounds.bottom = figure_points::endOf(segments, points_.bottom()).y();
-            // Every end is written; the count moves past those kept.
-            for (size_t i = 0; i < count; ++i) {
-                const Segment &s = segments[i];
-                std::construct_at(points + n, s.x1, s.y1);
-                n += int(kept & 1);
-                std::construct_at(points + n, s.x2, s.y2);
-                n += int(kept >> 1 & 1);
-                kept >>= 2;
-            }
-        } else {
-            // A copy's ends as it works them out, straight into the points (x, y pairs, as a
-            // QPointF holds them), then those not kept dropped in place.
-            static_assert(sizeof(QPointF) == 2 * sizeof(double));
-            double *xy = reinterpret_cast<double *>(points);
-            points_.ends(xy);
-            bounds.left = xy[2 * points_.left()];
-            bounds.right = xy[2 * points_.right()];
-            bounds.top = xy[2 * points_.top() + 1];
-            bounds.bottom = xy[2 * points_.bottom() + 1];
-            for (size_t e = 0; e < 2 * count; ++e) {
-                const double x = xy[2 * e], y = xy[2 * e + 1];
-                std::construct_at(points + n, x, y);
-                n += int(kept & 1);
-                kept >>= 1;
-            }
-        }
-        n -= int(points_.closes());
-    } else {
-        const Segment first = points_.segment(0);
-        bounds.left = bounds.right = first.x1;
-        bounds.top = bounds.bottom = first.y1;
-        // Zero while every coordinate is finite; NaN is skipped by the bounds.
-        double nonFinite = 0;
-        auto bound = [&](double x, double y) {
-            nonFinite += x * 0 + y * 0;
-            bounds.left = x < bounds.left ? x : bounds.left;
-            bounds.right = x > bounds.right ? x : bounds.right;
-            bounds.top = y < bounds.top ? y : bounds.top;
-            bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
-        };
-        large.resize(count * 2);
-        points = large.data();
-        points_.forEach([&](const Segment &s) {
-            bound(s.x1, s.y1);
-            bound(s.x2, s.y2);
-            const QPointF a(s.x1, s.y1);
-            if (n == 0 || points[n - 1] != a)
-                points[n++] = a;
-            const QPointF b(s.x2, s.y2);
-            if (points[n - 1] != b)
-                points[n++] = b;
-        });
-        if (n > 1 && points[n - 1] == points[0])
-            --n;
-        bounds.finite = nonFinite == 0;
+    if (points_.curved() || points_.size() > FigurePoints::keptLimit) [[unlikely]] {
+        paintLong(painter, canvas, pen);
+        return;
     }
+    // The common case (faces): a polygon through the segment ends, repeated points dropped.
+    alignas(QPointF) unsigned char room[2 * FigurePoints::keptLimit * sizeof(QPointF)];
+    QPointF *points = reinterpret_cast<QPointF *>(room);
+    OutlineBounds bounds;
+    bounds.finite = points_.finite();
+    double extent[4];
+    const int n = points_.polygon(points, extent);
+    bounds.left = extent[0];
+    bounds.top = extent[1];
+    bounds.right = extent[2];
+    bounds.bottom = extent[3];
+    paintPolygon(painter, canvas, pen, bounds, points, n);
+}
+
+void FigureShape::paintPolygon(QPainter &painter, const CanvasState *canvas, double pen,
+                               const OutlineBounds &bounds, const QPointF *points, int n)
+{
     std::vector<QPointF> cut;
     if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
         if (!cut.empty())
@@ -303,6 +247,43 @@ void FigureShape::paint(QPainter &painter) const
         return;
     }
     painter.drawPolygon(points, n, Qt::WindingFill);
+}
+
+void FigureShape::paintLong(QPainter &painter, const CanvasState *canvas, double pen) const
+{
+    if (points_.curved())
+        return paintPath(painter);
+    // A polygon through the ends of more segments than are worked out ahead.
+    std::vector<QPointF> points(points_.size() * 2);
+    int n = 0;
+    // The bounds of every end, kept or not: a dropped end equals one kept.
+    OutlineBounds bounds;
+    const Segment first = points_.segment(0);
+    bounds.left = bounds.right = first.x1;
+    bounds.top = bounds.bottom = first.y1;
+    // Zero while every coordinate is finite; NaN is skipped by the bounds.
+    double nonFinite = 0;
+    auto bound = [&](double x, double y) {
+        nonFinite += x * 0 + y * 0;
+        bounds.left = x < bounds.left ? x : bounds.left;
+        bounds.right = x > bounds.right ? x : bounds.right;
+        bounds.top = y < bounds.top ? y : bounds.top;
+        bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
+    };
+    points_.forEach([&](const Segment &s) {
+        bound(s.x1, s.y1);
+        bound(s.x2, s.y2);
+        const QPointF a(s.x1, s.y1);
+        if (n == 0 || points[n - 1] != a)
+            points[n++] = a;
+        const QPointF b(s.x2, s.y2);
+        if (points[n - 1] != b)
+            points[n++] = b;
+    });
+    if (n > 1 && points[n - 1] == points[0])
+        --n;
+    bounds.finite = nonFinite == 0;
+    paintPolygon(painter, canvas, pen, bounds, points.data(), n);
 }
 
 void FigureShape::paintPath(QPainter &painter) const

@@ -128,6 +128,33 @@ std::string differences(const StraightShape &f, const Model &m)
             return buf;
         }
     }
+    if (!f.points().curved() && !m.segments.empty()
+        && m.segments.size() <= FigurePoints::keptLimit) {
+        // The polygon a paint draws through them, and the bounds of their ends.
+        QPointF points[2 * FigurePoints::keptLimit];
+        double bounds[4];
+        const int n = f.points().polygon(points, bounds);
+        const QPolygonF want = plainPolygon(m.segments);
+        if (n != want.size())
+            return "polygon of " + std::to_string(n) + " points instead of "
+                + std::to_string(want.size());
+        for (int k = 0; k < n; ++k)
+            if (!(sameBits(points[k].x(), want[k].x()) && sameBits(points[k].y(), want[k].y())))
+                return "polygon point " + std::to_string(k);
+        if (f.points().finite()) {
+            double left = want[0].x(), top = want[0].y(), right = left, bottom = top;
+            for (const Segment &s : m.segments)
+                for (const QPointF p : {QPointF(s.x1, s.y1), QPointF(s.x2, s.y2)}) {
+                    left = std::min(left, p.x());
+                    top = std::min(top, p.y());
+                    right = std::max(right, p.x());
+                    bottom = std::max(bottom, p.y());
+                }
+            if (!(bounds[0] == left && bounds[1] == top && bounds[2] == right
+                  && bounds[3] == bottom))
+                return "polygon bounds";
+        }
+    }
     if (!m.segments.empty()) {
         // What a segment reports as a curve comes from the same points.
         const Ref<CurveShape> last = f.Item(f.Count() - 1);
