@@ -54,17 +54,27 @@ template<class Key, class Made> struct RecentlyMade
     };
     std::array<Entry, 64> entries;
 
-    template<class Make> const Made &get(const Key &key, uint64_t hash, Make &&make)
+    // Made once a thread, apart from the look-ups.
+    [[gnu::noinline, gnu::cold]] RecentlyMade() { }
+
+    // The one made of `key`, whose hash is `hash`; made by `make` when it is not in the table.
+    const Made &get(const Key &key, uint64_t hash, Made (*make)(const Key &))
     {
         hash ^= hash >> 29;
         hash *= 0xBF58476D1CE4E5B9ull;
         Entry &e = entries[(hash >> 58) & 63];
-        if (!e.made || !(e.key == key)) {
-            e.value = make();
-            e.key = key;
-            e.made = true;
-        }
+        if (!e.made || !(e.key == key)) [[unlikely]]
+            remake(e, key, make);
         return e.value;
+    }
+
+    // Apart, so that finding one made before stays a few instructions.
+    [[gnu::noinline, gnu::cold]] static void remake(Entry &e, const Key &key,
+                                                    Made (*make)(const Key &))
+    {
+        e.value = make(key);
+        e.key = key;
+        e.made = true;
     }
 };
 
@@ -90,14 +100,14 @@ const QPen &pen(Color colour, int alpha, double width)
     std::memcpy(&bits, &width, sizeof bits);
     return pens.get({colour.rgb, alpha, width},
                     (uint64_t(colour.rgb) << 8 | uint64_t(alpha)) ^ bits * 0x9E3779B97F4A7C15ull,
-                    [&] { return QPen(qcolor(colour, alpha), width); });
+                    [](const PenKey &k) { return QPen(qcolor(Color {k.rgb}, k.alpha), k.width); });
 }
 
 const QBrush &brush(Color colour, int alpha)
 {
     thread_local RecentlyMade<BrushKey, QBrush> brushes;
     return brushes.get({colour.rgb, alpha}, uint64_t(colour.rgb) << 8 | uint64_t(alpha),
-                       [&] { return QBrush(qcolor(colour, alpha)); });
+                       [](const BrushKey &k) { return QBrush(qcolor(Color {k.rgb}, k.alpha)); });
 }
 
 // Set instead of a style, so that no pen or brush is made for each shape that shows none.
@@ -114,8 +124,9 @@ const QBrush &noBrush()
 }
 
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen. Returns the
-// width of the pen set, 0 for none.
-double applyPen(QPainter &painter, const Object2D &o, const CanvasState *canvas)
+// width of the pen set, 0 for none. Within each shape's paint, as a group paints thousands.
+[[gnu::always_inline]] inline double applyPen(QPainter &painter, const Object2D &o,
+                                              const CanvasState *canvas)
 {
     const int alpha = alphaOf(o.Border);
     if (alpha == 0 || !(o.BorderWidth > 0) || !std::isfinite(o.BorderWidth)) {
@@ -128,7 +139,7 @@ double applyPen(QPainter &painter, const Object2D &o, const CanvasState *canvas)
 }
 
 // False when the fill does not show.
-bool applyBrush(QPainter &painter, const Object2D &o)
+[[gnu::always_inline]] inline bool applyBrush(QPainter &painter, const Object2D &o)
 {
     const int alpha = alphaOf(o.Fill);
     if (alpha == 0) {
@@ -240,11 +251,13 @@ void FigureShape::paint(QPainter &painter) const
 void FigureShape::paintPolygon(QPainter &painter, const CanvasState *canvas, double pen,
                                const OutlineBounds &bounds, const QPointF *points, int n)
 {
-    std::vector<QPointF> cut;
-    if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
-        if (!cut.empty())
-            painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
-        return;
+    if (!surelyUncut(canvas, pen, bounds)) [[unlikely]] {
+        std::vector<QPointF> cut;
+        if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
+            if (!cut.empty())
+                painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
+            return;
+        }
     }
     painter.drawPolygon(points, n, Qt::WindingFill);
 }

@@ -107,20 +107,8 @@ bool surelyInside(const QTransform &t, const OutlineBounds &bounds, const QPoint
     constexpr double rounding = 1e-12;
     const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
                  dy = t.dy();
-    if (m12 == 0 && m21 == 0) {
-        // Scaled and moved only: each axis maps on its own and keeps its order, so the bounds of
-        // the points map to bounds of the mapped points, and a margin of rounding that holds for
-        // the bounds holds for every point between them.
-        if (!bounds.finite)
-            return false;
-        const double x0 = bounds.left, x1 = bounds.right, y0 = bounds.top, y1 = bounds.bottom;
-        const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
-        const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
-        const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
-        const double left = std::min(ax, bx) + dx, right = std::max(ax, bx) + dx;
-        const double top = std::min(ay, by) + dy, bottom = std::max(ay, by) + dy;
-        return left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1] && bottom + ey < hi[1];
-    }
+    if (m12 == 0 && m21 == 0)
+        return bounds.finite && scaledBoundsInside(t, bounds, lo, hi);
     for (int i = 0; i < n; ++i) {
         const double x = points[i].x(), y = points[i].y();
         const double ax = m11 * x, bx = m21 * y, ay = m12 * x, by = m22 * y;
@@ -147,9 +135,7 @@ bool cutFarOutline(const CanvasState *s, double pen, const OutlineBounds &bounds
     if (!s || n < 2 || !s->affineAndInvertible)
         return false;
     const QTransform &t = s->transform;
-    // The stroke reaches at most its width out (half of it, and as much again for a join), in the
-    // widest stretch of the transform.
-    const double margin = s->diagonal + 2 * pen * s->stretch + 2;
+    const double margin = farMargin(*s, pen);
     if (!std::isfinite(margin))
         return false;
     const double lo[2] = {-margin, -margin};
