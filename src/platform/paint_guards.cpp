@@ -9,10 +9,6 @@
 
 namespace {
 
-// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
-// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
-constexpr double widestCoveringStroke = 4;
-
 bool sameTransform(const QTransform &a, const QTransform &b)
 {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
@@ -27,6 +23,7 @@ void workOut(CanvasState &s, const QPainter &painter, const QTransform &t, int w
     s.height = h;
     s.transform = t;
     s.affineAndInvertible = t.isAffine() && t.isInvertible();
+    s.scaledAndMoved = s.affineAndInvertible && t.m12() == 0 && t.m21() == 0;
     s.diagonal = std::hypot(w, h);
     const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
     const double sum = a * a + b * b + c * c + d * d;
@@ -37,14 +34,12 @@ void workOut(CanvasState &s, const QPainter &painter, const QTransform &t, int w
     s.narrowest = det / s.widest;
 }
 
-thread_local const CanvasState *scoped = nullptr;
-
 } // namespace
 
-const CanvasState *canvasState(const QPainter &painter)
+thread_local constinit const CanvasState *scopedCanvas = nullptr;
+
+const CanvasState *unscopedCanvasState(const QPainter &painter)
 {
-    if (scoped && scoped->painter == &painter)
-        return scoped;
     const QPaintDevice *device = painter.device();
     if (!device)
         return nullptr;
@@ -62,38 +57,20 @@ const CanvasState *canvasState(const QPainter &painter)
 }
 
 CanvasScope::CanvasScope(const QPainter &painter)
-    : outer_(scoped)
+    : outer_(scopedCanvas)
 {
     const QPaintDevice *device = painter.device();
     if (!device)
         return;
     workOut(state_, painter, painter.combinedTransform(), device->width(), device->height());
     made_ = true;
-    scoped = &state_;
+    scopedCanvas = &state_;
 }
 
 CanvasScope::~CanvasScope()
 {
     if (made_)
-        scoped = outer_;
-}
-
-// Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
-// scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
-// times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
-// covers, so the width is held there: no outline that is narrower than that changes.
-double strokeWidth(const CanvasState *s, double width)
-{
-    if (!s)
-        return width;
-    if (!(s->widest > 0) || !std::isfinite(s->widest))
-        return width;
-    // A pen this far across in every direction.
-    const double narrowest = s->narrowest;
-    const double limit = widestCoveringStroke * s->diagonal;
-    if (!(width * narrowest > limit) || !(narrowest > 0))
-        return width;
-    return limit / narrowest;
+        scopedCanvas = outer_;
 }
 
 namespace {

@@ -21,15 +21,26 @@ struct CanvasState
     int height = 0;
     QTransform transform;
     bool affineAndInvertible = false;
+    bool scaledAndMoved = false; // affine and invertible, neither turned nor sheared
     double diagonal = 0;
     double stretch = 0; // the root of the sum of the squared entries: at least the widest stretch
     double widest = 0;
     double narrowest = 0;
 };
 
+// The state of the CanvasScope innermost on this thread; nil outside every scope.
+extern thread_local constinit const CanvasState *scopedCanvas;
+
+// The state of a painter that no scope holds; nil without a device.
+const CanvasState *unscopedCanvasState(const QPainter &painter);
+
 // The state of the painter now; nil without a device. Inside a CanvasScope of the same painter
 // it is the scope's, worked out once.
-const CanvasState *canvasState(const QPainter &painter);
+inline const CanvasState *canvasState(const QPainter &painter)
+{
+    const CanvasState *s = scopedCanvas;
+    return s && s->painter == &painter ? s : unscopedCanvasState(painter);
+}
 
 // While it lives, the painter's canvas state is worked out once: a group paints thousands of
 // outlines under one state. Its items leave the painter's transform as they found it.
@@ -47,9 +58,29 @@ private:
     const CanvasState *outer_;
 };
 
+// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
+// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
+constexpr double widestCoveringStroke = 4;
+
 // The width to stroke an outline of `width` drawing units with under `canvas` (nil: no device):
-// held at a few canvas diagonals.
-double strokeWidth(const CanvasState *canvas, double width);
+// held at a few canvas diagonals. Qt's cost of a stroke grows with its width in pixels, and a
+// drawing fitted to a canvas at a huge scale (a pallet a few atoms long) makes every outline a pen
+// of 1e37 pixels. A stroke several times the canvas's diagonal wide already covers every pixel of
+// the canvas that a wider one covers, so the width is held there: no outline that is narrower
+// than that changes.
+inline double strokeWidth(const CanvasState *s, double width)
+{
+    if (!s)
+        return width;
+    if (!(s->widest > 0) || !std::isfinite(s->widest))
+        return width;
+    // A pen this far across in every direction.
+    const double narrowest = s->narrowest;
+    const double limit = widestCoveringStroke * s->diagonal;
+    if (!(width * narrowest > limit) || !(narrowest > 0))
+        return width;
+    return limit / narrowest;
+}
 
 // Bounds around an outline's points, found as they are gathered so that the canvas check need not
 // look at every point again; not `finite` when any coordinate is NaN or infinite (the bounds then
@@ -98,8 +129,7 @@ bool cutFarOutline(const CanvasState *canvas, double pen, const OutlineBounds &b
 // moved, its bounds lie well within the margin. Settles nearly every outline without a call.
 inline bool surelyUncut(const CanvasState *s, double pen, const OutlineBounds &bounds)
 {
-    if (!s || !s->affineAndInvertible || !bounds.finite || s->transform.m12() != 0
-        || s->transform.m21() != 0)
+    if (!s || !s->scaledAndMoved || !bounds.finite)
         return false;
     const double margin = farMargin(*s, pen);
     const double lo[2] = {-margin, -margin};

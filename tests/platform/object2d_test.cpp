@@ -316,8 +316,11 @@ TEST(Object2D, OnlyOutlinesReachingFarOffTheCanvasAreCutBeforeQtStrokesThem)
         {"far off to the left", {{55.5, 20.5}, {-30000.3, 2.1}, {30.1, 38.4}}, 0, true},
         {"far off upwards", {{5.5, 20.5}, {30.3, -30000.1}, {55.7, 20.2}}, 0, true},
         {"far off downwards", {{5.5, 20.5}, {30.3, 30000.1}, {55.7, 20.2}}, 0, true},
-        {"far off, the canvas turned", {{5.5, 20.5}, {30000.3, 2.1}, {30.1, 38.4}}, 30, true},
-        {"on the canvas turned", {{25.5, 20.5}, {30.3, 12.1}, {35.7, 20.2}}, 30, false},
+        {"far off, the canvas turned a quarter",
+         {{5.5, 20.5}, {30000.3, 2.1}, {30.1, 38.4}},
+         90,
+         true},
+        {"on the canvas turned a quarter", {{25.5, 20.5}, {30.3, 12.1}, {35.7, 20.2}}, 90, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
