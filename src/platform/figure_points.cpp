@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -31,9 +32,6 @@ double reachOf(const Segment &s)
     }
     return r;
 }
-
-// Beyond this a sum of a coordinate and a move might not fit a float.
-constexpr double modest = std::numeric_limits<float>::max() / 4;
 
 // Calls g.operator()<steps>() with the steps as a constant.
 template<class G> void withSteps(uint32_t steps, G &&g)
@@ -214,7 +212,7 @@ void FigurePoints::own(size_t room)
             block_->rounded = rounded;
             block_->reach = reach;
             steps_ = 0;
-            moves_[0] = moves_[1] = 0;
+            moves_[0] = moves_[1] = -0.0;
         }
         if (n + room <= block_->capacity)
             return;
@@ -242,7 +240,7 @@ void FigurePoints::own(size_t room)
     release(block_);
     block_ = mine;
     steps_ = 0;
-    moves_[0] = moves_[1] = 0;
+    moves_[0] = moves_[1] = -0.0;
 }
 
 void FigurePoints::settle()
@@ -270,7 +268,7 @@ void FigurePoints::settle()
     block_ = found;
     release(was);
     steps_ = 0;
-    moves_[0] = moves_[1] = 0;
+    moves_[0] = moves_[1] = -0.0;
 }
 
 void FigurePoints::append(const Segment &s)
@@ -422,22 +420,11 @@ template<uint32_t Steps, bool Checked> void FigurePoints::endsAs(double *xy) con
     }
 }
 
-void FigurePoints::warm() const
-{
-    if (!block_)
-        return;
-    const char *data = reinterpret_cast<const char *>(block_);
-    const size_t bytes = sizeof(Block) + block_->size * sizeof(Segment);
-    for (size_t at = 0; at < bytes && at < 512; at += 64)
-        __builtin_prefetch(data + at);
-}
-
 void FigurePoints::ends(double *xy) const
 {
     if (!block_)
         return;
-    // Where every coordinate and move is modest, no sum can leave the range of a float and each
-    // rounding is the plain conversion.
+    using figure_points::modest;
     const bool checked = !(block_->reach <= modest && std::fabs(moves_[0]) <= modest
                            && std::fabs(moves_[1]) <= modest);
     withSteps(steps_, [&]<uint32_t Steps>() {
@@ -446,6 +433,27 @@ void FigurePoints::ends(double *xy) const
         else
             endsAs<Steps, false>(xy);
     });
+}
+
+int FigurePoints::polygonCarefully(QPointF *points, double bounds[4]) const
+{
+    // The ends as they stand straight into the points (x, y pairs, as a QPointF holds them), then
+    // those not kept dropped in place.
+    double *xy = reinterpret_cast<double *>(points);
+    ends(xy);
+    bounds[0] = xy[2 * left_];
+    bounds[1] = xy[2 * top_ + 1];
+    bounds[2] = xy[2 * right_];
+    bounds[3] = xy[2 * bottom_ + 1];
+    uint32_t kept = kept_;
+    int n = 0;
+    for (size_t e = 0; e < 2 * size(); ++e) {
+        const double x = xy[2 * e], y = xy[2 * e + 1];
+        std::construct_at(points + n, x, y);
+        n += int(kept & 1);
+        kept >>= 1;
+    }
+    return n - int(closes_);
 }
 
 // A point is kept unless it equals the point kept before it, as QPointF compares them.

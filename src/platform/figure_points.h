@@ -10,9 +10,14 @@
 // block of its own. Like the shapes, not for use from two threads at once.
 
 #include <QPointF>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 double toSingle(double x);
 
@@ -44,6 +49,11 @@ public:
     template<class F> void forEach(F &&f) const;
     // Writes x1, y1, x2, y2 of every segment as they stand now, in order, four numbers each.
     void ends(double *xy) const;
+    // For a figure of up to keptLimit segments: the points of its polygon as they stand now (the
+    // kept ends, in order, without the last when it closes) into `points` (room for two a
+    // segment), and how many. While finite(), `bounds` gets the left, top, right and bottom of
+    // every end, kept or not.
+    int polygon(QPointF *points, double bounds[4]) const;
     // The segments themselves when nothing is worked out on reading them; nil otherwise.
     const Segment *plain() const;
     // Where the block lies: copies that read the same points read the same block.
@@ -90,6 +100,11 @@ private:
     };
     static Segment worked(const Segment &s, uint32_t steps, const double *moves);
     template<uint32_t Steps, bool Checked> void endsAs(double *xy) const;
+    // polygon() where a coordinate or a move is beyond what the plain conversions round alike.
+    int polygonCarefully(QPointF *points, double bounds[4]) const;
+#if defined(__SSE2__)
+    template<bool Round0, bool Round1> int polygonAs(QPointF *points, double bounds[4]) const;
+#endif
     static bool isRounded(const Segment &s);
     static Block *allocate(size_t capacity);
     static void release(Block *b);
@@ -107,7 +122,8 @@ private:
     void retake();
 
     Block *block_ = nullptr;
-    double moves_[2] = {0, 0};
+    // Along an axis not moved -0.0, which adding changes nothing.
+    double moves_[2] = {-0.0, -0.0};
     uint32_t kept_ = 0;
     uint32_t left_ : 5 = 0;
     uint32_t top_ : 5 = 0;
@@ -147,6 +163,10 @@ inline const Segment *FigurePoints::plain() const
 }
 
 namespace figure_points {
+
+// Where every coordinate and move is at most this, no sum leaves the range of a float and each
+// rounding is the plain conversion.
+constexpr double modest = std::numeric_limits<float>::max() / 4;
 
 // Whether a float holds the value, so that the plain conversion rounds it as toSingle does.
 inline bool held(double v)
@@ -228,6 +248,83 @@ inline Segment FigurePoints::segment(size_t i) const
 {
     return worked(block_->segments()[i], steps_, moves_);
 }
+
+inline void FigurePoints::warm() const
+{
+    // The block's head and first segments, without waiting for any of it: a figure of a few
+    // segments lies within them.
+    const char *data = reinterpret_cast<const char *>(block_);
+    if (data)
+        for (int at = 0; at < 256; at += 64)
+            __builtin_prefetch(data + at);
+}
+
+inline int FigurePoints::polygon(QPointF *points, double bounds[4]) const
+{
+#if defined(__SSE2__)
+    using figure_points::modest;
+    if (steps_ != 0
+        && !(block_->reach <= modest && std::fabs(moves_[0]) <= modest
+             && std::fabs(moves_[1]) <= modest)) [[unlikely]]
+        return polygonCarefully(points, bounds);
+    switch (steps_ & (round0 | round1)) {
+    case 0:
+        return polygonAs<false, false>(points, bounds);
+    case round0:
+        return polygonAs<true, false>(points, bounds);
+    case round1:
+        return polygonAs<false, true>(points, bounds);
+    default:
+        return polygonAs<true, true>(points, bounds);
+    }
+#else
+    return polygonCarefully(points, bounds);
+#endif
+}
+
+#if defined(__SSE2__)
+template<bool Round0, bool Round1>
+int FigurePoints::polygonAs(QPointF *points, double bounds[4]) const
+{
+    static_assert(sizeof(QPointF) == 2 * sizeof(double)
+                  && offsetof(Segment, y1) == offsetof(Segment, x1) + sizeof(double)
+                  && offsetof(Segment, y2) == offsetof(Segment, x2) + sizeof(double));
+    // Each end as one pair (x, y), moved whether the figure was or not (by -0.0 along an axis it
+    // was not, which changes nothing). The conversions are the processor's own, which the
+    // compiler does not take apart.
+    const __m128d move = _mm_loadu_pd(moves_);
+    auto work = [move](__m128d p) {
+        if constexpr (Round0)
+            p = _mm_cvtps_pd(_mm_cvtpd_ps(p));
+        p = _mm_add_pd(p, move);
+        if constexpr (Round1)
+            p = _mm_cvtps_pd(_mm_cvtpd_ps(p));
+        return p;
+    };
+    const Segment *s = block_->segments();
+    const size_t count = block_->size;
+    double *xy = reinterpret_cast<double *>(points);
+    // The bounds are read only while every end is finite.
+    __m128d low = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    __m128d high = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    uint32_t kept = kept_;
+    // Every end is written; the count (of numbers) moves past those kept.
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const __m128d a = work(_mm_loadu_pd(&s[i].x1)), b = work(_mm_loadu_pd(&s[i].x2));
+        low = _mm_min_pd(low, _mm_min_pd(a, b));
+        high = _mm_max_pd(high, _mm_max_pd(a, b));
+        _mm_storeu_pd(xy + n, a);
+        n += 2 * (kept & 1);
+        _mm_storeu_pd(xy + n, b);
+        n += kept & 2;
+        kept >>= 2;
+    }
+    _mm_storeu_pd(bounds, low);
+    _mm_storeu_pd(bounds + 2, high);
+    return int(n / 2) - int(closes_);
+}
+#endif
 
 template<class F> void FigurePoints::forEach(F &&f) const
 {

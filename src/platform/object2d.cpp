@@ -55,17 +55,27 @@ template<class Key, class Made> struct RecentlyMade
     };
     std::array<Entry, 64> entries;
 
-    template<class Make> const Made &get(const Key &key, uint64_t hash, Make &&make)
+    // Made once a thread, apart from the look-ups.
+    [[gnu::noinline, gnu::cold]] RecentlyMade() { }
+
+    // The one made of `key`, whose hash is `hash`; made by `make` when it is not in the table.
+    const Made &get(const Key &key, uint64_t hash, Made (*make)(const Key &))
     {
         hash ^= hash >> 29;
         hash *= 0xBF58476D1CE4E5B9ull;
         Entry &e = entries[(hash >> 58) & 63];
-        if (!e.made || !(e.key == key)) {
-            e.value = make();
-            e.key = key;
-            e.made = true;
-        }
+        if (!e.made || !(e.key == key)) [[unlikely]]
+            remake(e, key, make);
         return e.value;
+    }
+
+    // Apart, so that finding one made before stays a few instructions.
+    [[gnu::noinline, gnu::cold]] static void remake(Entry &e, const Key &key,
+                                                    Made (*make)(const Key &))
+    {
+        e.value = make(key);
+        e.key = key;
+        e.made = true;
     }
 };
 
@@ -91,14 +101,14 @@ const QPen &pen(Color colour, int alpha, double width)
     std::memcpy(&bits, &width, sizeof bits);
     return pens.get({colour.rgb, alpha, width},
                     (uint64_t(colour.rgb) << 8 | uint64_t(alpha)) ^ bits * 0x9E3779B97F4A7C15ull,
-                    [&] { return QPen(qcolor(colour, alpha), width); });
+                    [](const PenKey &k) { return QPen(qcolor(Color {k.rgb}, k.alpha), k.width); });
 }
 
 const QBrush &brush(Color colour, int alpha)
 {
     thread_local RecentlyMade<BrushKey, QBrush> brushes;
     return brushes.get({colour.rgb, alpha}, uint64_t(colour.rgb) << 8 | uint64_t(alpha),
-                       [&] { return QBrush(qcolor(colour, alpha)); });
+                       [](const BrushKey &k) { return QBrush(qcolor(Color {k.rgb}, k.alpha)); });
 }
 
 // Set instead of a style, so that no pen or brush is made for each shape that shows none.
@@ -115,8 +125,9 @@ const QBrush &noBrush()
 }
 
 // The outline pen, or none: a width of 0 must not become Qt's one-pixel cosmetic pen. Returns the
-// width of the pen set, 0 for none.
-double applyPen(QPainter &painter, const Object2D &o, const CanvasState *canvas)
+// width of the pen set, 0 for none. Within each shape's paint, as a group paints thousands.
+[[gnu::always_inline]] inline double applyPen(QPainter &painter, const Object2D &o,
+                                              const CanvasState *canvas)
 {
     const int alpha = alphaOf(o.Border);
     if (alpha == 0 || !(o.BorderWidth > 0) || !std::isfinite(o.BorderWidth)) {
@@ -129,7 +140,7 @@ double applyPen(QPainter &painter, const Object2D &o, const CanvasState *canvas)
 }
 
 // False when the fill does not show.
-bool applyBrush(QPainter &painter, const Object2D &o)
+[[gnu::always_inline]] inline bool applyBrush(QPainter &painter, const Object2D &o)
 {
     const int alpha = alphaOf(o.Fill);
     if (alpha == 0) {
@@ -220,90 +231,73 @@ void FigureShape::paint(QPainter &painter) const
     const double pen = applyPen(painter, *this, canvas);
     if (!applyBrush(painter, *this) && pen == 0)
         return;
+    if (points_.curved() || points_.size() > FigurePoints::keptLimit) [[unlikely]] {
+        paintLong(painter, canvas, pen);
+        return;
+    }
+    // The common case (faces): a polygon through the segment ends, repeated points dropped.
+    alignas(QPointF) unsigned char room[2 * FigurePoints::keptLimit * sizeof(QPointF)];
+    QPointF *points = reinterpret_cast<QPointF *>(room);
+    OutlineBounds bounds;
+    bounds.finite = points_.finite();
+    double extent[4];
+    const int n = points_.polygon(points, extent);
+    bounds.left = extent[0];
+    bounds.top = extent[1];
+    bounds.right = extent[2];
+    bounds.bottom = extent[3];
+    paintPolygon(painter, canvas, pen, bounds, points, n);
+}
+
+void FigureShape::paintPolygon(QPainter &painter, const CanvasState *canvas, double pen,
+                               const OutlineBounds &bounds, const QPointF *points, int n)
+{
+    if (!surelyUncut(canvas, pen, bounds)) [[unlikely]] {
+        std::vector<QPointF> cut;
+        if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
+            if (!cut.empty())
+                painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
+            return;
+        }
+    }
+    painter.drawPolygon(points, n, Qt::WindingFill);
+}
+
+void FigureShape::paintLong(QPainter &painter, const CanvasState *canvas, double pen) const
+{
     if (points_.curved())
         return paintPath(painter);
-
-    // The common case (faces): a polygon through the segment ends, repeated points dropped.
-    constexpr size_t keptLimit = FigurePoints::keptLimit;
-    constexpr size_t small = 2 * keptLimit;
-    alignas(QPointF) unsigned char room[small * sizeof(QPointF)];
-    std::vector<QPointF> large;
-    QPointF *points = reinterpret_cast<QPointF *>(room);
+    // A polygon through the ends of more segments than are worked out ahead.
+    std::vector<QPointF> points(points_.size() * 2);
     int n = 0;
     // The bounds of every end, kept or not: a dropped end equals one kept.
     OutlineBounds bounds;
-    const size_t count = points_.size();
-    if (count <= keptLimit) {
-        bounds.finite = points_.finite();
-        uint32_t kept = points_.kept();
-        if (const Segment *segments = points_.plain()) {
-            bounds.left = figure_points::endOf(segments, points_.left()).x();
-            bounds.right = figure_points::endOf(segments, points_.right()).x();
-            bounds.top = figure_points::endOf(segments, points_.top()).y();
-            bounds.bottom = figure_points::endOf(segments, points_.bottom()).y();
-            // Every end is written; the count moves past those kept.
-            for (size_t i = 0; i < count; ++i) {
-                const Segment &s = segments[i];
-                std::construct_at(points + n, s.x1, s.y1);
-                n += int(kept & 1);
-                std::construct_at(points + n, s.x2, s.y2);
-                n += int(kept >> 1 & 1);
-                kept >>= 2;
-            }
-        } else {
-            // A copy's ends as it works them out, straight into the points (x, y pairs, as a
-            // QPointF holds them), then those not kept dropped in place.
-            static_assert(sizeof(QPointF) == 2 * sizeof(double));
-            double *xy = reinterpret_cast<double *>(points);
-            points_.ends(xy);
-            bounds.left = xy[2 * points_.left()];
-            bounds.right = xy[2 * points_.right()];
-            bounds.top = xy[2 * points_.top() + 1];
-            bounds.bottom = xy[2 * points_.bottom() + 1];
-            for (size_t e = 0; e < 2 * count; ++e) {
-                const double x = xy[2 * e], y = xy[2 * e + 1];
-                std::construct_at(points + n, x, y);
-                n += int(kept & 1);
-                kept >>= 1;
-            }
-        }
-        n -= int(points_.closes());
-    } else {
-        const Segment first = points_.segment(0);
-        bounds.left = bounds.right = first.x1;
-        bounds.top = bounds.bottom = first.y1;
-        // Zero while every coordinate is finite; NaN is skipped by the bounds.
-        double nonFinite = 0;
-        auto bound = [&](double x, double y) {
-            nonFinite += x * 0 + y * 0;
-            bounds.left = x < bounds.left ? x : bounds.left;
-            bounds.right = x > bounds.right ? x : bounds.right;
-            bounds.top = y < bounds.top ? y : bounds.top;
-            bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
-        };
-        large.resize(count * 2);
-        points = large.data();
-        points_.forEach([&](const Segment &s) {
-            bound(s.x1, s.y1);
-            bound(s.x2, s.y2);
-            const QPointF a(s.x1, s.y1);
-            if (n == 0 || points[n - 1] != a)
-                points[n++] = a;
-            const QPointF b(s.x2, s.y2);
-            if (points[n - 1] != b)
-                points[n++] = b;
-        });
-        if (n > 1 && points[n - 1] == points[0])
-            --n;
-        bounds.finite = nonFinite == 0;
-    }
-    std::vector<QPointF> cut;
-    if (cutFarOutline(canvas, pen, bounds, points, n, cut)) {
-        if (!cut.empty())
-            painter.drawPolygon(cut.data(), int(cut.size()), Qt::WindingFill);
-        return;
-    }
-    painter.drawPolygon(points, n, Qt::WindingFill);
+    const Segment first = points_.segment(0);
+    bounds.left = bounds.right = first.x1;
+    bounds.top = bounds.bottom = first.y1;
+    // Zero while every coordinate is finite; NaN is skipped by the bounds.
+    double nonFinite = 0;
+    auto bound = [&](double x, double y) {
+        nonFinite += x * 0 + y * 0;
+        bounds.left = x < bounds.left ? x : bounds.left;
+        bounds.right = x > bounds.right ? x : bounds.right;
+        bounds.top = y < bounds.top ? y : bounds.top;
+        bounds.bottom = y > bounds.bottom ? y : bounds.bottom;
+    };
+    points_.forEach([&](const Segment &s) {
+        bound(s.x1, s.y1);
+        bound(s.x2, s.y2);
+        const QPointF a(s.x1, s.y1);
+        if (n == 0 || points[n - 1] != a)
+            points[n++] = a;
+        const QPointF b(s.x2, s.y2);
+        if (points[n - 1] != b)
+            points[n++] = b;
+    });
+    if (n > 1 && points[n - 1] == points[0])
+        --n;
+    bounds.finite = nonFinite == 0;
+    paintPolygon(painter, canvas, pen, bounds, points.data(), n);
 }
 
 void FigureShape::paintPath(QPainter &painter) const

@@ -17,6 +17,8 @@
 
 class QPainter;
 class CurveShape;
+struct CanvasState;
+struct OutlineBounds;
 struct RepeatPlan;
 
 class Object2D
@@ -137,8 +139,13 @@ protected:
     void roundedSegmentsOf(const FigureShape &from);
 
 private:
+    // With curved segments or more than FigurePoints works out ahead, pen and brush set.
+    void paintLong(QPainter &painter, const CanvasState *canvas, double pen) const;
     // With curved segments: through a path, pen and brush set.
     void paintPath(QPainter &painter) const;
+    // The polygon, cut first where it reaches far off the canvas.
+    static void paintPolygon(QPainter &painter, const CanvasState *canvas, double pen,
+                             const OutlineBounds &bounds, const QPointF *points, int n);
 
     FigurePoints points_;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-// A stroke this many canvas diagonals wide covers every pixel of the canvas that any wider one
-// covers, for outlines on the canvas whose corners turn by up to 120 degrees.
-constexpr double widestCoveringStroke = 4;
-
 bool sameTransform(const QTransform &a, const QTransform &b)
 {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
@@ -27,6 +23,7 @@ void workOut(CanvasState &s, const QPainter &painter, const QTransform &t, int w
     s.height = h;
     s.transform = t;
     s.affineAndInvertible = t.isAffine() && t.isInvertible();
+    s.scaledAndMoved = s.affineAndInvertible && t.m12() == 0 && t.m21() == 0;
     s.diagonal = std::hypot(w, h);
     const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
     const double sum = a * a + b * b + c * c + d * d;
@@ -37,14 +34,12 @@ void workOut(CanvasState &s, const QPainter &painter, const QTransform &t, int w
     s.narrowest = det / s.widest;
 }
 
-thread_local const CanvasState *scoped = nullptr;
-
 } // namespace
 
-const CanvasState *canvasState(const QPainter &painter)
+thread_local constinit const CanvasState *scopedCanvas = nullptr;
+
+const CanvasState *unscopedCanvasState(const QPainter &painter)
 {
-    if (scoped && scoped->painter == &painter)
-        return scoped;
     const QPaintDevice *device = painter.device();
     if (!device)
         return nullptr;
@@ -62,38 +57,20 @@ const CanvasState *canvasState(const QPainter &painter)
 }
 
 CanvasScope::CanvasScope(const QPainter &painter)
-    : outer_(scoped)
+    : outer_(scopedCanvas)
 {
     const QPaintDevice *device = painter.device();
     if (!device)
         return;
     workOut(state_, painter, painter.combinedTransform(), device->width(), device->height());
     made_ = true;
-    scoped = &state_;
+    scopedCanvas = &state_;
 }
 
 CanvasScope::~CanvasScope()
 {
     if (made_)
-        scoped = outer_;
-}
-
-// Qt's cost of a stroke grows with its width in pixels, and a drawing fitted to a canvas at a huge
-// scale (a pallet a few atoms long) makes every outline a pen of 1e37 pixels. A stroke several
-// times the canvas's diagonal wide already covers every pixel of the canvas that a wider one
-// covers, so the width is held there: no outline that is narrower than that changes.
-double strokeWidth(const CanvasState *s, double width)
-{
-    if (!s)
-        return width;
-    if (!(s->widest > 0) || !std::isfinite(s->widest))
-        return width;
-    // A pen this far across in every direction.
-    const double narrowest = s->narrowest;
-    const double limit = widestCoveringStroke * s->diagonal;
-    if (!(width * narrowest > limit) || !(narrowest > 0))
-        return width;
-    return limit / narrowest;
+        scopedCanvas = outer_;
 }
 
 namespace {
@@ -107,20 +84,8 @@ bool surelyInside(const QTransform &t, const OutlineBounds &bounds, const QPoint
     constexpr double rounding = 1e-12;
     const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
                  dy = t.dy();
-    if (m12 == 0 && m21 == 0) {
-        // Scaled and moved only: each axis maps on its own and keeps its order, so the bounds of
-        // the points map to bounds of the mapped points, and a margin of rounding that holds for
-        // the bounds holds for every point between them.
-        if (!bounds.finite)
-            return false;
-        const double x0 = bounds.left, x1 = bounds.right, y0 = bounds.top, y1 = bounds.bottom;
-        const double ax = m11 * x0, bx = m11 * x1, ay = m22 * y0, by = m22 * y1;
-        const double ex = rounding * (std::max(std::abs(ax), std::abs(bx)) + std::abs(dx) + 1);
-        const double ey = rounding * (std::max(std::abs(ay), std::abs(by)) + std::abs(dy) + 1);
-        const double left = std::min(ax, bx) + dx, right = std::max(ax, bx) + dx;
-        const double top = std::min(ay, by) + dy, bottom = std::max(ay, by) + dy;
-        return left - ex > lo[0] && right + ex < hi[0] && top - ey > lo[1] && bottom + ey < hi[1];
-    }
+    if (m12 == 0 && m21 == 0)
+        return bounds.finite && scaledBoundsInside(t, bounds, lo, hi);
     for (int i = 0; i < n; ++i) {
         const double x = points[i].x(), y = points[i].y();
         const double ax = m11 * x, bx = m21 * y, ay = m12 * x, by = m22 * y;
@@ -147,9 +112,7 @@ bool cutFarOutline(const CanvasState *s, double pen, const OutlineBounds &bounds
     if (!s || n < 2 || !s->affineAndInvertible)
         return false;
     const QTransform &t = s->transform;
-    // The stroke reaches at most its width out (half of it, and as much again for a join), in the
-    // widest stretch of the transform.
-    const double margin = s->diagonal + 2 * pen * s->stretch + 2;
+    const double margin = farMargin(*s, pen);
     if (!std::isfinite(margin))
         return false;
     const double lo[2] = {-margin, -margin};

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,6 +126,33 @@ std::string differences(const StraightShape &f, const Model &m)
                           ends[4 * k + 1], ends[4 * k + 2], ends[4 * k + 3], want.x1, want.y1,
                           want.x2, want.y2);
             return buf;
+        }
+    }
+    if (!f.points().curved() && !m.segments.empty()
+        && m.segments.size() <= FigurePoints::keptLimit) {
+        // The polygon a paint draws through them, and the bounds of their ends.
+        QPointF points[2 * FigurePoints::keptLimit];
+        double bounds[4];
+        const int n = f.points().polygon(points, bounds);
+        const QPolygonF want = plainPolygon(m.segments);
+        if (n != want.size())
+            return "polygon of " + std::to_string(n) + " points instead of "
+                + std::to_string(want.size());
+        for (int k = 0; k < n; ++k)
+            if (!(sameBits(points[k].x(), want[k].x()) && sameBits(points[k].y(), want[k].y())))
+                return "polygon point " + std::to_string(k);
+        if (f.points().finite()) {
+            double left = want[0].x(), top = want[0].y(), right = left, bottom = top;
+            for (const Segment &s : m.segments)
+                for (const QPointF p : {QPointF(s.x1, s.y1), QPointF(s.x2, s.y2)}) {
+                    left = std::min(left, p.x());
+                    top = std::min(top, p.y());
+                    right = std::max(right, p.x());
+                    bottom = std::max(bottom, p.y());
+                }
+            if (!(bounds[0] == left && bounds[1] == top && bounds[2] == right
+                  && bounds[3] == bottom))
+                return "polygon bounds";
         }
     }
     if (!m.segments.empty()) {
@@ -457,4 +485,105 @@ TEST(ShapeCopies, CopiesMovedAlikeReadOnePointBlock)
     EXPECT_EQ(first->points().address(), second->points().address());
     for (const Ref<StraightShape> &placed : {first, second})
         EXPECT_EQ(placed->clone()->points().address(), placed->points().address());
+}
+
+TEST(ShapeCopies, FiguresCopiedWholeHoldTheirPointsAsOneMoreFigure)
+{
+    // A figure copied or assigned as a whole reads its source's very points, as one more holder
+    // of them: either may then change, or go, and the other reads on what it read before.
+    struct Source
+    {
+        const char *name;
+        std::function<Ref<StraightShape>(Model &)> make;
+    };
+    auto ownPoints = [](Model &m) {
+        auto f = makeRef<StraightShape>();
+        f->AddLine(0.1, 0.2, 10.3, 0.7);
+        f->AddQuad(10.3, 0.7, 0.1, 5.7, 4.4, 8.8);
+        m.segments = {added(0.1, 0.2, 10.3, 0.7, false, 0, 0),
+                      added(10.3, 0.7, 0.1, 5.7, true, 4.4, 8.8)};
+        return f;
+    };
+    const Source sources[] = {
+        {"points of its own", ownPoints},
+        {"moved in place",
+         [&](Model &m) {
+             auto f = ownPoints(m);
+             f->setX(0.35);
+             f->setY(-1.45);
+             moveModel(m, 0.35, -1.45);
+             return f;
+         }},
+        {"a copy moved along",
+         [&](Model &m) {
+             Model own;
+             const Ref<StraightShape> f = ownPoints(own)->clone();
+             m = copied(own);
+             f->setX(3.3);
+             f->setY(-0.7);
+             moveModel(m, 3.3, -0.7);
+             return f;
+         }},
+        {"a copy of a copy moved along",
+         [&](Model &m) {
+             Model own;
+             const Ref<StraightShape> moved = ownPoints(own)->clone();
+             Model was = copied(own);
+             moved->setX(7.1);
+             moveModel(was, 7.1, 0);
+             const Ref<StraightShape> f = moved->clone();
+             m = copied(was);
+             return f;
+         }},
+    };
+    const char *ways[] = {"constructed", "assigned", "assigned over points of its own"};
+    for (const Source &source : sources)
+        for (const char *way : ways)
+            for (bool copyChanges : {true, false}) {
+                SCOPED_TRACE(std::string(source.name) + ", " + way
+                             + (copyChanges ? ", the copy changes" : ", the source changes"));
+                Model model;
+                Ref<StraightShape> from = source.make(model);
+                std::unique_ptr<StraightShape> copy;
+                if (std::string(way) == "constructed") {
+                    copy = std::make_unique<StraightShape>(*from);
+                } else {
+                    copy = std::make_unique<StraightShape>();
+                    if (std::string(way) != "assigned")
+                        copy->AddLine(5.5, 6.6, 7.7, 8.8);
+                    *copy = *from;
+                }
+                EXPECT_EQ(copy->points().address(), from->points().address());
+                ASSERT_EQ(differences(*copy, model), "");
+
+                // One moves and grows: the other reads what it read.
+                StraightShape &changed = copyChanges ? *copy : *from;
+                const StraightShape &other = copyChanges ? *from : *copy;
+                Model moved = model;
+                changed.setX(model.x + 2.3);
+                changed.setY(model.y - 0.9);
+                changed.AddLine(1.1, 2.2, 3.3, 4.4);
+                moveModel(moved, model.x + 2.3, model.y - 0.9);
+                moved.segments.push_back(added(1.1, 2.2, 3.3, 4.4, false, 0, 0));
+                EXPECT_EQ(differences(changed, moved), "");
+                EXPECT_EQ(differences(other, model), "");
+
+                // The one changed goes; the other reads on, and is moved in turn.
+                if (copyChanges)
+                    copy.reset();
+                else
+                    from = nullptr;
+                StraightShape &left = copyChanges ? *from : *copy;
+                EXPECT_EQ(differences(left, model), "");
+                left.setX(model.x - 4.1);
+                moveModel(model, model.x - 4.1, model.y, true, false);
+                EXPECT_EQ(differences(left, model), "");
+            }
+
+    // Assigned to itself, a figure keeps its points.
+    Model model;
+    auto figure = ownPoints(model);
+    StraightShape &same = *figure;
+    *figure = same;
+    EXPECT_EQ(differences(*figure, model), "");
 }

@@ -6,8 +6,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -234,6 +237,119 @@ TEST(Object2D, FarWiderOutlineCoversTheWholeCanvasAtOnce)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), covered) << x << ", " << y;
+}
+
+namespace {
+
+// A canvas that keeps the polygons handed to it, in the painter's logical coordinates.
+class PolygonCanvas : public QPaintDevice
+{
+public:
+    PolygonCanvas(int width, int height)
+        : width_(width)
+        , height_(height)
+    { }
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    const std::vector<QPolygonF> &polygons() const { return engine_.polygons; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return width_;
+        case PdmHeight:
+            return height_;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(AllFeatures)
+        { }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *points, int n, PolygonDrawMode) override
+        {
+            polygons.emplace_back(QList<QPointF>(points, points + n));
+        }
+        Type type() const override { return User; }
+        std::vector<QPolygonF> polygons;
+    };
+    int width_, height_;
+    mutable Engine engine_;
+};
+
+} // namespace
+
+TEST(Object2D, OnlyOutlinesReachingFarOffTheCanvasAreCutBeforeQtStrokesThem)
+{
+    // Qt's cost of a stroke grows with its length on and off the canvas: an outline whose points
+    // lie farther off than its stroke can reach back reaches Qt cut to a rectangle around the
+    // canvas; every other reaches Qt as it is. The cut leaves the pixels as they were, so only
+    // what Qt is handed shows it. Figures are given by their points on a 60 by 40 canvas.
+    const struct
+    {
+        const char *name;
+        std::vector<QPointF> onCanvas;
+        double rotation; // of the canvas, in degrees
+        bool cut;
+    } cases[] = {
+        {"on the canvas", {{5.5, 20.5}, {30.3, 2.1}, {55.7, 20.2}, {30.1, 38.4}}, 0, false},
+        {"a little off every side", {{-60.5, -50.5}, {120.3, -60.1}, {110.7, 90.2}}, 0, false},
+        {"far off to the right", {{5.5, 20.5}, {30000.3, 2.1}, {30.1, 38.4}}, 0, true},
+        {"far off to the left", {{55.5, 20.5}, {-30000.3, 2.1}, {30.1, 38.4}}, 0, true},
+        {"far off upwards", {{5.5, 20.5}, {30.3, -30000.1}, {55.7, 20.2}}, 0, true},
+        {"far off downwards", {{5.5, 20.5}, {30.3, 30000.1}, {55.7, 20.2}}, 0, true},
+        {"far off, the canvas turned a quarter",
+         {{5.5, 20.5}, {30000.3, 2.1}, {30.1, 38.4}},
+         90,
+         true},
+        {"on the canvas turned a quarter", {{25.5, 20.5}, {30.3, 12.1}, {35.7, 20.2}}, 90, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WideOutline outline(c.onCanvas, 1.5);
+        PolygonCanvas canvas(60, 40);
+        QPainter painter(&canvas);
+        painter.translate(10, 30);
+        painter.rotate(c.rotation);
+        outline.group.draw(painter);
+        painter.end();
+        ASSERT_EQ(canvas.polygons().size(), 1u);
+        const QPolygonF &handed = canvas.polygons()[0];
+        const QPolygonF own = plainPolygon(outline.face->segments());
+        if (!c.cut) {
+            EXPECT_EQ(handed, own);
+            continue;
+        }
+        EXPECT_NE(handed, own);
+        // Within a few canvas diagonals of the canvas.
+        const QTransform toCanvas = QTransform()
+                                        .translate(10, 30)
+                                        .rotate(c.rotation)
+                                        .scale(WideOutline::scale, WideOutline::scale);
+        for (const QPointF p : handed) {
+            const QPointF q = toCanvas.map(p);
+            EXPECT_TRUE(std::abs(q.x() - 30) < 300 && std::abs(q.y() - 20) < 300)
+                << q.x() << ", " << q.y();
+        }
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // A group finds its repeated blocks once; items changed or added after that must not be painted
 // from what it found then, and a group drawn at the end of the integers must not overflow them.
 
+#include "drawing/shapes.h"
 #include "item_by_item.h"
 #include "platform/gui_context.h"
 #include "platform/object2d.h"
@@ -15,19 +16,24 @@
 
 namespace {
 
-// A translucent face, its outline, a line and a label: repeated, they settle only after a few
-// hundred blocks.
+// A translucent fill and outline: repeated, they settle only after a few hundred blocks.
+void translucent(FigureShape &f)
+{
+    f.FillColor = RGB(200, 100, 50);
+    f.Fill = 12;
+    f.BorderColor = RGB(0, 0, 128);
+    f.Border = 30;
+    f.BorderWidth = 0.7;
+}
+
+// A translucent face, its outline, a line and a label.
 void appendBlock(Group2D &group, double shift = 0)
 {
     auto face = makeRef<FigureShape>();
     face->AddLine(0 + shift, 0, 20 + shift, -10);
     face->AddLine(20 + shift, -10, 40 + shift, 0.5);
     face->AddLine(40 + shift, 0.5, 20 + shift, 10);
-    face->FillColor = RGB(200, 100, 50);
-    face->Fill = 12;
-    face->BorderColor = RGB(0, 0, 128);
-    face->Border = 30;
-    face->BorderWidth = 0.7;
+    translucent(*face);
     group.Append(face);
     auto line = makeRef<CurveShape>();
     line->setX(3 + shift);
@@ -125,4 +131,74 @@ TEST(RepeatedBlocks, DrawnAtTheEndsOfTheIntegers)
         SCOPED_TRACE(std::to_string(at[0]) + ", " + std::to_string(at[1]));
         EXPECT_TRUE(painted(group, at[0], at[1]) == paintedOneByOne(group, at[0], at[1]));
     }
+}
+
+namespace {
+
+// A face and a curved face as the window's group holds a placed case's figures: copies of copies
+// of one figure, moved to the place in between, each standing at X = Y = 0. Copies placed apart
+// read the same points and differ only in their moves; curves may differ only in their control
+// points.
+struct Placed
+{
+    double x = 0, y = 0; // where the face is placed
+    double cx = 30.5, cy = 9.5; // the curve's control point
+};
+
+void appendPlaced(Group2D &group, const Ref<StraightShape> &face, const Placed &at)
+{
+    const Ref<StraightShape> moved = face->clone();
+    moved->setX(at.x);
+    moved->setY(at.y);
+    group.Append(moved->clone());
+    auto curve = makeRef<StraightShape>();
+    curve->AddLine(20.5, 8.5, 40.5, 8.5);
+    curve->AddQuad(40.5, 8.5, 20.5, 8.5, at.cx, at.cy);
+    translucent(*curve);
+    group.Append(curve);
+}
+
+} // namespace
+
+TEST(RepeatedBlocks, ItemsDifferingOnlyInTheirMovesOrControlPointsAreEachPainted)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    auto face = makeRef<StraightShape>();
+    face->AddLine(0.3, 0.1, 20.3, -9.9);
+    face->AddLine(20.3, -9.9, 40.3, 0.6);
+    face->AddLine(40.3, 0.6, 20.3, 10.1);
+    translucent(*face);
+    const Placed usual {5.25, 0.75};
+    const struct
+    {
+        const char *name;
+        Placed at;
+    } variations[] = {
+        {"a face placed elsewhere along x", {usual.x + 0.35, usual.y}},
+        {"a face placed elsewhere along y", {usual.x, usual.y - 0.45}},
+        {"a curve bent elsewhere along x", {usual.x, usual.y, usual.cx + 4.3}},
+        {"a curve bent elsewhere along y", {usual.x, usual.y, usual.cx, usual.cy + 3.7}},
+    };
+    constexpr int blocks = 1000, varied = 700;
+    for (const auto &v : variations)
+        for (bool beforeTheFirstPaint : {true, false}) {
+            SCOPED_TRACE(std::string(v.name)
+                         + (beforeTheFirstPaint ? ", from the start" : ", after the first paint"));
+            Group2D group;
+            group.Scale = 1.1;
+            for (int k = 0; k < blocks; ++k)
+                appendPlaced(group, face, k == varied && beforeTheFirstPaint ? v.at : usual);
+            if (!beforeTheFirstPaint) {
+                EXPECT_TRUE(painted(group) == paintedOneByOne(group));
+                // The block's figures take the varied ones' points in place.
+                Group2D other;
+                appendPlaced(other, face, v.at);
+                for (int i = 0; i < 2; ++i)
+                    static_cast<StraightShape &>(*group.Item(2 * varied + i)) =
+                        static_cast<const StraightShape &>(*other.Item(i));
+            }
+            const QImage expected = paintedOneByOne(group);
+            EXPECT_TRUE(painted(group) == expected);
+            EXPECT_TRUE(painted(group) == expected);
+        }
 }
