@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -82,9 +81,9 @@ bool uprightRound(const Package &p, int32_t pose)
 
 // A copy of the package in the frame of the box turned to orientation code o, with its projected
 // extents for its pose there. Its extent in the box's own frame follows its own code. With a
-// floor depth, its place along x is mirrored within that depth: x becomes depth - x - its extent
-// along x.
-Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose, std::optional<double> floorDepth)
+// floor depth (nil for none), its place along x is mirrored within that depth: x becomes
+// depth - x - its extent along x.
+Ref<Package> turnedClone(Package &p, int32_t o, int32_t pose, const double *floorDepth)
 {
     p.border.resize(6, 0.0);
     Ref<Package> t = p.clone();
@@ -196,9 +195,8 @@ void Box::reorderBox3D()
     // A tray turned onto its end (codes 3 and 5) has its floor in the far plane x = extheight and
     // opens towards the viewer, while the turn lays the packages' bottoms at x = 0: mirrored along
     // x, the load rests on the floor.
-    const std::optional<double> floorDepth = type == 1 && (orientation == 3 || orientation == 5)
-        ? std::optional(extheight)
-        : std::nullopt;
+    const double *floorDepth =
+        type == 1 && (orientation == 3 || orientation == 5) ? &extheight : nullptr;
 
     std::vector<Ref<Package>> turned;
     turned.reserve(PP.size());
