@@ -1,0 +1,324 @@
+// How long the window keeps its own thread from answering while it opens a report and while it
+// draws the picture again at a new size: each file is opened through File > Open of a window on
+// the offscreen platform, and a timer on the window's thread ticking every 10 ms finds the longest
+// stall (the longest gap between two ticks, less the 10 ms). One line a file, after a line
+// "# message: TEXT" for each message the window showed for it:
+//
+//   FILE outcome=picture|message seconds=S cpu=S stall_ms=N resize_seconds=S resize_stall_ms=N
+//        peak_mb=M                                                          (all on one line)
+//
+// `seconds` runs from the open to the picture, or to the first message when there is no picture,
+// `cpu` is the process's CPU time meanwhile; the resize's span runs until the sharp picture, or
+// until the redraw ended without one (a redraw past a limit is dropped and the scaled picture
+// stays). `peak_mb` is the peak resident memory while the file was open. Each file has a window
+// of its own, so that it opens at the same canvas with nothing before it to let go of; the text
+// caches of the drawing stay from file to file, as they do in the viewer.
+//
+//   window_latency FILE...                 opens each file at a canvas of 600 x 400
+//   window_latency --size WxH FILE...      at a canvas of W x H
+//   window_latency --resize WxH FILE...    then gives the canvas W x H and waits for the picture
+
+#include "app/desktop.h"
+#include "app/pallet_window.h"
+#include "bench_support.h"
+#include "input/colour_table.h"
+#include "platform/host.h"
+#include "platform/work_limits.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int tickMs = 10;
+
+// The open dialog answers with the next file.
+class NextFile : public Desktop
+{
+public:
+    std::optional<std::string> next;
+
+    std::optional<std::string> chooseReport(QWidget *) override
+    {
+        std::optional<std::string> chosen;
+        chosen.swap(next);
+        return chosen;
+    }
+    std::optional<std::string> chooseMovieFile(QWidget *) override { return std::nullopt; }
+    void launch(const std::string &) override { }
+};
+
+// The messages the window shows, answered at once, as by a user pressing Return.
+class Answering : public Host
+{
+public:
+    std::vector<std::string> messages;
+    // Called as each message shows.
+    std::function<void()> shown;
+
+    void msgBox(const std::string &text) override
+    {
+        messages.push_back(text);
+        if (shown)
+            shown();
+    }
+    void beep() override { }
+    void systemLog(const std::string &) override { }
+    void yield() override { }
+};
+
+// The longest gap between two ticks of a timer on the window's thread since the last restart.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(tickMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const Clock::time_point now = Clock::now();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        restart();
+        timer_.start();
+    }
+    void restart()
+    {
+        last_ = Clock::now();
+        longest_ = Clock::duration::zero();
+    }
+    // The longest stall until now, the gap still open included.
+    long stallMs() const
+    {
+        const auto longest = std::max(longest_, Clock::now() - last_);
+        const long ms =
+            long(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
+        return std::max(0L, ms - tickMs);
+    }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    Clock::duration longest_ {};
+};
+
+// A moment of a measured span: wall clock and CPU time since its start, and the longest stall.
+struct Mark
+{
+    double seconds = 0, cpu = 0;
+    long stallMs = 0;
+};
+
+class Span
+{
+public:
+    explicit Span(StallWatch &watch)
+        : watch_(watch)
+    {
+        watch_.restart();
+        start_ = Clock::now();
+        cpu_ = bench::cpuSeconds();
+    }
+    Mark now() const
+    {
+        return {std::chrono::duration<double>(Clock::now() - start_).count(),
+                bench::cpuSeconds() - cpu_, watch_.stallMs()};
+    }
+
+private:
+    StallWatch &watch_;
+    Clock::time_point start_;
+    double cpu_ = 0;
+};
+
+// Runs the event loop until `done` says so, asked after each pass (the ticks wake it).
+void runUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void giveCanvas(PalletWindow &window, QSize size)
+{
+    window.resize(size.width(), size.height() + window.menuBar()->height());
+    if (window.PalletDrawing()->size() != size)
+        std::fprintf(stderr, "window_latency: the canvas is %dx%d, not %dx%d\n",
+                     window.PalletDrawing()->width(), window.PalletDrawing()->height(),
+                     size.width(), size.height());
+}
+
+// The peak resident memory starts again from what is resident now.
+bool resetPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.close();
+    return bool(refs);
+}
+
+std::optional<QSize> parseSize(const std::string &text)
+{
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 1 || h < 1
+        || w > 32000 || h > 32000)
+        return std::nullopt;
+    return QSize(w, h);
+}
+
+std::string sizeText(QSize size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+struct Options
+{
+    QSize size {600, 400};
+    std::optional<QSize> resize;
+    std::vector<std::string> files;
+};
+
+std::optional<Options> parseArguments(int argc, char **argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--size" || arg == "--resize") {
+            if (i + 1 == argc)
+                return std::nullopt;
+            const std::optional<QSize> size = parseSize(argv[++i]);
+            if (!size)
+                return std::nullopt;
+            if (arg == "--size")
+                o.size = *size;
+            else
+                o.resize = *size;
+        } else if (arg.rfind("--", 0) == 0) {
+            return std::nullopt;
+        } else {
+            o.files.push_back(arg);
+        }
+    }
+    if (o.files.empty())
+        return std::nullopt;
+    return o;
+}
+
+std::string oneLine(std::string text)
+{
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
+        text.replace(at, 1, " / ");
+    return text;
+}
+
+void measure(const std::string &file, const Options &options, NextFile &desktop, Answering &host,
+             StallWatch &watch)
+{
+    auto window = std::make_unique<PalletWindow>(&desktop);
+    window->show();
+    giveCanvas(*window, options.size);
+    // The window settles (shown, laid out, its blank canvas painted) before the clock starts.
+    QCoreApplication::processEvents();
+    host.messages.clear();
+    resetPeak();
+
+    // The open: until the picture, or else until the first message or the end of the work.
+    desktop.next = file;
+    std::optional<Span> span(std::in_place, watch);
+    std::optional<Mark> message, ended;
+    host.shown = [&] {
+        if (!message)
+            message = span->now();
+    };
+    window->_FileOpen_Action();
+    runUntil([&] {
+        if (!window->picture().isNull() || !window->working())
+            ended = span->now();
+        return bool(ended);
+    });
+    host.shown = nullptr;
+    window->waitForWork();
+    const bool picture = !window->picture().isNull();
+    const Mark open = picture || !message ? *ended : *message;
+
+    // The resize: until the sharp picture, or the end of a redraw that gave none.
+    Mark resize;
+    if (options.resize && picture) {
+        span.emplace(watch);
+        giveCanvas(*window, *options.resize);
+        bool started = false;
+        runUntil([&] {
+            if (window->pictureSharp())
+                return true;
+            if (window->working())
+                started = true;
+            // Nothing to draw again would leave it waiting for ever.
+            return (started && !window->working()) || (!started && span->now().seconds > 5);
+        });
+        resize = span->now();
+        window->waitForWork();
+    }
+    const long kib = bench::peakKiB();
+    window.reset();
+    // What the window let go of goes back to the system, so that the next file's peak starts
+    // from the program alone.
+    WorkLimits::releaseFreedMemory();
+
+    for (const std::string &m : host.messages)
+        std::printf("# message: %s\n", oneLine(m).c_str());
+    std::printf("%s outcome=%s seconds=%.2f cpu=%.2f stall_ms=%ld resize_seconds=%.2f "
+                "resize_stall_ms=%ld peak_mb=%ld\n",
+                file.c_str(), picture ? "picture" : "message", open.seconds, open.cpu, open.stallMs,
+                resize.seconds, resize.stallMs, std::lround(kib / 1024.0));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: window_latency [--size WxH] [--resize WxH] FILE...\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The files are ours: Qt reads no options from them.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    Globals::setStandardColours();
+    Answering host;
+    ScopedHost hostScope(&host);
+    NextFile desktop;
+    StallWatch watch;
+    if (!resetPeak() && options->files.size() > 1) {
+        // Where the peak cannot be reset, each file is measured in a fresh process of its own.
+        for (const std::string &file : options->files) {
+            std::vector<std::string> args {"--size", sizeText(options->size)};
+            if (options->resize)
+                args.insert(args.end(), {"--resize", sizeText(*options->resize)});
+            args.push_back(file);
+            std::fputs(bench::childOutput("/proc/self/exe", args).c_str(), stdout);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    for (const std::string &file : options->files)
+        measure(file, *options, desktop, host, watch);
+    return 0;
+}
