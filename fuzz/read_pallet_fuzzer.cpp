@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Ref<Pallet> pallet;
     Picture picture(600, 400);
     {
-        static WorkLimits::ScopedLimits limits({9.5, 2, uint64_t(1) << 30});
+        static WorkLimits::ScopedLimits limits({9.5, uint64_t(1) << 30});
         OneMessage opening;
         pallet = Globals::readPallet(FolderItem(inputPath()), 0);
         // Too large to draw: dropped, as the window drops it.

@@ -11,7 +11,7 @@ namespace {
 class RoomyLimits : public testing::Environment
 {
 public:
-    void SetUp() override { limits_.emplace(WorkLimits::Limits {3600, 3600, uint64_t(64) << 30}); }
+    void SetUp() override { limits_.emplace(WorkLimits::Limits {3600, uint64_t(64) << 30}); }
     void TearDown() override { limits_.reset(); }
 
 private:

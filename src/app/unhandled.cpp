@@ -13,7 +13,8 @@ std::string unhandledExceptionText(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const WorkLimits::Stop &stop) {
-        // A report too large to draw is said to be one, wherever its stop was not caught.
+        // A report too large to draw is said to be one, wherever its stop was not caught; a
+        // cancel says nothing.
         return stop.message();
     } catch (const NilObjectException &) {
         kind = "NilObjectException";
@@ -43,7 +44,10 @@ std::string unhandledExceptionText(std::exception_ptr failure)
 void reportUnhandledException(std::exception_ptr failure)
 {
     try {
-        MsgBox(unhandledExceptionText(failure));
+        // Work its user cancelled has nothing to say.
+        const std::string text = unhandledExceptionText(failure);
+        if (!text.empty())
+            MsgBox(text);
     } catch (...) {
         // The report itself must never throw into the event loop.
     }

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-// The message for a failure that escaped a handler.
+// The message for a failure that escaped a handler; empty for work its user cancelled.
 std::string unhandledExceptionText(std::exception_ptr failure);
 // Shows that message through the host.
 void reportUnhandledException(std::exception_ptr failure);

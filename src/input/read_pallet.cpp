@@ -89,9 +89,10 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
         if (pallet)
             pallet->readWork = meter.spent();
     } catch (const WorkLimits::Stop &stop) {
-        // Whatever the read made is released by now.
+        // Whatever the read made is released by now. A cancelled read says nothing.
         pallet = nullptr;
-        MsgBox(stop.message());
+        if (!stop.cancelled())
+            MsgBox(stop.message());
         shown = true;
     } catch (const ReportTooLarge &tooLarge) {
         // Valid, but more than the viewer reads or draws: the user is told which limit it passes.

@@ -15,7 +15,7 @@
 namespace WorkLimits {
 
 namespace detail {
-std::atomic<bool> passed {false};
+std::atomic<unsigned> flags {0};
 } // namespace detail
 
 namespace {
@@ -56,11 +56,11 @@ struct State
     int depth = 0;
     Clocks start;
     Spent before;
+    Job job;
     // The resident set when the work began.
     uint64_t startResident = 0;
-    bool painting = false;
-    Clocks paintStart;
     bool quit = false;
+    std::function<std::optional<Limit>()> hook;
     std::thread watcher;
     std::atomic<Limit> which {Limit::Seconds};
 };
@@ -81,26 +81,28 @@ uint64_t held(const State &s, uint64_t resident)
 void pass(State &s, Limit limit)
 {
     s.which.store(limit, std::memory_order_relaxed);
-    detail::passed.store(true, std::memory_order_release);
+    detail::flags.fetch_or(detail::passedFlag, std::memory_order_release);
 }
 
-// Looks at the clocks and the resident set once; raises the flag for the first limit passed.
+void clearPassed()
+{
+    detail::flags.fetch_and(~detail::passedFlag, std::memory_order_relaxed);
+}
+
+// Looks at the job, the clocks and the resident set once; raises the flag for the first limit
+// passed.
 void look(State &s)
 {
-    if (detail::passed.load(std::memory_order_relaxed))
+    if (stopping())
         return;
-    const Clocks now = Clocks::now();
-    const uint64_t resident = residentBytes();
-    const double releasing = releaseSecondsPerByte * double(held(s, resident));
-    // Stopped a little below the limit: what the work adds before its next step must not carry
-    // the process past it.
-    const uint64_t margin = s.limits.bytes / 32;
-    if (resident > s.limits.bytes - margin)
-        pass(s, Limit::Memory);
-    else if (lesser(s.start, now, s.before) + releasing > s.limits.seconds)
-        pass(s, Limit::Seconds);
-    else if (s.painting && lesser(s.paintStart, now) > s.limits.repaintSeconds)
-        pass(s, Limit::Repaint);
+    Reading r;
+    r.cancelled = s.job.cancelled && s.job.cancelled->load();
+    r.resident = residentBytes();
+    r.held = held(s, r.resident);
+    if (s.job.timed)
+        r.seconds = lesser(s.start, Clocks::now(), s.before);
+    if (const std::optional<Limit> limit = passedBy(s.limits, r))
+        pass(s, *limit);
 }
 
 void watch(State &s)
@@ -129,11 +131,43 @@ std::string memory(uint64_t bytes)
     return number(std::round(double(bytes) / double(MiB))) + " MiB";
 }
 
-} // namespace
-
-void detail::stop()
+[[noreturn]] void stop()
 {
     throw Stop(state().which.load(std::memory_order_relaxed));
+}
+
+} // namespace
+
+void detail::step()
+{
+    State &s = state();
+    if (flags.load(std::memory_order_relaxed) & hookedFlag) {
+        std::function<std::optional<Limit>()> hook;
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.depth > 0)
+                hook = s.hook;
+        }
+        if (hook)
+            if (const std::optional<Limit> limit = hook()) {
+                std::lock_guard lock(s.mutex);
+                pass(s, *limit);
+            }
+    }
+    if (stopping())
+        stop();
+}
+
+std::optional<Limit> passedBy(const Limits &limits, const Reading &r)
+{
+    if (r.cancelled)
+        return Limit::Cancel;
+    const uint64_t margin = limits.bytes / 32;
+    if (r.resident > limits.bytes - margin)
+        return Limit::Memory;
+    if (r.seconds && *r.seconds + releaseSecondsPerByte * double(r.held) > limits.seconds)
+        return Limit::Seconds;
+    return std::nullopt;
 }
 
 std::string Stop::message() const
@@ -147,9 +181,8 @@ std::string Stop::message() const
     case Limit::Memory:
         line = "It needs more than " + memory(l.bytes) + " of memory.";
         break;
-    case Limit::Repaint:
-        line = "Drawing it again would take more than " + number(l.repaintSeconds) + " seconds.";
-        break;
+    case Limit::Cancel:
+        return std::string();
     }
     return "The report is too large to draw.\n" + line;
 }
@@ -172,14 +205,14 @@ bool roomFor(uint64_t bytes)
 void checkRoom(uint64_t bytes)
 {
     if (!roomFor(bytes))
-        detail::stop();
+        stop();
 }
 
 void passStop()
 {
     // Whatever else failed while the work was stopping, it stops.
     if (stopping())
-        detail::stop();
+        stop();
     try {
         throw;
     } catch (const Stop &) {
@@ -187,20 +220,21 @@ void passStop()
     } catch (...) { }
 }
 
-Meter::Meter(Spent before)
+Meter::Meter(Spent before, Job job)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
     outermost_ = s.depth++ == 0;
     if (!outermost_)
         return;
-    detail::passed.store(false, std::memory_order_relaxed);
+    clearPassed();
     s.before = before;
+    s.job = job;
     s.startResident = residentBytes();
     s.start = Clocks::now();
-    s.painting = false;
     s.quit = false;
-    // A report whose read alone took the time, or a process already too large, stops at once.
+    // A report whose read alone took the time, a process already too large, or a job cancelled
+    // before it began stops at once.
     look(s);
     s.watcher = std::thread(watch, std::ref(s));
 }
@@ -215,12 +249,13 @@ Meter::~Meter()
         if (!outermost_)
             return;
         s.quit = true;
+        s.job = {};
         watcher = std::move(s.watcher);
     }
     s.wake.notify_all();
     if (watcher.joinable())
         watcher.join();
-    detail::passed.store(false, std::memory_order_relaxed);
+    clearPassed();
 }
 
 Spent Meter::spent() const
@@ -230,21 +265,6 @@ Spent Meter::spent() const
     const Clocks now = Clocks::now();
     return {s.before.wall + now.wall - s.start.wall, s.before.cpu + now.cpu - s.start.cpu,
             held(s, residentBytes())};
-}
-
-PaintMeter::PaintMeter()
-{
-    State &s = state();
-    std::lock_guard lock(s.mutex);
-    s.painting = true;
-    s.paintStart = Clocks::now();
-}
-
-PaintMeter::~PaintMeter()
-{
-    State &s = state();
-    std::lock_guard lock(s.mutex);
-    s.painting = false;
 }
 
 Limits limits()
@@ -267,6 +287,22 @@ ScopedLimits::~ScopedLimits()
     State &s = state();
     std::lock_guard lock(s.mutex);
     s.limits = previous_;
+}
+
+ScopedStepHook::ScopedStepHook(std::function<std::optional<Limit>()> hook)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.hook = std::move(hook);
+    detail::flags.fetch_or(detail::hookedFlag, std::memory_order_relaxed);
+}
+
+ScopedStepHook::~ScopedStepHook()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    detail::flags.fetch_and(~detail::hookedFlag, std::memory_order_relaxed);
+    s.hook = nullptr;
 }
 
 uint64_t residentBytes()

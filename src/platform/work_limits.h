@@ -1,8 +1,9 @@
 #pragma once
 
 // The limits of a report's work, kept by measuring the work as it runs: the read and the first
-// paint together take at most 10 seconds, the process holds at most 1 GiB, and the paint alone
-// (what drawing again takes) at most 2 seconds. Seconds are the lesser of the wall clock and the
+// drawing together take at most 30 seconds, and the process holds at most 1 GiB. They are a
+// safety net for work nobody stops: the window does its work off its own thread, and its user can
+// stop it at any time, through the same stop. Seconds are the lesser of the wall clock and the
 // process's CPU time: a busy machine inflates the first, Qt's parallel fills the second, and the
 // lesser is what the work takes on a quiet machine.
 //
@@ -10,30 +11,31 @@
 // it holds counts into its time.
 //
 // A watcher thread reads the clocks and the resident set every few milliseconds while a Meter
-// lives and raises a flag once a limit is passed; the work reads that flag at its steps (check),
-// which costs one relaxed load, and stops with a Stop.
+// lives and raises a flag once a limit is passed or the work is cancelled; the work reads that
+// flag at its steps (check), which costs one relaxed load, and stops with a Stop.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace WorkLimits {
 
 struct Limits
 {
-    // The read and the first paint together.
-    double seconds = 10;
-    // The paint alone.
-    double repaintSeconds = 2;
+    // The read and the first drawing together, or one drawing again.
+    double seconds = 30;
     // The process's resident set.
     uint64_t bytes = uint64_t(1) << 30;
 };
 
-enum class Limit { Seconds, Memory, Repaint };
+// Cancel is no limit: the user stopped the work, and is told nothing.
+enum class Limit { Seconds, Memory, Cancel };
 
-// What the work throws once a limit is passed. It is no std::exception on purpose: handlers for
-// failures of a kind let it by, and every catch-all handler hands it on (passStop), so it always
-// reaches whoever measures the work.
+// What the work throws once a limit is passed or the work is cancelled. It is no std::exception
+// on purpose: handlers for failures of a kind let it by, and every catch-all handler hands it on
+// (passStop), so it always reaches whoever measures the work.
 class Stop
 {
 public:
@@ -41,7 +43,9 @@ public:
         : limit_(limit)
     { }
     Limit limit() const { return limit_; }
-    // "The report is too large to draw." and, on a second line, the limit in a user's words.
+    bool cancelled() const { return limit_ == Limit::Cancel; }
+    // "The report is too large to draw." and, on a second line, the limit in a user's words;
+    // empty for a cancel.
     std::string message() const;
 
 private:
@@ -49,22 +53,25 @@ private:
 };
 
 namespace detail {
-extern std::atomic<bool> passed;
-[[noreturn]] void stop();
+// Bits of `flags`: a limit was passed; a step hook is installed.
+constexpr unsigned passedFlag = 1, hookedFlag = 2;
+extern std::atomic<unsigned> flags;
+// A step while a hook is installed or the work is stopping.
+void step();
 } // namespace detail
 
 // One step of measured work: throws Stop once a limit has been passed, and again at every later
 // step until the measuring ends.
 inline void check()
 {
-    if (detail::passed.load(std::memory_order_relaxed)) [[unlikely]]
-        detail::stop();
+    if (detail::flags.load(std::memory_order_relaxed)) [[unlikely]]
+        detail::step();
 }
 
 // Whether a limit has been passed and the work is stopping.
 inline bool stopping()
 {
-    return detail::passed.load(std::memory_order_relaxed);
+    return detail::flags.load(std::memory_order_relaxed) & detail::passedFlag;
 }
 
 // Before one large allocation (a whole file, a copy of it): throws Stop when the process would
@@ -85,14 +92,23 @@ struct Spent
     uint64_t bytes = 0;
 };
 
-// Measures the work of one report while it lives. Meters nest: an inner one (the composition
-// inside the first paint) joins the outer one's measure. When the outermost one ends, a stop
-// under way is over and the next report starts afresh.
+// How the outermost meter of a job measures it.
+struct Job
+{
+    // Held to the time limit: a movie's export is not (its user watches it and can stop it).
+    bool timed = true;
+    // Once set, the work stops (as cancelled) within a few milliseconds.
+    const std::atomic<bool> *cancelled = nullptr;
+};
+
+// Measures the work of one report while it lives. Meters nest: an inner one (the read inside a
+// job of the window) joins the outer one's measure, clock and job. When the outermost one ends, a
+// stop under way is over and the next piece of work starts afresh, its clock at 0.
 class Meter
 {
 public:
-    // `before`: what the same report's work took already (its read, for its first paint).
-    explicit Meter(Spent before = {});
+    // `before`: what the same report's work took already (its read, for its first drawing).
+    explicit Meter(Spent before = {}, Job job = {});
     ~Meter();
     Meter(const Meter &) = delete;
     Meter &operator=(const Meter &) = delete;
@@ -102,16 +118,6 @@ public:
 
 private:
     bool outermost_;
-};
-
-// While it lives, inside a Meter, the paint alone is held to the repaint limit as well.
-class PaintMeter
-{
-public:
-    PaintMeter();
-    ~PaintMeter();
-    PaintMeter(const PaintMeter &) = delete;
-    PaintMeter &operator=(const PaintMeter &) = delete;
 };
 
 // The limits in force.
@@ -128,6 +134,31 @@ public:
 
 private:
     Limits previous_;
+};
+
+// What the watcher reads: whether the work was cancelled, the process's resident set, what the
+// work added to it, and its seconds (the lesser clock, `before` included; none for untimed work).
+struct Reading
+{
+    bool cancelled = false;
+    uint64_t resident = 0;
+    uint64_t held = 0;
+    std::optional<double> seconds;
+};
+// The limit a reading passes, if any: a cancel first, then memory, then time. Memory is stopped
+// a little below its limit, so that what the work adds before its next step does not carry the
+// process over it; giving back what the work holds is counted into its time.
+std::optional<Limit> passedBy(const Limits &limits, const Reading &reading);
+
+// For tests: called at every step of measured work, on the thread doing it, while it lives (to
+// slow the work, hold it, or stop it at a chosen step); a limit it returns is passed at that step.
+class ScopedStepHook
+{
+public:
+    explicit ScopedStepHook(std::function<std::optional<Limit>()> hook);
+    ~ScopedStepHook();
+    ScopedStepHook(const ScopedStepHook &) = delete;
+    ScopedStepHook &operator=(const ScopedStepHook &) = delete;
 };
 
 // The process's resident set in bytes (0 when it cannot be read).

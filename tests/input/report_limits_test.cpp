@@ -10,6 +10,7 @@
 #include "records/pallet.h"
 #include "render/pallet/draw_pallet.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(MeasuredReport, EachLimitRefusesTheReportWithOneMessage)
 {
-    const Limits roomy {60, 60, 64 * GiB};
+    const Limits roomy {60, 64 * GiB};
     struct Case
     {
         const char *name;
@@ -84,29 +85,24 @@ TEST_F(MeasuredReport, EachLimitRefusesTheReportWithOneMessage)
     const Case cases[] = {
         {"memory, as soon as the read begins",
          bottleTrays(3),
-         {10, 2, 1 << 20},
+         {10, 1 << 20},
          roomy,
          "It needs more than 1 MiB of memory."},
         {"time, while the boxes are read",
          bottleTrays(300),
-         {0.02, 2, 64 * GiB},
+         {0.02, 64 * GiB},
          roomy,
          "Reading and drawing it took more than 0.02 seconds."},
         {"time, the read's counted into the first paint",
          bottleTrays(3),
          roomy,
-         {0, 60, 64 * GiB},
+         {0, 64 * GiB},
          "Reading and drawing it took more than 0 seconds."},
         {"memory, at the first paint",
          bottleTrays(3),
          roomy,
-         {60, 60, 1 << 20},
+         {60, 1 << 20},
          "It needs more than 1 MiB of memory."},
-        {"the paint alone",
-         seeThroughCases(400),
-         roomy,
-         {60, 0.02, 64 * GiB},
-         "Drawing it again would take more than 0.02 seconds."},
     };
     for (const Case &c : cases) {
         host.clear();
@@ -143,8 +139,34 @@ TEST_F(MeasuredReport, EachLimitRefusesTheReportWithOneMessage)
 TEST_F(MeasuredReport, AFileLargerThanTheMemoryAllowedIsNotRead)
 {
     // Padded far beyond the limit with blanks, which a report may hold anywhere.
-    WorkLimits::ScopedLimits limits({10, 2, uint64_t(WorkLimits::residentBytes()) + (8 << 20)});
+    WorkLimits::ScopedLimits limits({10, uint64_t(WorkLimits::residentBytes()) + (8 << 20)});
     EXPECT_TRUE(read(bottleTrays(1) + std::string(16 << 20, ' ')).isNil());
     EXPECT_EQ(host.messages(),
               std::vector<std::string> {WorkLimits::Stop(WorkLimits::Limit::Memory).message()});
+}
+
+TEST_F(MeasuredReport, WhatTheReadTookCountsIntoTheFirstDrawing)
+{
+    // The read keeps what it took...
+    const auto start = std::chrono::steady_clock::now();
+    Ref<Pallet> pallet = read(bottleTrays(3));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(pallet.isNil());
+    EXPECT_GT(pallet->readWork.wall, 0);
+    EXPECT_GT(pallet->readWork.cpu, 0);
+    EXPECT_LE(pallet->readWork.wall, took.count());
+
+    // ...and its first drawing goes on from there: a read that took the whole time leaves none.
+    WorkLimits::ScopedLimits limits({60, 64 * GiB});
+    pallet->readWork.wall = pallet->readWork.cpu = 60.5;
+    Picture picture(600, 400);
+    EXPECT_FALSE(Drafting::drawNewPallet(picture.graphics(), pallet, 0, 0));
+    EXPECT_EQ(
+        host.messages(),
+        std::vector<std::string> {tooLarge + "Reading and drawing it took more than 60 seconds."});
+    // Refused, it stays refused: asked again, it says no at once, and nothing more.
+    pallet->readWork = {};
+    EXPECT_FALSE(Drafting::drawNewPallet(picture.graphics(), pallet, 0, 0));
+    EXPECT_TRUE(pallet->fullPalletDWG.at(0).isNil());
+    EXPECT_EQ(host.messages().size(), 1u);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/work_limits.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,7 +18,7 @@ using WorkLimits::Limits;
 constexpr uint64_t GiB = uint64_t(1) << 30;
 
 // Limits under which any process is past the memory limit at once.
-const Limits noMemory {10, 2, 1};
+const Limits noMemory {10, 1};
 
 // Steps of busy work until one stops; the limit it stopped at, or nothing when no step stopped
 // within a minute.
@@ -98,7 +99,7 @@ TEST(WorkLimits, AStopPassesEveryCatchAllHandlerUpToWhoeverMeasures)
     EXPECT_EQ(caughtBy(swallowing([] { throw WorkLimits::Stop(Limit::Memory); })), "stop");
 
     // Within the limits a handler keeps failures of its own.
-    WorkLimits::ScopedLimits roomy({10, 2, 64 * GiB});
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
     WorkLimits::Meter meter;
     EXPECT_EQ(caughtBy(swallowing(failure)), "nothing");
     EXPECT_EQ(caughtBy(step), "nothing");
@@ -114,7 +115,7 @@ TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
         WorkLimits::Spent before;
         bool stops;
     };
-    WorkLimits::ScopedLimits roomy({10, 2, 64 * GiB});
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
     for (const Case &c : {Case {{11, 0.5}, false}, Case {{0.5, 11}, false},
                           Case {{10.5, 10.5}, true}, Case {{9.5, 9.5}, false},
                           Case {{9.5, 9.5, 2 * GiB}, true}, Case {{9.5, 9.5, GiB / 2}, false}}) {
@@ -124,22 +125,115 @@ TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
         EXPECT_GE(meter.spent().bytes, c.before.bytes);
     }
 
-    // Work that runs past its time is stopped at a step; a paint past its own limit too.
-    WorkLimits::ScopedLimits seconds({0.05, 2, 64 * GiB});
+    // Work that runs past its time is stopped at a step.
+    WorkLimits::ScopedLimits seconds({0.05, 64 * GiB});
     {
         WorkLimits::Meter meter;
         EXPECT_EQ(stepUntilStopped(), Limit::Seconds);
     }
-    WorkLimits::ScopedLimits repaint({60, 0.05, 64 * GiB});
+    // Each piece of work starts its clock afresh: what the one before took, and what it had
+    // been given, count no more.
+    {
+        WorkLimits::Meter meter;
+        EXPECT_FALSE(WorkLimits::stopping());
+        EXPECT_LT(meter.spent().wall, 0.05);
+    }
+}
+
+TEST(WorkLimits, AnInnerMeterJoinsTheOuterOnesClockAndJob)
+{
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+    std::atomic<bool> cancelled {false};
+    WorkLimits::Meter outer({5, 5}, {.timed = true, .cancelled = &cancelled});
+    {
+        // Neither the clock nor what the outer work took before starts again.
+        WorkLimits::Meter inner;
+        EXPECT_GE(outer.spent().wall, 5);
+        EXPECT_GE(inner.spent().cpu, 5);
+        EXPECT_FALSE(WorkLimits::stopping());
+        // The outer job's cancel reaches the inner work.
+        cancelled = true;
+        EXPECT_EQ(stepUntilStopped(), Limit::Cancel);
+    }
+    EXPECT_GE(outer.spent().wall, 5);
+    EXPECT_TRUE(WorkLimits::stopping());
+}
+
+TEST(WorkLimits, AJobStopsOnceItIsCancelledWhetherBeforeOrWhileItRuns)
+{
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+    std::atomic<bool> cancelled {true};
+    {
+        WorkLimits::Meter meter({}, {.timed = true, .cancelled = &cancelled});
+        EXPECT_TRUE(WorkLimits::stopping());
+        try {
+            WorkLimits::check();
+            ADD_FAILURE() << "a cancelled job went on";
+        } catch (const WorkLimits::Stop &stop) {
+            EXPECT_TRUE(stop.cancelled());
+            EXPECT_EQ(stop.message(), "");
+        }
+    }
+    cancelled = false;
+    WorkLimits::Meter meter({}, {.timed = true, .cancelled = &cancelled});
+    EXPECT_FALSE(WorkLimits::stopping());
+    cancelled = true;
+    EXPECT_EQ(stepUntilStopped(), Limit::Cancel);
+}
+
+TEST(WorkLimits, WhatTheWatcherReadsPassesTheFirstLimitItReaches)
+{
+    // Memory stops 1/32 below its limit, so that what the work adds before its next step does not
+    // carry the process over; giving back what it holds (half a second a GiB) counts into its
+    // time; untimed work (a movie's export) is held to memory only; a cancel comes first.
+    const Limits limits {30, GiB};
+    struct Case
+    {
+        WorkLimits::Reading reading;
+        std::optional<Limit> passed;
+    };
+    const Case cases[] = {
+        {{false, GiB / 2, 0, 29.9}, std::nullopt},
+        {{false, GiB - GiB / 64, 0, 1}, Limit::Memory},
+        {{false, GiB - GiB / 16, 0, 1}, std::nullopt},
+        {{false, GiB + 1, 0, std::nullopt}, Limit::Memory},
+        {{false, GiB / 2, 0, 30.1}, Limit::Seconds},
+        {{false, GiB / 2, GiB / 2, 29.9}, Limit::Seconds},
+        {{false, GiB / 2, GiB / 8, 29.9}, std::nullopt},
+        {{false, GiB / 2, GiB / 2, std::nullopt}, std::nullopt},
+        {{false, GiB / 2, 0, 3600}, Limit::Seconds},
+        {{true, GiB * 2, 0, 3600}, Limit::Cancel},
+        {{true, 0, 0, std::nullopt}, Limit::Cancel},
+    };
+    for (const Case &c : cases) {
+        const WorkLimits::Reading &r = c.reading;
+        EXPECT_EQ(WorkLimits::passedBy(limits, r), c.passed)
+            << r.cancelled << " " << r.resident << " " << r.held << " " << r.seconds.value_or(-1);
+    }
+}
+
+TEST(WorkLimits, AStepHookSeesOnlyMeasuredStepsAndStopsTheWorkWhereItSays)
+{
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+    int steps = 0;
+    WorkLimits::ScopedStepHook hook([&]() -> std::optional<Limit> {
+        return ++steps == 3 ? std::optional(Limit::Memory) : std::nullopt;
+    });
+    WorkLimits::check();
+    EXPECT_EQ(steps, 0);
     WorkLimits::Meter meter;
-    WorkLimits::PaintMeter painting;
-    EXPECT_EQ(stepUntilStopped(), Limit::Repaint);
+    WorkLimits::check();
+    WorkLimits::check();
+    EXPECT_FALSE(WorkLimits::stopping());
+    EXPECT_THROW(WorkLimits::check(), WorkLimits::Stop);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(WorkLimits::stopping());
 }
 
 TEST(WorkLimits, ALargeBlockIsRefusedBeforeItIsTaken)
 {
     // Only measured work is held to the memory limit.
-    WorkLimits::ScopedLimits limits({10, 2, GiB});
+    WorkLimits::ScopedLimits limits({10, GiB});
     EXPECT_NO_THROW(WorkLimits::checkRoom(2 * GiB));
     WorkLimits::Meter meter;
     EXPECT_NO_THROW(WorkLimits::checkRoom(uint64_t(1) << 20));
@@ -164,16 +258,10 @@ TEST(WorkLimits, TheMessageNamesTheLimitInAUsersWords)
         const char *line;
     };
     const Case cases[] = {
-        {{}, Limit::Seconds, "Reading and drawing it took more than 10 seconds."},
+        {{}, Limit::Seconds, "Reading and drawing it took more than 30 seconds."},
         {{}, Limit::Memory, "It needs more than 1 GiB of memory."},
-        {{}, Limit::Repaint, "Drawing it again would take more than 2 seconds."},
-        {{0.5, 0.25, 300 << 20},
-         Limit::Seconds,
-         "Reading and drawing it took more than 0.5 seconds."},
-        {{0.5, 0.25, 300 << 20}, Limit::Memory, "It needs more than 300 MiB of memory."},
-        {{0.5, 0.25, 300 << 20},
-         Limit::Repaint,
-         "Drawing it again would take more than 0.25 seconds."},
+        {{0.5, 300 << 20}, Limit::Seconds, "Reading and drawing it took more than 0.5 seconds."},
+        {{0.5, 300 << 20}, Limit::Memory, "It needs more than 300 MiB of memory."},
     };
     for (const Case &c : cases) {
         WorkLimits::ScopedLimits limits(c.limits);

@@ -11,37 +11,57 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Failed builds already reported, so that a build that keeps failing (the window repaints as soon
-// as the message closes) is reported once per pallet and view.
-struct Reported
+// Pallets marked for a view, each as long as it lives. The window's worker and the callers on
+// other threads (tests, tools) take turns, never draw at once; the lock keeps the lists whole
+// all the same.
+class PalletMarks
 {
-    std::weak_ptr<Pallet> pallet;
-    int32_t view;
+public:
+    // Whether this pallet and view are marked; `mark` marks them.
+    bool marked(const Ref<Pallet> &pallet, int32_t view, bool mark)
+    {
+        std::lock_guard lock(mutex_);
+        if (pallet.isNil()) {
+            const bool before = nil_.at(view);
+            nil_.at(view) = nil_.at(view) || mark;
+            return before;
+        }
+        std::erase_if(marks_, [](const Mark &m) { return m.pallet.expired(); });
+        for (const Mark &m : marks_) {
+            if (m.view == view && m.pallet.lock() == pallet.shared())
+                return true;
+        }
+        if (mark)
+            marks_.push_back({pallet.shared(), view});
+        return false;
+    }
+
+private:
+    struct Mark
+    {
+        std::weak_ptr<Pallet> pallet;
+        int32_t view;
+    };
+    std::mutex mutex_;
+    std::vector<Mark> marks_;
+    std::array<bool, 2> nil_ {};
 };
 
-// Whether a failed build of this pallet and view was reported; `mark` records that it is.
+// Failed builds already reported, so that a build that keeps failing (each drawing builds it
+// again) is reported once per pallet and view.
+PalletMarks reportedFailures;
+// Drawings refused for a limit: drawing one again would pass it again, and is refused at once.
+PalletMarks refusedDrawings;
+
 bool reported(const Ref<Pallet> &pallet, int32_t view, bool mark)
 {
-    static std::vector<Reported> reported;
-    static std::array<bool, 2> nilReported {};
-    if (pallet.isNil()) {
-        const bool before = nilReported.at(view);
-        nilReported.at(view) = nilReported.at(view) || mark;
-        return before;
-    }
-    std::erase_if(reported, [](const Reported &r) { return r.pallet.expired(); });
-    for (const Reported &r : reported) {
-        if (r.view == view && r.pallet.lock() == pallet.shared())
-            return true;
-    }
-    if (mark)
-        reported.push_back({pallet.shared(), view});
-    return false;
+    return reportedFailures.marked(pallet, view, mark);
 }
 
 // A field of the fit text as a number; false when it is not finite (Val reads "inf" as 0).
@@ -94,8 +114,10 @@ bool Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
             return true;
         }
 
-        // The first paint composes the drawing: held to the limits with what the read took, and
-        // its paint alone, what every repaint does, to the repaint limit.
+        // A drawing refused for a limit would only pass it again.
+        if (refusedDrawings.marked(pallet, view, false))
+            return false;
+        // The first drawing composes it: held to the limits with what the read took.
         try {
             WorkLimits::Meter meter(pallet->readWork);
             for (int32_t i = 0; i <= lastIndex(pallet->caixa); ++i) {
@@ -110,14 +132,17 @@ bool Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
                 for (int32_t i = 0; i < group->Count(); ++i)
                     group->Item(i)->FillColor = RGB(255, 255, 255);
             }
-            WorkLimits::PaintMeter painting;
             paint();
         } catch (const WorkLimits::Stop &stop) {
-            // Too large to draw: what was composed goes, and the caller drops the pallet.
+            // Too large to draw, or cancelled: what was composed goes, and the caller drops the
+            // pallet. Only a limit is told, and only once.
             pallet->fullPalletDWG.at(view) = nullptr;
             pallet->disenho.at(view) = nullptr;
-            if (!reported(pallet, view, true))
-                MsgBox(stop.message());
+            if (!stop.cancelled()) {
+                refusedDrawings.marked(pallet, view, true);
+                if (!reported(pallet, view, true))
+                    MsgBox(stop.message());
+            }
             return false;
         }
     } catch (...) {
