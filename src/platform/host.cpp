@@ -17,10 +17,11 @@ public:
 
 StderrHost defaultHost;
 Host *current = &defaultHost;
+thread_local Host *threadHost = nullptr;
 
-// The OneMessage scopes alive, and whether their message was shown.
-int limitDepth = 0;
-bool limitSpent = false;
+// The OneMessage scopes alive on this thread, and whether their message was shown.
+thread_local int limitDepth = 0;
+thread_local bool limitSpent = false;
 
 } // namespace
 
@@ -57,7 +58,7 @@ void setHost(Host *h)
 
 Host &host()
 {
-    return *current;
+    return threadHost ? *threadHost : *current;
 }
 
 ScopedHost::ScopedHost(Host *h)
@@ -69,6 +70,17 @@ ScopedHost::ScopedHost(Host *h)
 ScopedHost::~ScopedHost()
 {
     current = previous_;
+}
+
+ScopedThreadHost::ScopedThreadHost(Host *h)
+    : previous_(threadHost)
+{
+    threadHost = h;
+}
+
+ScopedThreadHost::~ScopedThreadHost()
+{
+    threadHost = previous_;
 }
 
 OneMessage::OneMessage(bool quiet)

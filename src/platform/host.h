@@ -50,6 +50,7 @@ public:
 
 // Installs a host (not owned; nullptr restores the default, which writes messages to stderr).
 void setHost(Host *host);
+// The calling thread's host, or else the one installed.
 Host &host();
 
 // Installs a host for the lifetime of the guard and restores the previous one afterwards.
@@ -65,11 +66,25 @@ private:
     Host *previous_;
 };
 
+// Installs a host for the calling thread alone while it lives (not owned): a thread that works
+// for the window sends its messages to the window's thread through one.
+class ScopedThreadHost
+{
+public:
+    explicit ScopedThreadHost(Host *h);
+    ~ScopedThreadHost();
+    ScopedThreadHost(const ScopedThreadHost &) = delete;
+    ScopedThreadHost &operator=(const ScopedThreadHost &) = delete;
+
+private:
+    Host *previous_;
+};
+
 // Opening a report (its read and first paint) shows at most one message box: a hostile file would
 // otherwise stack one modal box per box it holds. While any OneMessage lives, MsgBox shows the
 // first message and sends every later one to the system log. Scopes nest and share that one
 // message; a quiet scope sends all of its messages to the log (what a failure that was reported
-// before says again).
+// before says again). Each thread has scopes of its own.
 class OneMessage
 {
 public:

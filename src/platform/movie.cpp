@@ -387,6 +387,7 @@ FfmpegFacility theFfmpegFacility;
 MovieFacility *currentFacility = &theFfmpegFacility;
 DefaultDialog defaultDialog;
 CompressionDialog *currentDialog = &defaultDialog;
+thread_local CompressionDialog *threadDialog = nullptr;
 
 } // namespace
 
@@ -406,7 +407,7 @@ void setCompressionDialog(CompressionDialog *dialog)
 
 CompressionDialog &compressionDialog()
 {
-    return *currentDialog;
+    return threadDialog ? *threadDialog : *currentDialog;
 }
 
 ScopedCompressionDialog::ScopedCompressionDialog(CompressionDialog *dialog)
@@ -418,6 +419,17 @@ ScopedCompressionDialog::ScopedCompressionDialog(CompressionDialog *dialog)
 ScopedCompressionDialog::~ScopedCompressionDialog()
 {
     currentDialog = previous_;
+}
+
+ScopedThreadCompressionDialog::ScopedThreadCompressionDialog(CompressionDialog *dialog)
+    : previous_(threadDialog)
+{
+    threadDialog = dialog;
+}
+
+ScopedThreadCompressionDialog::~ScopedThreadCompressionDialog()
+{
+    threadDialog = previous_;
 }
 
 MovieFacility &ffmpegMovieFacility()

@@ -46,6 +46,7 @@ public:
 
 // Installs a dialog (not owned; nullptr restores the default).
 void setCompressionDialog(CompressionDialog *dialog);
+// The calling thread's dialog, or else the one installed.
 CompressionDialog &compressionDialog();
 
 class ScopedCompressionDialog
@@ -55,6 +56,20 @@ public:
     ~ScopedCompressionDialog();
     ScopedCompressionDialog(const ScopedCompressionDialog &) = delete;
     ScopedCompressionDialog &operator=(const ScopedCompressionDialog &) = delete;
+
+private:
+    CompressionDialog *previous_;
+};
+
+// Installs a dialog for the calling thread alone while it lives (not owned): a thread that writes
+// a movie for the window asks the user on the window's thread through one.
+class ScopedThreadCompressionDialog
+{
+public:
+    explicit ScopedThreadCompressionDialog(CompressionDialog *dialog);
+    ~ScopedThreadCompressionDialog();
+    ScopedThreadCompressionDialog(const ScopedThreadCompressionDialog &) = delete;
+    ScopedThreadCompressionDialog &operator=(const ScopedThreadCompressionDialog &) = delete;
 
 private:
     CompressionDialog *previous_;
