@@ -1,7 +1,6 @@
 #include "app/pallet_window.h"
 
 #include "app/menu_bar.h"
-#include "app/qt_host.h"
 #include "app/unhandled.h"
 #include "drawing/graphic_design.h"
 #include "export/safe_movie_file.h"
@@ -15,22 +14,59 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
 namespace {
 
-// The export's progress: one step per element entry of the design. It appears with the first
-// step, once the movie is being written: not behind the compression settings, before the user
-// has chosen anything.
-class ExportProgress : public ProgressBar
+// A redraw says what it does only once it takes this long: a quicker one would only flicker.
+constexpr qint64 redrawQuietMs = 300;
+// How often the canvas's word on the work under way is brought up to date.
+constexpr int workTickMs = 100;
+
+// The pallet as the canvas shows it: drawn into a picture of the canvas's size in device pixels,
+// on the canvas's background. Null when the drawing was refused or cancelled. On the worker.
+QImage drawPicture(const Ref<Pallet> &pallet, QSize size, qreal ratio, const QColor &background)
+{
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    WorkLimits::checkRoom(uint64_t(pixels.width()) * uint64_t(pixels.height()) * 4);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    bool drawn = true;
+    {
+        QPainter painter(&image);
+        Graphics g(painter, size.width(), size.height());
+        try {
+            drawn = Drafting::drawNewPallet(g, pallet, pallet->boxperheight, 0);
+        } catch (const std::out_of_range &) {
+            MsgBox("Crashed when drawing a pallet");
+        }
+    }
+    return drawn ? image : QImage();
+}
+
+// The export's progress, counted on the worker and shown on the window's thread. It shows from
+// the first step, once the movie is being written: not behind the compression settings, before
+// the user has chosen anything.
+class WorkerProgress : public ProgressBar
 {
 public:
-    ExportProgress(QWidget *parent, int32_t entries)
-        : parent_(parent)
+    WorkerProgress(WindowWorker &worker, std::function<void(int32_t, int32_t)> show,
+                   int32_t entries)
+        : worker_(worker)
+        , show_(std::move(show))
     {
         setMaximum(std::max(entries, 1));
     }
@@ -38,43 +74,19 @@ public:
 protected:
     void changed() override
     {
-        if (!dialog_ && Value() <= 0)
+        if (!started_ && Value() <= 0)
             return;
-        if (!dialog_)
-            show();
-        dialog_->setValue(std::clamp(Value(), 0, Maximum()));
+        started_ = true;
+        worker_.post([show = show_, value = Value(), maximum = Maximum()] {
+            show(std::clamp(value, 0, maximum), maximum);
+        });
     }
 
 private:
-    void show()
-    {
-        const QString title = QStringLiteral("Palletizing Movie");
-        QProgressDialog &d = dialog_.emplace(QStringLiteral("Writing the palletizing movie..."),
-                                             QString(), 0, Maximum(), parent_);
-        d.setObjectName("ExportProgress");
-        d.setWindowTitle(title);
-        d.setCancelButton(nullptr);
-        // Not modal: a modal dialog would handle user input inside setValue.
-        d.setWindowModality(Qt::NonModal);
-        d.setMinimumDuration(0);
-        d.setAutoClose(false);
-        d.setAutoReset(false);
-        // Wide enough that a window frame shows the whole title beside its buttons.
-        constexpr int frameButtons = 160;
-        d.setMinimumWidth(std::max(d.sizeHint().width(),
-                                   d.fontMetrics().horizontalAdvance(title) + frameButtons));
-        d.show();
-    }
-
-    QWidget *parent_;
-    std::optional<QProgressDialog> dialog_;
+    WindowWorker &worker_;
+    std::function<void(int32_t, int32_t)> show_;
+    bool started_ = false;
 };
-
-// Installs the paint or export scope when the running host is the Qt one.
-QtHost *qtHost()
-{
-    return dynamic_cast<QtHost *>(&host());
-}
 
 } // namespace
 
@@ -97,9 +109,6 @@ void PalletCanvas::Refresh()
 
 void PalletCanvas::paintEvent(QPaintEvent *)
 {
-    std::optional<QtHost::PaintScope> scope;
-    if (QtHost *h = qtHost())
-        scope.emplace(*h);
     guarded([&] {
         QPainter painter(this);
         Graphics g(painter, width(), height());
@@ -107,11 +116,22 @@ void PalletCanvas::paintEvent(QPaintEvent *)
     });
 }
 
+void PalletCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!window_->cancelButton_)
+        return; // still being made
+    window_->showWork();
+    // Resizes that come together are drawn once, at the last size.
+    window_->resized_.start();
+}
+
 // --- window ---
 
 PalletWindow::PalletWindow(Desktop *desktop, QWidget *parent)
     : QMainWindow(parent)
     , desktop_(desktop)
+    , worker_(std::make_unique<WindowWorker>())
 {
     if (!desktop_) {
         ownDesktop_ = std::make_unique<QtDesktop>();
@@ -123,7 +143,15 @@ PalletWindow::PalletWindow(Desktop *desktop, QWidget *parent)
     updateCommands();
 }
 
-PalletWindow::~PalletWindow() = default;
+PalletWindow::~PalletWindow()
+{
+    // The work under way stops at its next step; the pallet goes on the worker, as it would.
+    worker_->cancelAll();
+    worker_->release(finalPallet.shared());
+    finalPallet = nullptr;
+    worker_.reset();
+    progress_.reset();
+}
 
 void PalletWindow::Layout()
 {
@@ -145,6 +173,30 @@ void PalletWindow::CreateControls()
     canvas_->setMaximumSize(32000, 32000);
     setCentralWidget(canvas_);
     resize(600, 400 + menuBar_->sizeHint().height());
+    // The canvas has its size from the start, shown or not: a report opened at once is drawn
+    // at it.
+    layout()->activate();
+
+    // Shown on the canvas while work is under way.
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), canvas_);
+    cancelButton_->setObjectName("CancelWork");
+    cancelButton_->setFocusPolicy(Qt::NoFocus);
+    cancelButton_->setCursor(Qt::ArrowCursor);
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this,
+            [this] { guarded([this] { cancelWork(); }); });
+
+    workTimer_.setInterval(workTickMs);
+    connect(&workTimer_, &QTimer::timeout, this, [this] { showWork(); });
+    resized_.setSingleShot(true);
+    resized_.setInterval(0);
+    connect(&resized_, &QTimer::timeout, this, [this] { guarded([this] { redrawIfNeeded(); }); });
+    connect(worker_.get(), &WindowWorker::ended, this, [this] {
+        guarded([this] {
+            if (!working())
+                redrawIfNeeded();
+        });
+    });
 }
 
 void PalletWindow::AddMenuHandlers()
@@ -153,46 +205,213 @@ void PalletWindow::AddMenuHandlers()
             [this] { guarded([this] { _FileOpen_Action(); }); });
     connect(ExportPalletMovie(), &QAction::triggered, this,
             [this] { guarded([this] { _ExportPalletMovie_Action(); }); });
-    // Quitting closes the window, and closing the window ends the application.
+    // Quitting closes the window, and closing the window ends the application; the work under
+    // way stops as the window goes.
     connect(FileQuit(), &QAction::triggered, this, &QWidget::close);
 }
 
 void PalletWindow::updateCommands()
 {
-    FileOpen()->setEnabled(!exporting_);
-    ExportPalletMovie()->setEnabled(!exporting_ && !finalPallet.isNil());
+    FileOpen()->setEnabled(true);
+    ExportPalletMovie()->setEnabled(!finalPallet.isNil() && task_ != Task::Exporting);
+}
+
+QSize PalletWindow::canvasPixels() const
+{
+    return (QSizeF(canvas_->size()) * canvas_->devicePixelRatioF()).toSize();
+}
+
+bool PalletWindow::pictureSharp() const
+{
+    return !picture_.isNull() && picture_.size() == canvasPixels();
+}
+
+bool PalletWindow::working() const
+{
+    // A resize not yet taken up counts: it may draw again.
+    return task_ != Task::None || worker_->pending() > 0 || resized_.isActive();
+}
+
+void PalletWindow::waitForWork()
+{
+    while (working())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void PalletWindow::PalletDrawing_Paint(Graphics &g)
 {
-    // A message box opened while a report is read repaints the canvas with the pallet before:
-    // only the paint after the read ends the open.
-    struct EndOpening
-    {
-        PalletWindow &w;
-        ~EndOpening()
-        {
-            if (!w.reading_)
-                w.opening_.reset();
+    // A repaint copies the last finished picture; it never draws the pallet.
+    QPainter &painter = g.painter();
+    if (!picture_.isNull()) {
+        if (pictureSharp()) {
+            painter.drawImage(QPoint(0, 0), picture_);
+        } else {
+            // Until it is drawn again at this size: the last picture, scaled to fit, centred.
+            const QSizeF shown = (QSizeF(picture_.size()) / picture_.devicePixelRatio())
+                                     .scaled(QSizeF(g.Width(), g.Height()), Qt::KeepAspectRatio);
+            const QRectF where(
+                QPointF((g.Width() - shown.width()) / 2, (g.Height() - shown.height()) / 2), shown);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(where, picture_);
+            painter.restore();
         }
-    } endOpening {*this};
-    if (finalPallet.isNil())
-        return;
-    try {
-        if (!Drafting::drawNewPallet(g, finalPallet, finalPallet->boxperheight, 0))
-            refuseTooLarge();
-    } catch (const std::out_of_range &) {
-        MsgBox("Crashed when drawing a pallet");
     }
+    const QString text = workText();
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRoundedRect(workPanel_, 6, 6);
+    painter.setPen(canvas_->palette().color(QPalette::WindowText));
+    painter.setFont(canvas_->font());
+    painter.drawText(workLine_, Qt::AlignCenter, text);
+    painter.restore();
 }
 
-void PalletWindow::refuseTooLarge()
+QString PalletWindow::workText() const
 {
-    // As for a report that could not be read: no pallet, a blank canvas, nothing to export.
-    finalPallet = nullptr;
-    WorkLimits::releaseFreedMemory();
-    canvas_->Refresh();
+    if (task_ == Task::None)
+        return QString();
+    const qint64 ms = taskClock_.elapsed();
+    if (task_ == Task::Drawing && ms < redrawQuietMs)
+        return QString();
+    // Once the movie's frames are written, its progress says what the window does.
+    if (task_ == Task::Exporting && progress_)
+        return QString();
+    return taskText_ + QStringLiteral(" ") + QString::number(ms / 1000) + QStringLiteral(" s");
+}
+
+void PalletWindow::showWork()
+{
+    const QString text = workText();
+    const QRect before = workPanel_;
+    if (text.isEmpty()) {
+        workPanel_ = QRect();
+        cancelButton_->hide();
+        canvas_->unsetCursor();
+    } else {
+        // The text over the Cancel button, in a panel in the middle of the canvas.
+        const QFontMetrics metrics(canvas_->font());
+        const QSize button = cancelButton_->sizeHint();
+        const int margin = 12;
+        // Wide enough for the text at any count of seconds, so that it does not jump.
+        const int line = metrics.horizontalAdvance(taskText_ + QStringLiteral(" 0000 s"));
+        const QSize panel(std::max(line, button.width()) + 2 * margin,
+                          metrics.height() + button.height() + 3 * margin);
+        workPanel_ = QRect(QPoint((canvas_->width() - panel.width()) / 2,
+                                  (canvas_->height() - panel.height()) / 2),
+                           panel);
+        workLine_ = QRect(workPanel_.left() + margin, workPanel_.top() + margin,
+                          workPanel_.width() - 2 * margin, metrics.height());
+        cancelButton_->setGeometry(QRect(
+            QPoint(workPanel_.center().x() - button.width() / 2, workLine_.bottom() + margin + 1),
+            button));
+        cancelButton_->show();
+        canvas_->setCursor(Qt::BusyCursor);
+    }
+    canvas_->update(before.united(workPanel_));
+}
+
+void PalletWindow::begin(Task task, const QString &text,
+                         std::shared_ptr<WindowWorker::Ticket> ticket)
+{
+    task_ = task;
+    ticket_ = std::move(ticket);
+    taskText_ = text;
+    taskClock_.start();
+    workTimer_.start();
+    showWork();
     updateCommands();
+}
+
+void PalletWindow::end()
+{
+    task_ = Task::None;
+    ticket_ = nullptr;
+    workTimer_.stop();
+    showWork();
+    updateCommands();
+}
+
+void PalletWindow::cancelWork()
+{
+    if (task_ == Task::None)
+        return;
+    worker_->cancelAll();
+    // A drawing cancelled is not made again until the canvas changes size.
+    if (task_ == Task::Drawing)
+        givenUp_ = redrawing_;
+    closeProgress();
+    end();
+    redrawIfNeeded();
+}
+
+void PalletWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && task_ != Task::None) {
+        guarded([this] { cancelWork(); });
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void PalletWindow::redrawIfNeeded()
+{
+    if (finalPallet.isNil() || task_ == Task::Opening || task_ == Task::Exporting)
+        return;
+    const QSize size = canvasPixels();
+    if (pictureSharp()) {
+        // Back at the picture's size: a redraw for another size is no longer wanted.
+        if (task_ == Task::Drawing) {
+            worker_->cancelAll();
+            end();
+        }
+        return;
+    }
+    if (size == givenUp_ || (task_ == Task::Drawing && size == redrawing_))
+        return;
+    startRedraw();
+}
+
+void PalletWindow::startRedraw()
+{
+    const QSize size = canvas_->size();
+    const qreal ratio = canvas_->devicePixelRatioF();
+    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
+    redrawing_ = canvasPixels();
+    auto drawn = std::make_shared<QImage>();
+    auto ticket = worker_->start(
+        [pallet = finalPallet, size, ratio, background,
+         drawn](const std::shared_ptr<WindowWorker::Ticket> &ticket) {
+            try {
+                WorkLimits::Meter meter({}, {.timed = true, .cancelled = &ticket->cancelled});
+                *drawn = drawPicture(pallet, size, ratio, background);
+            } catch (const WorkLimits::Stop &) {
+                // A picture once shown is kept: a redraw past a limit is dropped without a word.
+                *drawn = QImage();
+            }
+        },
+        [this, drawn] {
+            if (drawn->isNull())
+                givenUp_ = redrawing_;
+            else
+                picture_ = *drawn;
+            end();
+            canvas_->Refresh();
+        });
+    begin(Task::Drawing, QStringLiteral("Drawing..."), std::move(ticket));
+}
+
+void PalletWindow::closeProgress()
+{
+    if (!progress_)
+        return;
+    progress_->disconnect(this);
+    progress_.reset();
 }
 
 bool PalletWindow::_FileOpen_Action()
@@ -200,40 +419,79 @@ bool PalletWindow::_FileOpen_Action()
     const std::optional<std::string> chosen = desktop_->chooseReport(this);
     if (!chosen)
         return true;
-    opening_.reset();
-    opening_.emplace();
-    // Whatever the reader gives replaces the pallet, and the canvas is repainted either way: a
-    // failed read leaves a blank canvas, not the drawing of the report before. The pallet before
-    // goes first, so that the new report's memory is measured without it.
+    // The new report takes the place of whatever work was under way, and the pallet before goes
+    // at once: the canvas is blank until the new one is drawn, and stays blank when it cannot be.
+    // It is released on the worker before the read, so that the new report's memory is measured
+    // without it.
+    closeProgress();
+    std::shared_ptr<Pallet> before = finalPallet.shared();
     finalPallet = nullptr;
-    WorkLimits::releaseFreedMemory();
-    {
-        struct Reading
-        {
-            bool &flag;
-            explicit Reading(bool &f)
-                : flag(f)
-            {
-                flag = true;
-            }
-            ~Reading() { flag = false; }
-        } reading {reading_};
-        finalPallet = Globals::readPallet(FolderItem(*chosen), 0);
-    }
-    if (!finalPallet)
-        WorkLimits::releaseFreedMemory();
+    picture_ = QImage();
+    givenUp_ = QSize();
     canvas_->Refresh();
-    updateCommands();
+
+    const QSize size = canvas_->size();
+    const qreal ratio = canvas_->devicePixelRatioF();
+    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
+    struct Opened
+    {
+        Ref<Pallet> pallet;
+        QImage picture;
+    };
+    auto opened = std::make_shared<Opened>();
+    // The job reaches the window only through calls the worker makes on the window's thread.
+    WindowWorker *worker = worker_.get();
+    auto ticket = worker_->start(
+        [this, worker, path = *chosen, before = std::move(before), size, ratio, background,
+         opened](const std::shared_ptr<WindowWorker::Ticket> &ticket) mutable {
+            if (before) {
+                before = nullptr;
+                WorkLimits::releaseFreedMemory();
+            }
+            Ref<Pallet> pallet;
+            {
+                // The read and the first drawing are one piece of work, held to the limits as
+                // one, and show one message at most.
+                WorkLimits::Meter meter({}, {.timed = true, .cancelled = &ticket->cancelled});
+                OneMessage once;
+                try {
+                    pallet = Globals::readPallet(FolderItem(path), 0);
+                    if (pallet) {
+                        worker->post([this, ticket] {
+                            if (ticket == ticket_) {
+                                taskText_ = QStringLiteral("Drawing...");
+                                showWork();
+                            }
+                        });
+                        opened->picture = drawPicture(pallet, size, ratio, background);
+                        if (opened->picture.isNull())
+                            pallet = nullptr;
+                    }
+                } catch (const WorkLimits::Stop &stop) {
+                    pallet = nullptr;
+                    if (!stop.cancelled())
+                        MsgBox(stop.message());
+                }
+            }
+            if (!pallet)
+                WorkLimits::releaseFreedMemory();
+            opened->pallet = std::move(pallet);
+        },
+        [this, opened] {
+            finalPallet = opened->pallet;
+            picture_ = opened->picture;
+            end();
+            canvas_->Refresh();
+            redrawIfNeeded();
+        });
+    begin(Task::Opening, QStringLiteral("Reading the report..."), std::move(ticket));
     return true;
 }
 
 bool PalletWindow::_ExportPalletMovie_Action()
 {
-    if (finalPallet.isNil() || exporting_)
+    if (finalPallet.isNil() || exporting())
         return true;
-    // An open whose first paint never came (a hidden window) ends here: the export's messages
-    // are its own.
-    opening_.reset();
     if (!MovieFacilityAvailable()) {
         Beep();
         MsgBox("No movie encoder is available. Please install the FFmpeg codec libraries.");
@@ -243,51 +501,83 @@ bool PalletWindow::_ExportPalletMovie_Action()
     if (!chosen)
         return true;
 
-    // Held here, so the pallet lives through the export whatever happens to the window's.
-    Ref<Pallet> pallet = finalPallet;
-    try {
-        pallet->fullPallet(0, false);
-    } catch (const WorkLimits::Stop &stop) {
-        pallet = nullptr;
-        refuseTooLarge();
-        MsgBox(stop.message());
-        return true;
-    }
+    // The frames are the canvas's size.
     const int32_t width = canvas_->width();
     const int32_t height = canvas_->height();
-    const Ref<GraphicDesign> design = pallet->disenho.at(0);
-    const int32_t entries = design ? int32_t(design->elements.size()) : 0;
-
-    struct Running
-    {
-        PalletWindow &w;
-        std::optional<QtHost::ExportScope> scope;
-        explicit Running(PalletWindow &window)
-            : w(window)
-        {
-            w.exporting_ = true;
-            w.updateCommands();
-            if (QtHost *h = qtHost())
-                scope.emplace(*h);
-        }
-        ~Running()
-        {
-            scope.reset();
-            w.exporting_ = false;
-            w.updateCommands();
-        }
-    } running(*this);
-
-    bool written = false;
-    {
-        const auto bar = makeRef<ExportProgress>(this, entries);
-        written = writeMovieFile(FolderItem(*chosen), [&](const FolderItem &file) {
-            return pallet->createMovie(file, width, height, 0, Ref<ProgressBar>(bar));
+    auto written = std::make_shared<bool>(false);
+    WindowWorker *worker = worker_.get();
+    auto ticket = worker_->start(
+        [this, worker, pallet = finalPallet, target = *chosen, width, height,
+         written](const std::shared_ptr<WindowWorker::Ticket> &ticket) {
+            // Held to the memory limit; not to the time limit: the user sees the progress and can
+            // stop it.
+            try {
+                WorkLimits::Meter meter({}, {.timed = false, .cancelled = &ticket->cancelled});
+                try {
+                    pallet->fullPallet(0, false);
+                    const Ref<GraphicDesign> design = pallet->disenho.at(0);
+                    const int32_t entries = design ? int32_t(design->elements.size()) : 0;
+                    const auto bar = makeRef<WorkerProgress>(
+                        *worker,
+                        [this, ticket](int32_t value, int32_t maximum) {
+                            if (ticket == ticket_)
+                                showProgress(value, maximum);
+                        },
+                        entries);
+                    *written = writeMovieFile(FolderItem(target), [&](const FolderItem &file) {
+                        return pallet->createMovie(file, width, height, 0, Ref<ProgressBar>(bar));
+                    });
+                } catch (const WorkLimits::Stop &) {
+                    // What the export composed goes; the picture and its pallet stay.
+                    pallet->disenho.at(0) = nullptr;
+                    throw;
+                }
+            } catch (const WorkLimits::Stop &stop) {
+                // The partly written file is gone; a cancel says nothing.
+                if (!stop.cancelled())
+                    MsgBox(stop.message());
+            }
+        },
+        [this, written, target = *chosen] {
+            closeProgress();
+            end();
+            if (*written)
+                desktop_->launch(target);
+            redrawIfNeeded();
         });
-    }
-    if (written)
-        desktop_->launch(*chosen);
+    begin(Task::Exporting, QStringLiteral("Preparing the movie..."), std::move(ticket));
     return true;
+}
+
+void PalletWindow::showProgress(int32_t value, int32_t maximum)
+{
+    if (!progress_) {
+        const QString title = QStringLiteral("Palletizing Movie");
+        progress_ =
+            std::make_unique<QProgressDialog>(QStringLiteral("Writing the palletizing movie..."),
+                                              QStringLiteral("Cancel"), 0, maximum, this);
+        QProgressDialog &d = *progress_;
+        d.setObjectName("ExportProgress");
+        d.setWindowTitle(title);
+        // Not modal: the window answers meanwhile, and Open may take the place of the export.
+        d.setWindowModality(Qt::NonModal);
+        d.setMinimumDuration(0);
+        d.setAutoClose(false);
+        d.setAutoReset(false);
+        // Wide enough that a window frame shows the whole title beside its buttons.
+        constexpr int frameButtons = 160;
+        d.setMinimumWidth(std::max(d.sizeHint().width(),
+                                   d.fontMetrics().horizontalAdvance(title) + frameButtons));
+        // Its Cancel button, Escape and closing it stop the export; queued, since stopping the
+        // export deletes the dialog, which must not happen inside its own signal.
+        const auto cancel = [this] { guarded([this] { cancelWork(); }); };
+        connect(&d, &QProgressDialog::canceled, this, cancel, Qt::QueuedConnection);
+        connect(&d, &QDialog::rejected, this, cancel, Qt::QueuedConnection);
+        d.show();
+        showWork();
+    }
+    progress_->setMaximum(maximum);
+    progress_->setValue(value);
 }
 
 QAction *PalletWindow::EditMenu() const

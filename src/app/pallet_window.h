@@ -1,21 +1,30 @@
 #pragma once
 
-// The one window: the loaded pallet painted on its canvas, File > "Open Input Data" and File >
-// "Export..." > "Palletizing Movie".
+// The one window: the loaded pallet drawn on its canvas, File > "Open Input Data" and File >
+// "Export..." > "Palletizing Movie". The window never waits for the records: reading a report,
+// drawing its picture and writing its movie run on a worker (window_worker.h); the canvas shows
+// the last finished picture, says what the worker is doing meanwhile, and Escape or its Cancel
+// button stops it.
 
 #include "app/desktop.h"
-#include "platform/host.h"
+#include "app/window_worker.h"
 #include "platform/ref.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMainWindow>
+#include <QTimer>
 #include <QWidget>
-#include <optional>
+#include <memory>
+#include <string>
 
 class Graphics;
 class MenuBar1;
 class Pallet;
 class PalletWindow;
 class QAction;
+class QProgressDialog;
+class QPushButton;
 
 // The canvas "PalletDrawing": fills the window and paints through the window's paint handler.
 class PalletCanvas : public QWidget
@@ -30,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PalletWindow *window_;
@@ -41,20 +51,40 @@ class PalletWindow : public QMainWindow
 public:
     // The desktop is not owned; null takes the Qt dialogs.
     explicit PalletWindow(Desktop *desktop = nullptr, QWidget *parent = nullptr);
+    // Stops the work under way and waits for it to end (within a second).
     ~PalletWindow() override;
 
-    // The pallet of the last report read; Nil before the first read and after a failed one.
+    // The pallet of the last report read and drawn; Nil before the first, after a failed or
+    // cancelled open and from the moment an open begins.
     Ref<Pallet> finalPallet;
 
     PalletCanvas *PalletDrawing() const { return canvas_; }
     MenuBar1 *menuBar1() const { return menuBar_; }
 
-    // The canvas's Paint event.
+    // The canvas's Paint event: the last finished picture, scaled to the canvas while it is
+    // drawn again at the canvas's size, and what the window is doing. It never draws the pallet.
     void PalletDrawing_Paint(Graphics &g);
-    // "Open Input Data"; True whenever it completes.
+    // "Open Input Data": the report chosen is read and drawn off the window's thread. True
+    // whenever it completes.
     bool _FileOpen_Action();
-    // "Palletizing Movie"; True whenever it completes.
+    // "Palletizing Movie": after the save dialog the movie is written off the window's thread.
+    // True whenever it completes.
     bool _ExportPalletMovie_Action();
+
+    // The last finished picture of the pallet, in device pixels (null when none).
+    const QImage &picture() const { return picture_; }
+    // Whether that picture was drawn at the canvas's present size.
+    bool pictureSharp() const;
+    // Whether work is under way or queued.
+    bool working() const;
+    // Runs the event loop until no work is under way or queued (for tests and tools that drive
+    // the window).
+    void waitForWork();
+    // What Escape and the Cancel button do: stops the work under way.
+    void cancelWork();
+    // What the canvas says the window is doing ("Reading the report... 2 s"), empty when it
+    // says nothing.
+    QString workText() const;
 
     // The menu items by name.
     QAction *EditMenu() const;
@@ -74,25 +104,65 @@ public:
     QAction *UntitledSeparator() const;
     QAction *FileOpen() const;
 
-    bool exporting() const { return exporting_; }
+    bool exporting() const { return task_ == Task::Exporting; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend class PalletCanvas;
+    enum class Task { None, Opening, Drawing, Exporting };
+
     void Layout();
     void CreateControls();
     void AddMenuHandlers();
-    // The two commands are enabled when they can run: no export running, a report open to export.
+    // The two commands are enabled when they can run: a report open to export, no export
+    // running.
     void updateCommands();
-    // A report too large to draw is dropped as one that could not be read.
-    void refuseTooLarge();
 
-    // From the start of an open until the first paint after its read has ended: the open shows
-    // one message at most.
-    std::optional<OneMessage> opening_;
-    bool reading_ = false;
+    // The canvas's size in device pixels, what a picture is drawn at.
+    QSize canvasPixels() const;
+    // A job of the worker begins; `text` is what the canvas says meanwhile.
+    void begin(Task task, const QString &text, std::shared_ptr<WindowWorker::Ticket> ticket);
+    // The job of this ticket ended (its end applied, or given up).
+    void end();
+    bool current(const std::shared_ptr<WindowWorker::Ticket> &ticket) const
+    {
+        return ticket && ticket == ticket_;
+    }
+    // Draws the picture again at the canvas's size when it is not drawn at it and no other
+    // work stands in the way.
+    void redrawIfNeeded();
+    void startRedraw();
+    // Updates what the canvas says about the work under way.
+    void showWork();
+    // The export's progress dialog, made at its first step.
+    void showProgress(int32_t value, int32_t maximum);
+    void closeProgress();
 
     Desktop *desktop_;
     std::unique_ptr<Desktop> ownDesktop_;
     MenuBar1 *menuBar_ = nullptr;
     PalletCanvas *canvas_ = nullptr;
-    bool exporting_ = false;
+    QPushButton *cancelButton_ = nullptr;
+    std::unique_ptr<QProgressDialog> progress_;
+
+    QImage picture_;
+    // A canvas size whose drawing was cancelled or passed a limit: not tried again until the
+    // canvas changes.
+    QSize givenUp_;
+    // The size the running redraw draws at.
+    QSize redrawing_;
+
+    Task task_ = Task::None;
+    std::shared_ptr<WindowWorker::Ticket> ticket_;
+    QString taskText_;
+    QElapsedTimer taskClock_;
+    QTimer workTimer_;
+    // Where the canvas says what the window does, and its line of text.
+    QRect workPanel_;
+    QRect workLine_;
+    QTimer resized_;
+    // Last, so that it ends (and its jobs with it) before anything it calls back into goes.
+    std::unique_ptr<WindowWorker> worker_;
 };

@@ -1,19 +1,13 @@
 #include "app/qt_host.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QTimer>
+#include <QRegularExpression>
 #include <cstdio>
 
 void QtHost::msgBox(const std::string &text)
 {
-    if (painting() || flushing_) {
-        pending_.push_back(text);
-        scheduleFlush();
-        return;
-    }
-    showMessage(QString::fromStdString(text));
+    showMessage(shownText(text));
 }
 
 void QtHost::beep()
@@ -27,10 +21,11 @@ void QtHost::systemLog(const std::string &text)
     std::fflush(stderr);
 }
 
-void QtHost::yield()
+QString QtHost::shownText(const std::string &text)
 {
-    if (exporting_ && !painting())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A no-break space between a digit and the word that follows it.
+    static const QRegularExpression numberAndUnit(QStringLiteral("(\\d) (?=\\p{L})"));
+    return QString::fromStdString(text).replace(numberAndUnit, QStringLiteral("\\1\u00A0"));
 }
 
 void QtHost::showMessage(const QString &text)
@@ -47,51 +42,4 @@ void QtHost::showMessage(const QString &text)
     box.raise();
     box.activateWindow();
     box.exec();
-}
-
-void QtHost::scheduleFlush()
-{
-    if (flushScheduled_ || flushing_)
-        return;
-    flushScheduled_ = true;
-    QTimer::singleShot(0, &flushContext_, [this] { flushPending(); });
-}
-
-void QtHost::flushPending()
-{
-    flushScheduled_ = false;
-    if (painting()) {
-        scheduleFlush();
-        return;
-    }
-    flushing_ = true;
-    while (!pending_.empty()) {
-        std::string text = std::move(pending_.front());
-        pending_.pop_front();
-        showMessage(QString::fromStdString(text));
-    }
-    flushing_ = false;
-}
-
-QtHost::PaintScope::PaintScope(QtHost &host)
-    : host_(host)
-{
-    ++host_.paintDepth_;
-}
-
-QtHost::PaintScope::~PaintScope()
-{
-    --host_.paintDepth_;
-}
-
-QtHost::ExportScope::ExportScope(QtHost &host)
-    : host_(host)
-    , previous_(host.exporting_)
-{
-    host_.exporting_ = true;
-}
-
-QtHost::ExportScope::~ExportScope()
-{
-    host_.exporting_ = previous_;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,48 +20,35 @@ class ShownHost : public QtHost
 public:
     std::vector<std::string> shown;
 
-protected:
     void showMessage(const QString &text) override { shown.push_back(text.toStdString()); }
 };
 
 } // namespace
 
-TEST(QtHost, MessagesRaisedDuringAPaintWaitUntilItEnds)
+TEST(QtHost, ANumberAndItsUnitStayOnOneLine)
 {
-    ensureGuiContext();
-    ShownHost host;
-    host.msgBox("before");
-    {
-        QtHost::PaintScope paint(host);
-        host.msgBox("one");
-        host.msgBox("two");
-        QCoreApplication::processEvents(); // still painting: nothing is shown
-        EXPECT_EQ(host.shown, std::vector<std::string> {"before"});
-    }
-    EXPECT_EQ(host.pendingMessages(), 2u);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(host.shown, (std::vector<std::string> {"before", "one", "two"}));
-    EXPECT_EQ(host.pendingMessages(), 0u);
+    const QString nbsp(QChar(0x00A0));
+    EXPECT_EQ(QtHost::shownText("The report is too large to draw.\nIt needs more than 1 GiB of "
+                                "memory."),
+              "The report is too large to draw.\nIt needs more than 1" + nbsp + "GiB of memory.");
+    EXPECT_EQ(QtHost::shownText("It holds 12,000 boxes where the viewer reads 10,000."),
+              "It holds 12,000" + nbsp + "boxes where the viewer reads 10,000.");
+    // Elsewhere, spaces stay spaces.
+    EXPECT_EQ(QtHost::shownText("Could not write the movie file.\n42 % done 7"),
+              "Could not write the movie file.\n42 % done 7");
 }
 
-TEST(QtHost, YieldLetsEventsThroughOnlyDuringAnExport)
+TEST(QtHost, AFailedDrawingIsShownOnTheWindowsThreadWhileTheWorkWaits)
 {
-    ensureGuiContext();
-    ShownHost host;
-    int ran = 0;
-    QTimer::singleShot(0, [&] { ++ran; });
-    host.yield();
-    EXPECT_EQ(ran, 0);
+    struct ThreadHost : ShownHost
     {
-        QtHost::ExportScope exporting(host);
-        host.yield();
-    }
-    EXPECT_EQ(ran, 1);
-}
-
-TEST(QtHost, CanvasPaintFailureIsShownAfterThePaint)
-{
-    ShownHost host;
+        std::vector<bool> onWindowThread;
+        void showMessage(const QString &text) override
+        {
+            onWindowThread.push_back(QThread::currentThread() == qApp->thread());
+            ShownHost::showMessage(text);
+        }
+    } host;
     ScopedHost scope(&host);
     FakeDesktop desktop;
     PalletWindow window(&desktop);
@@ -72,23 +60,12 @@ TEST(QtHost, CanvasPaintFailureIsShownAfterThePaint)
     pallet->caixa.push_back(nullptr); // the composition fails on the Nil box
     window.finalPallet = pallet;
 
-    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-    window.PalletDrawing()->render(&image);
-    EXPECT_TRUE(host.shown.empty());
-    QCoreApplication::processEvents();
+    // A new size draws the pallet again, on the worker.
+    window.show();
+    window.resize(700, 500);
+    window.waitForWork();
     EXPECT_EQ(host.shown, std::vector<std::string> {"Drafting.drawNewPallet"});
-}
-
-TEST(QtHost, HostThatGoesAwayTakesItsDeferredMessagesWithIt)
-{
-    ensureGuiContext();
-    {
-        ShownHost host;
-        QtHost::PaintScope paint(host);
-        host.msgBox("never shown");
-    }
-    QCoreApplication::processEvents(); // the flush it had asked for must not run on a dead host
-    SUCCEED();
+    EXPECT_EQ(host.onWindowThread, std::vector<bool> {true});
 }
 
 TEST(QtHost, MessageTakesTheKeyboardAndClosesWithReturnEscapeOrSpace)

@@ -3,15 +3,25 @@
 #include "app/unhandled.h"
 #include "app_test_support.h"
 #include "input/colour_table.h"
+#include "input/read_pallet.h"
 #include "platform/gui_context.h"
 #include "platform/host.h"
+#include "platform/picture.h"
 #include "platform/work_limits.h"
 #include "records/pallet.h"
+#include "render/pallet/draw_pallet.h"
+#include "work_hooks.h"
 
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -43,12 +53,58 @@ void walk(const QList<QAction *> &actions, const std::string &prefix, std::vecto
     }
 }
 
+const std::string sixBoxes = fixtures + "/movie/six_boxes.xml";
+
+QImage render(PalletWindow &window)
+{
+    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    window.PalletDrawing()->render(&image);
+    return image;
+}
+
+// Only the canvas's background.
+bool blank(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
 struct Window : ::testing::Test
 {
     RecordingHost host;
     ScopedHost scope {&host};
     FakeDesktop desktop;
     PalletWindow window {&desktop};
+
+    // Opens the report and waits until it is drawn.
+    void open(const std::string &report)
+    {
+        desktop.reports.push_back(report);
+        window._FileOpen_Action();
+        window.waitForWork();
+    }
+
+    // The report drawn straight into an image of the canvas's background, as the canvas painted
+    // it itself before it kept pictures.
+    QImage directPaint(int width, int height)
+    {
+        RecordingHost quiet;
+        ScopedHost scope(&quiet);
+        Ref<Pallet> pallet = Globals::readPallet(FolderItem(sixBoxes), 0);
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(
+            window.PalletDrawing()->palette().color(window.PalletDrawing()->backgroundRole()));
+        {
+            QPainter painter(&image);
+            Graphics g(painter, width, height);
+            Drafting::drawNewPallet(g, pallet, pallet->boxperheight, 0);
+        }
+        return image;
+    }
 };
 
 } // namespace
@@ -110,23 +166,25 @@ TEST_F(Window, CancelledOpenKeepsThePallet)
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(Window, OpeningAReportSetsThePalletAndRepaints)
+TEST_F(Window, OpeningAReportSetsThePalletAndDrawsItsPicture)
 {
     Globals::setStandardColours();
-    desktop.reports.push_back(fixtures + "/movie/six_boxes.xml");
+    desktop.reports.push_back(sixBoxes);
     EXPECT_TRUE(window._FileOpen_Action());
+    // The open returns at once; the report is read and drawn on the worker.
+    window.waitForWork();
     ASSERT_FALSE(window.finalPallet.isNil());
     EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
-    EXPECT_EQ(window.PalletDrawing()->refreshRequests, 1);
+    EXPECT_GE(window.PalletDrawing()->refreshRequests, 1);
     EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
     EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(window.pictureSharp());
 
-    // The canvas then paints the pallet without a message.
-    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    window.PalletDrawing()->render(&image);
+    // The canvas then shows the picture, without a message.
+    const QImage image = render(window);
     EXPECT_TRUE(host.messages().empty());
-    EXPECT_NE(image.pixel(300, 200), qRgb(255, 255, 255));
+    EXPECT_NE(image.pixel(300, 200), image.pixel(599, 399));
+    EXPECT_EQ(window.workText(), "");
 }
 
 TEST_F(Window, RefusedReportClearsThePalletRepaintsAndIsToldOnce)
@@ -135,18 +193,20 @@ TEST_F(Window, RefusedReportClearsThePalletRepaintsAndIsToldOnce)
     const std::string refused = fixtures + "/movie/not_a_report.txt";
     desktop.reports.push_back(refused);
     EXPECT_TRUE(window._FileOpen_Action());
+    window.waitForWork();
     EXPECT_TRUE(window.finalPallet.isNil());
-    EXPECT_EQ(window.PalletDrawing()->refreshRequests, 1);
+    EXPECT_GE(window.PalletDrawing()->refreshRequests, 1);
     EXPECT_EQ(host.messages(),
               std::vector<std::string> {"Invalid input data file. Please try another one."});
     EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+    EXPECT_TRUE(blank(render(window)));
 }
 
-TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstPaint)
+TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstDrawing)
 {
     // The case fails to draw its packages when it is read, and each placed copy that builds its
-    // own views fails again when the pallet is first painted. A message box repaints the canvas
-    // while it is open: that paint does not end the open.
+    // own views fails again when the pallet is first drawn. A message box repaints the canvas
+    // while it is open: that paint draws nothing and says nothing.
     struct RepaintingHost : RecordingHost
     {
         void msgBox(const std::string &text) override
@@ -164,71 +224,247 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstPaint)
     Globals::setStandardColours();
     const std::string failed = "Error in adding package drawings.";
     const std::string report = fixtures + "/reports/failing_box_placed.xml";
-    auto openAndPaint = [&] {
+    auto open = [&] {
         desktop.reports.push_back(report);
         EXPECT_TRUE(window._FileOpen_Action());
+        window.waitForWork();
         ASSERT_FALSE(window.finalPallet.isNil());
-        QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-        window.PalletDrawing()->render(&image);
+        render(window);
     };
-    openAndPaint();
+    open();
     EXPECT_EQ(repainting.messages(), std::vector<std::string> {failed});
     EXPECT_EQ(repainting.logLines(), std::vector<std::string> {failed});
 
-    // The next open has a message of its own; later paints of the same pallet show none.
-    openAndPaint();
+    // The next open has a message of its own; later paints and drawings of the same pallet show
+    // none.
+    open();
     EXPECT_EQ(repainting.messages(), (std::vector<std::string> {failed, failed}));
-    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-    window.PalletDrawing()->render(&image);
+    render(window);
+    window.resize(700, 500);
+    window.waitForWork();
+    EXPECT_TRUE(window.pictureSharp());
     EXPECT_EQ(repainting.messages().size(), 2u);
     // After the open, a message is shown as usual.
     MsgBox("later");
     EXPECT_EQ(repainting.messages().back(), "later");
 }
 
-TEST_F(Window, AReportTooLargeForItsFirstPaintIsDroppedWithOneMessage)
+TEST_F(Window, ADrawingIsThePictureAPaintOfThatSizeWouldBeAndAResizeScalesItUntilItIsDrawnAgain)
 {
     Globals::setStandardColours();
-    auto paint = [this] {
-        QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        window.PalletDrawing()->render(&image);
-        return image;
-    };
-    // Only the canvas's background.
-    auto blank = [](const QImage &image) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != image.pixel(0, 0))
-                    return false;
-        return true;
-    };
-    const std::string report = fixtures + "/movie/six_boxes.xml";
-    desktop.reports.push_back(report);
-    EXPECT_TRUE(window._FileOpen_Action());
-    ASSERT_FALSE(window.finalPallet.isNil());
-    const std::weak_ptr<Pallet> opened = window.finalPallet.shared();
-    {
-        // Past the memory limit as soon as the first paint begins.
-        WorkLimits::ScopedLimits tiny({10, 2, 1 << 20});
-        paint();
-        EXPECT_EQ(host.messages(),
-                  std::vector<std::string> {WorkLimits::Stop(WorkLimits::Limit::Memory).message()});
-    }
-    // Dropped as a report that could not be read: nothing left of it, nothing to export, and
-    // the canvas painted again, blank.
-    EXPECT_TRUE(window.finalPallet.isNil());
-    EXPECT_TRUE(opened.expired());
-    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
-    EXPECT_EQ(window.PalletDrawing()->refreshRequests, 2);
-    EXPECT_TRUE(blank(paint()));
+    window.show();
+    open(sixBoxes);
+    EXPECT_EQ(render(window), directPaint(600, 400));
 
-    // The window works on: the next report opens and paints.
-    desktop.reports.push_back(report);
-    EXPECT_TRUE(window._FileOpen_Action());
-    EXPECT_FALSE(blank(paint()));
-    EXPECT_EQ(host.messages().size(), 1u);
-    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
+    // The new size shows the picture scaled at once, while the worker draws it again.
+    {
+        HoldAtStep hold(1);
+        window.resize(500, 300 + window.menuBar()->height());
+        ASSERT_TRUE(hold.waitUntilHeld());
+        EXPECT_EQ(window.PalletDrawing()->size(), QSize(500, 300));
+        EXPECT_FALSE(window.pictureSharp());
+        const QImage scaled = render(window);
+        EXPECT_FALSE(blank(scaled));
+        EXPECT_NE(scaled, directPaint(500, 300));
+        hold.release();
+        window.waitForWork();
+    }
+    EXPECT_TRUE(window.pictureSharp());
+    EXPECT_EQ(render(window), directPaint(500, 300));
+
+    // A newer size takes the place of an older one's drawing.
+    {
+        HoldAtStep hold(1);
+        window.resize(640, 480 + window.menuBar()->height());
+        ASSERT_TRUE(hold.waitUntilHeld());
+        window.resize(700, 420 + window.menuBar()->height());
+        window.waitForWork();
+        EXPECT_TRUE(hold.stoppedWhileHeld());
+    }
+    EXPECT_TRUE(window.pictureSharp());
+    EXPECT_EQ(render(window), directPaint(700, 420));
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStopsIt)
+{
+    Globals::setStandardColours();
+    window.show();
+    // The steps of the read alone, and of a whole open: the first drawing follows the read.
+    int readSteps = 0, openSteps = 0;
+    {
+        StepCount count;
+        RecordingHost quiet;
+        ScopedHost scope(&quiet);
+        WorkLimits::Meter meter;
+        ASSERT_FALSE(Globals::readPallet(FolderItem(sixBoxes), 0).isNil());
+        readSteps = count.steps();
+    }
+    {
+        StepCount count;
+        open(sixBoxes);
+        openSteps = count.steps();
+    }
+    ASSERT_GT(openSteps, readSteps + 1);
+
+    // How the user stops the work: Escape on the window, or the Cancel button on the canvas.
+    const std::vector<std::pair<const char *, std::function<void()>>> stops = {
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&window, &escape);
+         }},
+        {"Cancel",
+         [&] {
+             auto *cancel = window.PalletDrawing()->findChild<QPushButton *>("CancelWork");
+             ASSERT_NE(cancel, nullptr);
+             EXPECT_TRUE(cancel->isVisible());
+             cancel->click();
+         }},
+    };
+    // Meanwhile the window answers: a timer of the window's thread ticks, the canvas repaints
+    // (copying what it has), a resize takes effect and the menus work.
+    auto answers = [&](const char *saying) {
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        while (std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_GT(ticks, 3);
+        EXPECT_TRUE(window.working());
+        EXPECT_TRUE(window.workText().startsWith(saying)) << window.workText().toStdString();
+        EXPECT_EQ(window.PalletDrawing()->cursor().shape(), Qt::BusyCursor);
+        render(window);
+        EXPECT_TRUE(window.FileOpen()->isEnabled());
+    };
+
+    for (const auto &[how, stop] : stops) {
+        SCOPED_TRACE(how);
+        // Held in its read, then in its first drawing: the open leaves what a failed open leaves,
+        // without a word.
+        for (int k : {1, readSteps + 1}) {
+            SCOPED_TRACE(k);
+            HoldAtStep hold(k);
+            desktop.reports.push_back(sixBoxes);
+            window._FileOpen_Action();
+            ASSERT_TRUE(hold.waitUntilHeld());
+            answers(k == 1 ? "Reading the report..." : "Drawing...");
+            stop();
+            window.waitForWork();
+            EXPECT_TRUE(hold.stoppedWhileHeld());
+            EXPECT_TRUE(window.finalPallet.isNil());
+            EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+            EXPECT_TRUE(blank(render(window)));
+            EXPECT_EQ(window.workText(), "");
+            EXPECT_EQ(window.PalletDrawing()->cursor().shape(), Qt::ArrowCursor);
+        }
+
+        // Held while it draws again at a new size: the scaled picture stays, and that size is
+        // not tried again until the canvas changes.
+        open(sixBoxes);
+        const QImage before = window.picture();
+        {
+            HoldAtStep hold(1);
+            window.resize(window.width() + 50, window.height() + 30);
+            ASSERT_TRUE(hold.waitUntilHeld());
+            answers("Drawing...");
+            stop();
+            window.waitForWork();
+            EXPECT_TRUE(hold.stoppedWhileHeld());
+        }
+        EXPECT_FALSE(window.finalPallet.isNil());
+        EXPECT_EQ(window.picture(), before);
+        EXPECT_FALSE(window.pictureSharp());
+        EXPECT_FALSE(blank(render(window)));
+        window.resize(window.width() - 50, window.height() - 30);
+        window.waitForWork();
+        EXPECT_TRUE(window.pictureSharp());
+    }
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(Window, OpenDuringAJobTakesItsPlace)
+{
+    Globals::setStandardColours();
+    const std::string other = fixtures + "/reports/slim_boxes.xml";
+    {
+        HoldAtStep hold(1);
+        desktop.reports.push_back(sixBoxes);
+        window._FileOpen_Action();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        desktop.reports.push_back(other);
+        window._FileOpen_Action();
+        window.waitForWork();
+        EXPECT_TRUE(hold.stoppedWhileHeld());
+    }
+    ASSERT_FALSE(window.finalPallet.isNil());
+    Ref<Pallet> expected = Globals::readPallet(FolderItem(other), 0);
+    EXPECT_EQ(window.finalPallet->caixa.size(), expected->caixa.size());
+    EXPECT_TRUE(window.pictureSharp());
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(Window, QuitDuringAJobEndsTheWorkAtItsNextStep)
+{
+    Globals::setStandardColours();
+    auto held = std::make_unique<HoldAtStep>(1);
+    {
+        PalletWindow closing(&desktop);
+        closing.show();
+        desktop.reports.push_back(sixBoxes);
+        closing._FileOpen_Action();
+        ASSERT_TRUE(held->waitUntilHeld());
+        closing.FileQuit()->trigger();
+        EXPECT_FALSE(closing.isVisible());
+    } // the window goes, and its worker with it: the held step sees the work stopping
+    EXPECT_TRUE(held->stoppedWhileHeld());
+    EXPECT_FALSE(held->held());
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
+{
+    // A small report: a stop raised at each step of its read and first drawing in turn must
+    // reach the job through every handler on its way. One that a handler swallowed would go on
+    // to a picture, or say something else, or log.
+    Globals::setStandardColours();
+    const std::string &report = sixBoxes;
+    const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
+    for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            host.clear();
+            bool stopped = false;
+            {
+                StopAtStep stop(k, limit);
+                open(report);
+                stopped = stop.stopped();
+            }
+            if (!stopped) {
+                // Past its last step, the report opens.
+                EXPECT_GT(k, 50);
+                EXPECT_FALSE(window.finalPallet.isNil());
+                EXPECT_TRUE(host.events.empty());
+                break;
+            }
+            EXPECT_TRUE(window.finalPallet.isNil());
+            EXPECT_TRUE(window.picture().isNull());
+            EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+            EXPECT_EQ(host.messages(),
+                      limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
+                                                         : std::vector<std::string> {memory});
+            EXPECT_TRUE(host.logLines().empty());
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+    // The window works on.
+    host.clear();
+    open(report);
+    EXPECT_FALSE(window.finalPallet.isNil());
+    EXPECT_TRUE(host.events.empty());
 }
 
 TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)

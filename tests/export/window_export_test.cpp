@@ -1,4 +1,5 @@
 #include "../app/app_test_support.h"
+#include "../app/work_hooks.h"
 #include "app/pallet_window.h"
 #include "drawing/graphic_design.h"
 #include "input/colour_table.h"
@@ -13,10 +14,13 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -102,7 +106,15 @@ struct Export : ::testing::Test
         host.window = &window;
         desktop.reports.push_back(report);
         window._FileOpen_Action();
+        window.waitForWork();
         ASSERT_FALSE(window.finalPallet.isNil());
+    }
+    // Starts the export and waits until it has ended.
+    bool exportMovie()
+    {
+        const bool done = window._ExportPalletMovie_Action();
+        window.waitForWork();
+        return done;
     }
     void TearDown() override { fs::remove_all(folder); }
     // Gives the canvas this size.
@@ -128,14 +140,15 @@ TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
     WatchingChoice choice(window);
     ScopedCompressionDialog dialogScope(&choice);
 
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
 
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
     EXPECT_EQ(filesIn(folder), std::vector<std::string> {"pallet.mov"});
-    // The two commands wait while the export runs. One progress dialog counts the entries once
-    // writing starts, not behind the compression settings; its whole title fits.
-    EXPECT_FALSE(choice.openEnabled);
+    // A second export waits while one runs; an open may take its place. One progress dialog
+    // counts the entries once writing starts, not behind the compression settings; its whole
+    // title fits.
+    EXPECT_TRUE(choice.openEnabled);
     EXPECT_FALSE(choice.exportEnabled);
     EXPECT_FALSE(choice.progressShown);
     EXPECT_TRUE(host.shown);
@@ -177,13 +190,22 @@ TEST_F(Export, OneLayerReportFilmsOnlyTheBoxesOfLayerOne)
 {
     // A report with one layer shows only its boxes of layer 1 (four of six), and the movie
     // shows what the window shows.
-    window.finalPallet->boxperheight = 1;
-    QImage shown(window.PalletDrawing()->size(), QImage::Format_ARGB32);
-    window.PalletDrawing()->render(&shown);
+    std::ifstream in(report);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string two = "<boxperheight>2</boxperheight>";
+    ASSERT_NE(text.find(two), std::string::npos);
+    text.replace(text.find(two), two.size(), "<boxperheight>1</boxperheight>");
+    const std::string oneLayer = folder + "/one_layer.xml";
+    std::ofstream(oneLayer) << text;
+    desktop.reports.push_back(oneLayer);
+    window._FileOpen_Action();
+    window.waitForWork();
+    ASSERT_EQ(window.finalPallet->boxperheight, 1);
+    fs::remove(oneLayer);
     const std::string target = folder + "/layer.mov";
     desktop.movieFiles.push_back(target);
 
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
 
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(probeMovie(target).frames, 4 + 1);
@@ -204,7 +226,7 @@ TEST_F(Export, OddCanvasWorksWithEveryEncoderOffered)
         desktop.movieFiles.push_back(target);
         WatchingChoice choice(window, encoder.name);
         ScopedCompressionDialog dialogScope(&choice);
-        EXPECT_TRUE(window._ExportPalletMovie_Action());
+        EXPECT_TRUE(exportMovie());
         EXPECT_TRUE(host.messages().empty());
         const MovieProbe probe = probeMovie(target);
         EXPECT_TRUE(probe.valid);
@@ -221,7 +243,7 @@ TEST_F(Export, CancelledSettingsLeaveNoFileAndTheOldTargetUntouched)
     WatchingChoice cancel(window, "qtrle", false);
     ScopedCompressionDialog dialogScope(&cancel);
 
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
 
     EXPECT_TRUE(host.messages().empty());
     EXPECT_TRUE(desktop.launched.empty());
@@ -233,7 +255,7 @@ TEST_F(Export, CancelledSettingsLeaveNoFileAndTheOldTargetUntouched)
 TEST_F(Export, UnwritableFolderIsToldAndLeavesNoFile)
 {
     desktop.movieFiles.push_back(folder + "/no such folder/pallet.mov");
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
     EXPECT_EQ(
         host.messages(),
         std::vector<std::string> {"Could not create EditableMovie. Please report this error."});
@@ -247,7 +269,7 @@ TEST_F(Export, NoEncoderBeepsThenSaysSoAndAsksNothing)
     RecordingMovieFacility none;
     none.available = false;
     ScopedMovieFacility facilityScope(&none);
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
     ASSERT_EQ(host.events.size(), 2u);
     EXPECT_EQ(host.events[0].kind, RecordingHost::Kind::Beep);
     EXPECT_EQ(host.events[1].text,
@@ -260,7 +282,7 @@ TEST_F(Export, CancelledSaveDialogComposesAndWritesNothing)
 {
     window.finalPallet->disenho.at(0) = nullptr;
     desktop.movieFiles.push_back(std::nullopt);
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
     EXPECT_EQ(desktop.movieDialogs, 1);
     EXPECT_TRUE(window.finalPallet->disenho.at(0).isNil());
     EXPECT_TRUE(host.events.empty());
@@ -272,9 +294,10 @@ TEST_F(Export, CommandIsDisabledWhileNoReportIsOpen)
     window.finalPallet = nullptr;
     desktop.reports.push_back(std::string(PALLET_FIXTURES) + "/movie/not_a_report.txt");
     window._FileOpen_Action();
+    window.waitForWork();
     host.clear();
     EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
     EXPECT_EQ(desktop.movieDialogs, 0);
     EXPECT_TRUE(host.events.empty());
 }
@@ -288,7 +311,7 @@ TEST_F(Export, WriteFailureIsToldAndKeepsTheOldTarget)
     failing.failAppendAt = 2;
     ScopedMovieFacility facilityScope(&failing);
 
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
 
     EXPECT_EQ(host.messages(),
               std::vector<std::string> {"Could not write the movie file.\nRecorded write failure"});
@@ -315,6 +338,7 @@ TEST_F(Export, FailureEscapingTheExportIsReportedAndLeavesNoFile)
     desktop.movieFiles.push_back(target);
 
     window.ExportPalletMovie()->trigger();
+    window.waitForWork();
 
     EXPECT_EQ(host.messages(),
               std::vector<std::string> {
@@ -326,31 +350,136 @@ TEST_F(Export, FailureEscapingTheExportIsReportedAndLeavesNoFile)
     EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
 }
 
-TEST_F(Export, AReportPassingALimitIsToldOnceWritesNothingAndIsDropped)
+TEST_F(Export, AnExportPassingTheMemoryLimitIsToldOnceWritesNothingAndKeepsThePicture)
 {
     const std::string target = folder + "/kept.mov";
     std::ofstream(target) << "the user's old movie";
     desktop.movieFiles.push_back(target);
     WatchingChoice choice(window);
     ScopedCompressionDialog dialogScope(&choice);
+    const QImage picture = window.picture();
     {
-        // The export composes the pallet anew, held to the limits: past the memory limit at once.
-        WorkLimits::ScopedLimits tiny({10, 2, 1 << 20});
-        EXPECT_TRUE(window._ExportPalletMovie_Action());
+        // The export composes the pallet anew, held to the memory limit: past it at once.
+        WorkLimits::ScopedLimits tiny({10, 1 << 20});
+        EXPECT_TRUE(exportMovie());
         EXPECT_EQ(host.messages(),
                   std::vector<std::string> {WorkLimits::Stop(WorkLimits::Limit::Memory).message()});
     }
     EXPECT_TRUE(desktop.launched.empty());
     EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
-    EXPECT_TRUE(window.finalPallet.isNil());
-    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+    // A picture once shown is kept; what the export composed is not.
+    EXPECT_FALSE(window.finalPallet.isNil());
+    EXPECT_TRUE(window.finalPallet->disenho.at(0).isNil());
+    EXPECT_EQ(window.picture(), picture);
+    EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
 
-    // The window works on: a report opens and is filmed.
-    desktop.reports.push_back(report);
-    window._FileOpen_Action();
+    // The window works on: the report is filmed.
     const std::string movie = folder + "/pallet.mov";
     desktop.movieFiles.push_back(movie);
-    EXPECT_TRUE(window._ExportPalletMovie_Action());
+    EXPECT_TRUE(exportMovie());
     EXPECT_EQ(host.messages().size(), 1u);
     EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
+}
+
+TEST_F(Export, AnExportIsHeldToNoTime)
+{
+    // Only the read and the first drawing are; the user sees the export's progress and can stop it.
+    const std::string movie = folder + "/pallet.mov";
+    desktop.movieFiles.push_back(movie);
+    WorkLimits::ScopedLimits noTime({0, uint64_t(64) << 30});
+    EXPECT_TRUE(exportMovie());
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
+}
+
+TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
+{
+    // Held while it writes its frames (once the partly written movie stands beside its target):
+    // its progress shows, with a Cancel button.
+    const auto writing = [this] { return filesIn(folder).size() == 2; };
+    const std::vector<std::pair<const char *, std::function<void(QProgressDialog &)>>> stops = {
+        {"Cancel",
+         [](QProgressDialog &progress) {
+             auto *cancel = progress.findChild<QPushButton *>();
+             ASSERT_NE(cancel, nullptr);
+             EXPECT_EQ(cancel->text(), "Cancel");
+             cancel->click();
+         }},
+        {"Escape",
+         [](QProgressDialog &progress) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&progress, &escape);
+         }},
+        {"Escape on the window",
+         [this](QProgressDialog &) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&window, &escape);
+         }},
+    };
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    for (const auto &[how, stop] : stops) {
+        SCOPED_TRACE(how);
+        desktop.movieFiles.push_back(target);
+        HoldAtStep hold(writing);
+        window._ExportPalletMovie_Action();
+        ASSERT_TRUE(hold.waitUntilHeld()) << ::testing::PrintToString(host.messages());
+        QCoreApplication::processEvents();
+        auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        // The partly written movie stands beside the target meanwhile.
+        EXPECT_EQ(filesIn(folder).size(), 2u);
+        EXPECT_TRUE(window.working());
+        stop(*progress);
+        window.waitForWork();
+        EXPECT_TRUE(hold.stoppedWhileHeld());
+        EXPECT_TRUE(host.messages().empty());
+        EXPECT_TRUE(desktop.launched.empty());
+        EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+        EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+        EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
+        EXPECT_TRUE(window.pictureSharp());
+    }
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's old movie");
+}
+
+TEST_F(Export, AnExportStoppedAtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
+{
+    // Every stop must reach the export's job through every handler on its way: one that a
+    // handler swallowed would write a movie, or say something else, or log. A pallet's boxes keep
+    // the views they build, so each export takes a few steps fewer: the sweep goes on until an
+    // export ends before its stop.
+    const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
+    const std::string target = folder + "/stopped.mov";
+    for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            host.clear();
+            desktop.launched.clear();
+            bool stopped = false;
+            {
+                StopAtStep stop(k, limit);
+                desktop.movieFiles.push_back(target);
+                exportMovie();
+                stopped = stop.stopped();
+            }
+            if (!stopped) {
+                EXPECT_GT(k, 6);
+                EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
+                fs::remove(target);
+                break;
+            }
+            EXPECT_TRUE(desktop.launched.empty());
+            EXPECT_TRUE(filesIn(folder).empty());
+            EXPECT_FALSE(window.finalPallet.isNil());
+            EXPECT_EQ(host.messages(),
+                      limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
+                                                         : std::vector<std::string> {memory});
+            EXPECT_TRUE(host.logLines().empty());
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
 }
