@@ -1,7 +1,10 @@
 #include "platform/ref.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -11,6 +14,20 @@ XmlDocument load(const std::string &text)
     doc.LoadXml(text);
     return doc;
 }
+
+// What loading the text fails with, or "parsed".
+std::string failure(const std::string &text)
+{
+    try {
+        load(text);
+    } catch (const XmlException &e) {
+        return e.what();
+    }
+    return "parsed";
+}
+
+// The parser could not have its first block: the copy of the text it parses.
+const std::string refused = "XML parse error: Could not allocate memory at offset 0";
 
 } // namespace
 
@@ -118,4 +135,38 @@ TEST(Xml, ExternalEntitiesAreNeverLoaded)
     const XmlDocument doc = load("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                                  "<a>&x;</a>");
     EXPECT_EQ(doc.FirstChild().ToString().find("root:"), std::string::npos);
+}
+
+TEST(Xml, AParseEndsAsOutOfMemoryOnceTheWorkIsStopping)
+{
+    // A parse that grows a document past a limit ends at once, inside no step of ours.
+    const std::string text = "<a><b x=\"1\"/>text</a>";
+    {
+        WorkLimits::ScopedLimits none({.bytes = 1});
+        WorkLimits::Meter meter;
+        ASSERT_TRUE(WorkLimits::stopping());
+        EXPECT_EQ(failure(text), refused);
+    }
+    // The stop ends with the measuring.
+    EXPECT_EQ(failure(text), "parsed");
+}
+
+TEST(Xml, ALargeBlockWithoutRoomIsRefusedBeforeItIsTaken)
+{
+    // A text whose copy would carry the process past the memory limit, which the watcher would
+    // see only once the copy is made. The limit stands half of it above what the process holds,
+    // a gap the watcher leaves alone however large the process is.
+    const size_t block = std::max<size_t>(16 << 20, WorkLimits::residentBytes() / 8);
+    const std::string text = std::string(block, ' ') + "<a/>";
+    {
+        WorkLimits::Limits limits = WorkLimits::limits();
+        limits.bytes = WorkLimits::residentBytes() + block / 2;
+        WorkLimits::ScopedLimits tight(limits);
+        WorkLimits::Meter meter;
+        ASSERT_FALSE(WorkLimits::stopping());
+        // At offset 0: a copy granted, then the work stopping, would end the parse further on,
+        // or not at all.
+        EXPECT_EQ(failure(text), refused);
+    }
+    EXPECT_EQ(failure(text), "parsed");
 }
