@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -23,6 +24,21 @@ size_t layOut(const std::string &prefix, size_t count, const char *font = "Couri
         EXPECT_EQ(layout.text, std::string(s.Text));
     }
     return textLayoutsMade() - before;
+}
+
+// Lays out the texts `prefix` + k, k = 0, 1, ..., until one adds nothing to the layouts kept:
+// they are full. Returns how many texts that took.
+size_t fill(const std::string &prefix)
+{
+    StringShape s;
+    s.TextFont = "Courier New";
+    for (size_t k = 0;; ++k) {
+        const size_t kept = textLayoutsKept();
+        s.Text = prefix + std::to_string(k);
+        layoutOf(s);
+        if (textLayoutsKept() <= kept)
+            return k + 1;
+    }
 }
 
 } // namespace
@@ -47,6 +63,31 @@ TEST(TextLayout, MoreTextsThanKeptAreMostlyFoundAgain)
     EXPECT_EQ(textLayoutsKept(), textLayoutsLimit);
     const size_t again = layOut("over ", count);
     EXPECT_LT(again, count / 2);
+}
+
+TEST(TextLayout, AFullCacheKeepsNewTexts)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // Full by the number of texts (short ones) or by their bytes (longer ones).
+    const struct
+    {
+        size_t length;
+        bool fullByNumber;
+    } cases[] = {{0, true}, {48, false}};
+    for (const auto &c : cases) {
+        // On a thread of its own, as the window's worker lays out: its layouts are its own, and
+        // start empty whatever earlier tests left in this thread's.
+        std::thread([&c] {
+            const std::string pad(c.length, '-');
+            const size_t count = fill("full " + pad);
+            EXPECT_EQ(textLayoutsKept() == textLayoutsLimit, c.fullByNumber) << c.length;
+            // A new text takes the place of one kept. The full texts again push it out of the
+            // layouts last used, so that it is looked up among those kept.
+            EXPECT_EQ(layOut("new " + pad, 1), 1u);
+            layOut("full " + pad, count);
+            EXPECT_EQ(layOut("new " + pad, 1), 0u) << c.length;
+        }).join();
+    }
 }
 
 TEST(TextLayout, LongTextsAreKeptWithinTheirBytes)
