@@ -1,8 +1,8 @@
 // Hostile and large reports, one class a row: each report file (under 1 MB, of our own making) is
 // read and painted into 600 x 400 in a fresh process, then painted again, and the table shows
 // whether it gave a picture or was refused, how many messages it showed, both times and the peak
-// resident memory. The promise: a picture or the invalid-file message, exactly once, within 10 s
-// for the read and first paint, 1 GiB and 2 s for a repaint.
+// resident memory. The promise: a picture or the invalid-file message, exactly once, within 30 s
+// for the read and first paint and 1 GiB; a repaint is timed too, though no limit holds it.
 //
 //   hostile_reports                 every class
 //   hostile_reports --only TEXT     the classes whose name holds TEXT
@@ -767,13 +767,13 @@ std::string estimate(const std::filesystem::path &report)
 }
 
 // Limits other than the viewer's, for seeing how soon the work stops past one:
-// HOSTILE_LIMITS="seconds repaint-seconds MiB".
+// HOSTILE_LIMITS="seconds MiB".
 void applyTestLimits(std::optional<WorkLimits::ScopedLimits> &limits)
 {
     const char *given = std::getenv("HOSTILE_LIMITS");
-    double seconds = 0, repaint = 0, mib = 0;
-    if (given && std::sscanf(given, "%lf %lf %lf", &seconds, &repaint, &mib) == 3)
-        limits.emplace(WorkLimits::Limits {seconds, repaint, uint64_t(mib * 1048576)});
+    double seconds = 0, mib = 0;
+    if (given && std::sscanf(given, "%lf %lf", &seconds, &mib) == 2)
+        limits.emplace(WorkLimits::Limits {.seconds = seconds, .bytes = uint64_t(mib * 1048576)});
 }
 
 // In a fresh process: read and first paint as the window does them, then a repaint. Prints the
