@@ -744,8 +744,8 @@ std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)
     return path;
 }
 
-// The estimate of an XML report as the reader counts it; refused (share above 1) or not, and
-// "-" for a report the estimate does not read (not XML, or refused while counted).
+// The estimate of an XML report as the reader counts it: its share, seconds and MiB, and "-" for a
+// report the estimate does not read (not XML, or refused while counted).
 std::string estimate(const std::filesystem::path &report)
 {
     std::ifstream in(report, std::ios::binary);
@@ -755,14 +755,14 @@ std::string estimate(const std::filesystem::path &report)
         document.LoadXml(text);
         const XmlNode pallet = document.FirstChild();
         if (pallet.isNil() || !textEquals(pallet.Name(), "pallet"))
-            return "- - - -";
+            return "- - -";
         const Globals::ReportWork work = Globals::countXmlReport(pallet, 0);
         char out[96];
-        std::snprintf(out, sizeof out, "%.3f %.3f %.1f %.3f", work.share(), work.seconds(),
-                      work.bytes() / 1048576.0, work.repaintSeconds());
+        std::snprintf(out, sizeof out, "%.3f %.3f %.1f", work.share(), work.seconds(),
+                      work.bytes() / 1048576.0);
         return out;
     } catch (...) {
-        return "- - - -";
+        return "- - -";
     }
 }
 
@@ -802,24 +802,23 @@ struct Measured
     size_t messages = 0;
     double first = 0, firstCpu = 0, repaint = 0, repaintCpu = 0;
     long kib = 0;
-    double share = 0, seconds = 0, mib = 0, estRepaint = 0;
+    double share = 0, seconds = 0, mib = 0;
     std::string said;
 };
 
 // What --measure printed; false when it printed nothing whole (crashed or timed out).
 bool parseMeasured(const std::string &out, Measured &m)
 {
-    char share[16] = {}, seconds[16] = {}, mib[16] = {}, repaint[16] = {};
+    char share[16] = {}, seconds[16] = {}, mib[16] = {};
     int used = 0;
-    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %ld %15s %15s %15s %15s %n", m.outcome,
+    if (std::sscanf(out.c_str(), "%15s %zu %lf %lf %lf %lf %ld %15s %15s %15s %n", m.outcome,
                     &m.messages, &m.first, &m.firstCpu, &m.repaint, &m.repaintCpu, &m.kib, share,
-                    seconds, mib, repaint, &used)
-        < 11)
+                    seconds, mib, &used)
+        < 10)
         return false;
     m.share = std::atof(share);
     m.seconds = std::atof(seconds);
     m.mib = std::atof(mib);
-    m.estRepaint = std::atof(repaint);
     m.said = out.substr(size_t(used));
     while (!m.said.empty() && (m.said.back() == '\n' || m.said.back() == ' '))
         m.said.pop_back();
@@ -1052,7 +1051,7 @@ void edgeTable(const std::filesystem::path &dir, const std::string &only)
 // One fresh process a size: the outcome, the times, the peak and the estimate.
 struct Run
 {
-    double first = 0, repaint = 0, kib = 0, share = 0, seconds = 0, mib = 0, estRepaint = 0;
+    double first = 0, repaint = 0, kib = 0, share = 0, seconds = 0, mib = 0;
     bool ok = false;
 };
 
@@ -1073,7 +1072,6 @@ Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
         r.share = m.share;
         r.seconds = m.seconds;
         r.mib = m.mib;
-        r.estRepaint = m.estRepaint;
         if (!r.ok)
             break;
         runs.push_back(r);
@@ -1097,12 +1095,13 @@ Run runFamily(const std::filesystem::path &dir, const Family &f, int size)
 
 // Each family at two sizes: what one more of its unit costs, measured and estimated, and the
 // estimate over the measure. The estimate should stay a little above the measure in each column.
+// A repaint is measured only: the estimate has no price for it, no limit holding it.
 void calibrate(const std::filesystem::path &dir, const std::string &only)
 {
-    std::printf("%-42s %30s %30s %30s\n", "one more", "read + paint (us)", "memory (KiB)",
+    std::printf("%-42s %30s %30s %12s\n", "one more", "read + paint (us)", "memory (KiB)",
                 "repaint (us)");
-    std::printf("%-42s %30s %30s %30s\n", "", "measured  estimated  ratio",
-                "measured  estimated  ratio", "measured  estimated  ratio");
+    std::printf("%-42s %30s %30s %12s\n", "", "measured  estimated  ratio",
+                "measured  estimated  ratio", "measured");
     for (const Family &f : families) {
         if (!only.empty() && std::string(f.name).find(only) == std::string::npos)
             continue;
@@ -1122,7 +1121,7 @@ void calibrate(const std::filesystem::path &dir, const std::string &only)
         };
         column((b.first - a.first) / d * 1e6, (b.seconds - a.seconds) / d * 1e6);
         column((b.kib - a.kib) / d, (b.mib - a.mib) * 1024 / d);
-        column((b.repaint - a.repaint) / d * 1e6, (b.estRepaint - a.estRepaint) / d * 1e6);
+        std::printf(" %12.2f", (b.repaint - a.repaint) / d * 1e6);
         std::printf("\n");
         std::fflush(stdout);
     }

@@ -27,13 +27,11 @@ constexpr double KiB = 1024;
 constexpr double MiB = 1024 * KiB;
 constexpr double c = Drafting::isoCos;
 
-// What the limit allows: the promise (10 s for the read and the first paint, 1 GiB, 2 s for a
-// repaint) less a margin for what the estimate leaves out: on the busiest runs seen, placed
-// copies took up to a third more than their weights; the pallet and its accessories; the slack
-// of each weight.
-constexpr double secondsAllowed = 8.5;
+// What the limit allows: the promise (30 s for the read and the first paint, 1 GiB) less a margin
+// for what the estimate leaves out: on the busiest runs seen, placed copies took up to a third more
+// than their weights; the pallet and its accessories; the slack of each weight.
+constexpr double secondsAllowed = 25.5;
 constexpr double bytesAllowed = 980 * MiB;
-constexpr double repaintAllowed = 1.7;
 
 // The process before it reads anything (libraries, fonts: 40 MiB), and a file of 1 MB held as
 // text, as an XML document and as the text handed to the parser (a dozen bytes a byte), and
@@ -86,20 +84,20 @@ constexpr double entryBytes = 96;
 constexpr double sharedPackageBytes = 16;
 constexpr double comparedSeconds = 20e-9;
 constexpr double copiedByteSeconds = 1e-9;
-// Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint and
-// to repaint, beside its pixels (below): a figure of the box itself 0.38 KiB, 5 and 0.85 us; a
-// figure of a package in it 0.3 KiB, 3.5 and 0.5 us (a copy of the package's design merged into
-// the box's view first); a figure of a round package (curved, up to seventeen segments) 0.34 KiB,
-// 4.5 and 1.1 us; a label character 0.36 KiB, 5 and 0.6 us. A copied figure shares the points of
-// the one it copies, so its bytes are its own record's.
+// Each shape a drawn box adds to the pallet's design and its cached group, to copy and paint,
+// beside its pixels (below): a figure of the box itself 0.38 KiB and 5 us; a figure of a package
+// in it 0.3 KiB and 3.5 us (a copy of the package's design merged into the box's view first); a
+// figure of a round package (curved, up to seventeen segments) 0.34 KiB and 4.5 us; a label
+// character 0.36 KiB and 5 us. A copied figure shares the points of the one it copies, so its
+// bytes are its own record's.
 struct DrawnCost
 {
-    double bytes, seconds, repaint;
+    double bytes, seconds;
 };
-constexpr DrawnCost boxFigure = {0.38 * KiB, 5e-6, 0.85e-6};
-constexpr DrawnCost packageFigure = {0.3 * KiB, 3.5e-6, 0.5e-6};
-constexpr DrawnCost curvedFigure = {0.34 * KiB, 4.5e-6, 1.1e-6};
-constexpr DrawnCost letter = {0.36 * KiB, 5e-6, 0.6e-6};
+constexpr DrawnCost boxFigure = {0.38 * KiB, 5e-6};
+constexpr DrawnCost packageFigure = {0.3 * KiB, 3.5e-6};
+constexpr DrawnCost curvedFigure = {0.34 * KiB, 4.5e-6};
+constexpr DrawnCost letter = {0.36 * KiB, 5e-6};
 // The pixels of a figure, at 600 x 400 with edges smoothed: the rasterizer walks every pixel
 // along its outline, 70 ns each, and fills those within, 1 ns each; the pen's stroke along
 // each side covers 2.6 ns a pixel, most where a pen of about a millimetre at a large scale covers
@@ -424,7 +422,6 @@ ReportWork::Totals ReportWork::totals() const
         : blockPixelSeconds(hi[0] - lo[0], hi[1] - lo[1], slipThickness_, scale, pen);
     t.bytes += sheets * sheetFigures * sheetFigureBytes;
     t.seconds += sheets * (sheetFigures * boxFigure.seconds + sheetSeconds);
-    t.repaint += sheets * (sheetFigures * boxFigure.repaint + sheetSeconds);
 
     const Drawn *previous = nullptr;
     // Repeats of the same block in a row, and the sheet items since the box before.
@@ -442,8 +439,6 @@ ReportWork::Totals ReportWork::totals() const
             boxFigures * boxFigure.bytes + packageFigures * figure.bytes + v.letters * letter.bytes;
         const double seconds = boxFigures * boxFigure.seconds + packageFigures * figure.seconds
             + v.letters * letter.seconds;
-        const double repaint = boxFigures * boxFigure.repaint + packageFigures * figure.repaint
-            + v.letters * letter.repaint;
 
         // The faces: a tray's floor and walls behind its packages and walls before them; a
         // see-through case's translucent faces, twice over in its own view when it is empty (its
@@ -477,16 +472,13 @@ ReportWork::Totals ReportWork::totals() const
         previous = &d;
         between = d.sheet ? sheetFigures : 0;
         const bool translucent = b.type == 2 || (b.type == 1 && empty);
-        if (run == 0) {
+        if (run == 0)
             t.seconds += seconds + pixels;
-            t.repaint += repaint + pixels;
-        } else if (run <= (translucent ? translucentRepeatsPainted : opaqueRepeatsPainted)) {
-            const double compared = comparedPixelSeconds * reachedPixels(s.x, s.y, s.z, scale, pen);
-            t.seconds += seconds + pixels + compared;
-            t.repaint += repaint + pixels + compared;
-        } else {
+        else if (run <= (translucent ? translucentRepeatsPainted : opaqueRepeatsPainted))
+            t.seconds +=
+                seconds + pixels + comparedPixelSeconds * reachedPixels(s.x, s.y, s.z, scale, pen);
+        else
             t.seconds += repeatShare * seconds;
-        }
         if (placed) {
             t.seconds += placementSeconds + double(b.packages + b.slimPacks) * comparedSeconds
                 + double(b.copiedBytes) * copiedByteSeconds;
@@ -507,16 +499,10 @@ double ReportWork::bytes() const
     return totals().bytes;
 }
 
-double ReportWork::repaintSeconds() const
-{
-    return totals().repaint;
-}
-
 double ReportWork::share() const
 {
     const Totals t = totals();
-    const double s =
-        std::max({t.seconds / secondsAllowed, t.bytes / bytesAllowed, t.repaint / repaintAllowed});
+    const double s = std::max(t.seconds / secondsAllowed, t.bytes / bytesAllowed);
     // A sum that is not finite asks for more than any machine has.
     return std::isnan(s) ? std::numeric_limits<double>::infinity() : s;
 }
@@ -528,13 +514,9 @@ std::string ReportWork::limitPassed() const
     auto of = [](double share) {
         return std::isnan(share) ? std::numeric_limits<double>::infinity() : share;
     };
-    const double seconds = of(t.seconds / secondsAllowed), bytes = of(t.bytes / bytesAllowed),
-                 repaint = of(t.repaint / repaintAllowed);
-    if (bytes >= seconds && bytes >= repaint)
-        return Globals::limitPassed(Limit::Memory, bytes);
-    if (seconds >= repaint)
-        return Globals::limitPassed(Limit::Seconds, seconds);
-    return Globals::limitPassed(Limit::Repaint, repaint);
+    const double seconds = of(t.seconds / secondsAllowed), bytes = of(t.bytes / bytesAllowed);
+    return bytes >= seconds ? Globals::limitPassed(Limit::Memory, bytes)
+                            : Globals::limitPassed(Limit::Seconds, seconds);
 }
 
 namespace {
@@ -559,7 +541,7 @@ std::string count(double n)
 }
 
 // An estimate above a limit, rounded up to two digits, so that it reads above the limit too:
-// about 11 seconds where 10 are allowed, 1.1 GiB where 1 GiB is.
+// about 31 seconds where 30 are allowed, 1.1 GiB where 1 GiB is.
 std::string about(double value)
 {
     if (!(value < 1e6))
@@ -588,14 +570,11 @@ std::string limitPassed(Limit limit, double countOrShare)
         return "It places boxes " + count(n) + " times where the viewer places them "
             + grouped(maxPlacedBoxes) + " times.";
     case Limit::Seconds:
-        return "Reading and drawing it would take " + about(10 * n)
-            + " seconds where the viewer allows 10.";
+        return "Reading and drawing it would take " + about(30 * n)
+            + " seconds where the viewer allows 30.";
     case Limit::Memory:
         return "Drawing it would take " + about(n)
             + " GiB of memory where the viewer allows 1 GiB.";
-    case Limit::Repaint:
-        return "Drawing it again would take " + about(2 * n)
-            + " seconds where the viewer allows 2.";
     }
     return std::string();
 }

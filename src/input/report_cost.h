@@ -1,10 +1,10 @@
 #pragma once
 
 // What reading a report and painting it ask of the machine, estimated from the report's text before
-// anything is built: the time of the read and the first paint, the memory they hold at their
-// peak, and the time of a repaint. The limits themselves are kept by measuring the work as it
-// runs; the estimate only spares the user the wait for a report certainly too large, far above a
-// limit, which it refuses before anything is built.
+// anything is built: the time of the read and the first paint, and the memory they hold at their
+// peak. The limits themselves are kept by measuring the work as it runs; the estimate only spares
+// the user the wait for a report certainly too large, far above a limit, which it refuses before
+// anything is built.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,11 +84,10 @@ public:
     // The estimates.
     double seconds() const;
     double bytes() const;
-    double repaintSeconds() const;
-    // The largest of the three as a share of what the limit allows; a report above
+    // The larger of the two as a share of what its limit allows; a report above
     // certainlyTooLarge is refused.
     double share() const;
-    // Which limit the largest share passes, in a user's words: the second line of the refusal.
+    // Which limit the larger share passes, in a user's words: the second line of the refusal.
     std::string limitPassed() const;
 
 private:
@@ -103,7 +102,6 @@ private:
     {
         double seconds = 0;
         double bytes = 0;
-        double repaint = 0;
     };
     Totals totals() const;
 
@@ -123,9 +121,9 @@ ReportWork countXmlReport(const XmlNode &pallet, int32_t unit);
 // The limits a report can pass, and the second line of its refusal, in a user's words, for a
 // report `count` or `share` times over: that it holds more boxes than the viewer reads (box
 // elements or plain-text box blocks), places boxes more often than it places them, or that its
-// read and first paint, its memory or a repaint would pass what the viewer allows (share: the
+// read and first paint (30 s) or its memory (1 GiB) would pass what the viewer allows (share: the
 // estimate over what the limit allows).
-enum class Limit { Boxes, Placements, Seconds, Memory, Repaint };
+enum class Limit { Boxes, Placements, Seconds, Memory };
 std::string limitPassed(Limit limit, double countOrShare);
 
 } // namespace Globals

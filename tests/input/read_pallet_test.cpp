@@ -502,7 +502,7 @@ TEST_F(ReadPallet, BoxesThatFailWhileReadShowOneMessage)
 TEST_F(ReadPallet, ThousandsOfThinRectangularBottlesAreRefusedBeforeAnyIsDrawn)
 {
     // Each bottle's probe is 4,096 pixels wide at most, and a thin outline costs the most to
-    // draw there: 3,000 bottles of 1,000 m by 50 mm would take half a minute, which the estimate
+    // draw there: 8,000 bottles of 1,000 m by 50 mm would take two minutes, which the estimate
     // sees before any is drawn. The same in centimetres, read for millimetres, is as wide.
     auto bottles = [](int count, const char *unit, const char *length, const char *width) {
         std::string xml = "<pallet><box><extlength>1000000</extlength>";
@@ -513,7 +513,7 @@ TEST_F(ReadPallet, ThousandsOfThinRectangularBottlesAreRefusedBeforeAnyIsDrawn)
     };
     const std::string path = testfiles::path("thin_bottles.xml");
     for (const std::string &xml :
-         {bottles(3000, "0", "1000000", "50"), bottles(3000, "1", "100000", "5.05")}) {
+         {bottles(8000, "0", "1000000", "50"), bottles(8000, "1", "100000", "5.05")}) {
         std::ofstream(path) << xml;
         const std::vector<std::string> shown = refuse(path);
         ASSERT_EQ(shown.size(), 1u);

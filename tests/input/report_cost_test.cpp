@@ -33,11 +33,9 @@ const std::string tooLarge = "The report is too large to draw.\n";
 
 // The second lines of the estimate's refusals, each with its figure.
 const std::regex slowRead(
-    "Reading and drawing it would take about [0-9,]+ seconds where the viewer allows 10\\.");
+    "Reading and drawing it would take about [0-9,]+ seconds where the viewer allows 30\\.");
 const std::regex tooMuchMemory(
     "Drawing it would take about [0-9.,]+ GiB of memory where the viewer allows 1 GiB\\.");
-const std::regex
-    slowRepaint("Drawing it again would take about [0-9.,]+ seconds where the viewer allows 2\\.");
 
 // The one message shown is the size refusal with a second line that `line` matches.
 bool refusedForSize(const std::vector<std::string> &shown, const std::regex &line)
@@ -170,38 +168,17 @@ TEST_F(ReportCost, ReportsFarBeyondALimitAreRefusedBeforeAnyBoxIsBuilt)
         const std::regex &limit;
     };
     const Case cases[] = {
-        {"a box code of 4,000,000 letters",
+        {"a box code of 6,000,000 letters",
          [] {
-             return "<box><box_code>[" + letters(4000000) + "</box_code>" + caseSizes + "</box>";
+             return "<box><box_code>[" + letters(6000000) + "</box_code>" + caseSizes + "</box>";
          },
-         slowRead},
-        {"3,000 bottles 1,000 m by 50 mm", [] { return bottles(3000, "0", 1e6, 50); }, slowRead},
-        {"the same in centimetres", [] { return bottles(3000, "1", 1e5, 5); }, slowRead},
-        {"a 1,000-entry case placed 4,000 times",
-         [] { return packCase(2, 1000, 10) + placed(4000); }, slowRead},
-        {"50 packs of 10 mm placed 72,000 times",
-         [] { return packCase(2, 50, 10) + placed(72000, 100); }, slowRead},
-        {"cases drawn over each other 80,000 times",
-         [] {
-             std::string s = "<box>" + caseSizes + "</box>";
-             for (int i = 0; i < 80000; ++i)
-                 s += "<slimBoxes x=\"" + num(i * 0.01) + "\"/>";
-             return s;
-         },
-         slowRepaint},
-        {"1,200 cases of a micrometre on a pallet of ten, drawn with a millimetre pen",
-         [] {
-             std::string s = "<palletlength>0.01</palletlength><palletwidth>0.01</palletwidth>"
-                             "<palletheight>0.001</palletheight>";
-             for (int i = 0; i < 1200; ++i)
-                 s += "<box><extlength>0.001</extlength><extwidth>0.001</extwidth>"
-                      "<extheight>0.001</extheight><x>"
-                     + num(i * 1e-4) + "</x></box>";
-             return s;
-         },
-         slowRepaint},
-        {"packs of 100 m in a case placed 200 times",
-         [] { return packCase(2, 53, 1e5) + placed(200); }, slowRepaint},
+         tooMuchMemory},
+        {"8,000 bottles 1,000 m by 50 mm", [] { return bottles(8000, "0", 1e6, 50); }, slowRead},
+        {"the same in centimetres", [] { return bottles(8000, "1", 1e5, 5); }, slowRead},
+        {"a 1,000-entry case placed 5,000 times",
+         [] { return packCase(2, 1000, 10) + placed(5000); }, tooMuchMemory},
+        {"50 packs of 10 mm placed 90,000 times",
+         [] { return packCase(2, 50, 10) + placed(90000, 100); }, tooMuchMemory},
         {"a case of 40,000 entries placed 2,000 times",
          [] {
              std::string s = "<box><box_count>1</box_count>" + caseSizes;
@@ -216,12 +193,12 @@ TEST_F(ReportCost, ReportsFarBeyondALimitAreRefusedBeforeAnyBoxIsBuilt)
                  + "</box_description></box>" + placed(20000);
          },
          tooMuchMemory},
-        {"a label of 1,000 letters placed 8,000 times",
+        {"a label of 1,000 letters placed 14,000 times",
          [] {
              return "<box><box_code>[" + letters(1000) + "</box_code>" + caseSizes + "</box>"
-                 + placed(8000, 0);
+                 + placed(14000, 0);
          },
-         slowRead},
+         tooMuchMemory},
     };
     for (const Case &c : cases) {
         // After the box the placements copy, which is box element 0.
@@ -343,8 +320,8 @@ TEST_F(ReportCost, PlainTextReportsAreCountedBeforeAnyBoxIsBuilt)
         return text;
     };
     std::vector<std::string> shown;
-    EXPECT_TRUE(read(plain("[" + letters(4000000)), shown, "report_cost.txt").isNil());
-    EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
+    EXPECT_TRUE(read(plain("[" + letters(6000000)), shown, "report_cost.txt").isNil());
+    EXPECT_TRUE(refusedForSize(shown, tooMuchMemory)) << testing::PrintToString(shown);
 
     // More than 10,000 boxes are refused however small, once the file holds more box blocks
     // than that; the count the report gives is the one named. A file that ends before is cut
@@ -405,15 +382,13 @@ TEST(ReportLimits, TheSecondLineNamesTheLimitInAUsersWords)
         {Limit::Memory, std::numeric_limits<double>::infinity(),
          "Drawing it would take more than 1,000,000 GiB of memory where the viewer allows 1 GiB."},
         {Limit::Seconds, 1.0001,
-         "Reading and drawing it would take about 11 seconds where the viewer allows 10."},
+         "Reading and drawing it would take about 31 seconds where the viewer allows 30."},
         {Limit::Seconds, 1.63,
-         "Reading and drawing it would take about 17 seconds where the viewer allows 10."},
+         "Reading and drawing it would take about 49 seconds where the viewer allows 30."},
+        {Limit::Seconds, 4.11,
+         "Reading and drawing it would take about 130 seconds where the viewer allows 30."},
         {Limit::Seconds, 123.4,
-         "Reading and drawing it would take about 1,300 seconds where the viewer allows 10."},
-        {Limit::Repaint, 1.02,
-         "Drawing it again would take about 2.1 seconds where the viewer allows 2."},
-        {Limit::Repaint, 5.3,
-         "Drawing it again would take about 11 seconds where the viewer allows 2."},
+         "Reading and drawing it would take about 3,800 seconds where the viewer allows 30."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Globals::limitPassed(c.limit, c.countOrShare), c.line) << c.countOrShare;
@@ -440,16 +415,18 @@ TEST_F(ReportCost, SheetsLayersAndEveryChildOfABoxAreReadFromTheReport)
     flags += "</pallet_dividers>";
     const std::string thick = "<slipthickness>1</slipthickness>";
     for (bool placed : {true, false}) {
-        const double bare = work(layers(placed, thick)).repaintSeconds();
-        const double sheets = work(layers(placed, thick + flags)).repaintSeconds();
-        // A hundred sheets, each over the load's footprint of 1,200 x 300: more than the
-        // hundred cases under them.
-        EXPECT_GT(sheets, 2 * bare) << placed;
+        const double bare = work(layers(placed, thick)).seconds();
+        const double sheets = work(layers(placed, thick + flags)).seconds();
+        const double one =
+            work(layers(placed, thick + "<pallet_dividers>0 1</pallet_dividers>")).seconds();
+        // A sheet on each of the hundred layers, each over the load's footprint of 1,200 x 300:
+        // about a hundred times one (the lift of a hundred sheets shrinks the drawing a little).
+        EXPECT_GT(one, bare) << placed;
+        EXPECT_GT(sheets - bare, 80 * (one - bare)) << placed;
         // The last flag list counts: one for layer 0 alone lays no sheet here.
         EXPECT_EQ(
-            work(layers(placed, thick + flags + "<pallet_dividers>1</pallet_dividers>"))
-                .repaintSeconds(),
-            work(layers(placed, thick + "<pallet_dividers>1 0</pallet_dividers>")).repaintSeconds())
+            work(layers(placed, thick + flags + "<pallet_dividers>1</pallet_dividers>")).seconds(),
+            work(layers(placed, thick + "<pallet_dividers>1 0</pallet_dividers>")).seconds())
             << placed;
     }
 
@@ -486,6 +463,13 @@ ReportWork placedWork(const BoxWork &box, int count, double step, int32_t o = 0)
     return w;
 }
 
+// The seconds the copies after the first add to the same placed once: what reading the box and
+// building its views take is left out.
+double copySeconds(const BoxWork &box, int count, double step, int32_t o = 0)
+{
+    return placedWork(box, count, step, o).seconds() - placedWork(box, 1, step, o).seconds();
+}
+
 } // namespace
 
 TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
@@ -505,12 +489,11 @@ TEST(ReportWork, LabelsCountInTheViewsThatShowThem)
 TEST(ReportWork, ABoxDrawnAgainInTheSameSpotPaintsNothingNew)
 {
     const BoxWork box = slottedCase();
-    const ReportWork same = placedWork(box, 1000, 0);
-    const ReportWork near = placedWork(box, 1000, 0.01);
-    EXPECT_LT(same.repaintSeconds() * 10, near.repaintSeconds());
-    EXPECT_LT(same.seconds(), near.seconds());
+    // Past its first repeats, a copy at the same spot costs its copy and half its figures; a
+    // hundredth of a millimetre off, its pixels as well: over four times as much.
+    EXPECT_LT(4 * copySeconds(box, 1000, 0), copySeconds(box, 1000, 0.01));
     // Each is still held.
-    EXPECT_EQ(same.bytes(), near.bytes());
+    EXPECT_EQ(placedWork(box, 1000, 0).bytes(), placedWork(box, 1000, 0.01).bytes());
 }
 
 TEST(ReportWork, PixelsCountAtTheScaleOfTheDrawing)
@@ -525,15 +508,17 @@ TEST(ReportWork, PixelsCountAtTheScaleOfTheDrawing)
     for (int i = 0; i < 100; ++i)
         tiny.addPlacement(0, i * 400 * k, 0, 0, 0);
     const ReportWork normal = placedWork(slottedCase(), 100, 400);
-    EXPECT_GT(tiny.repaintSeconds(), 100 * normal.repaintSeconds());
-    // In inches the pen is as wide, so the same drawing costs the same.
+    // Both read, copy and draw the same figures: what they differ by is pixels. A pen wider than
+    // the canvas strokes each side of a face over all of it (0.6 ms), twelve sides a box.
+    EXPECT_GT(tiny.seconds() - normal.seconds(), 100 * 5e-3);
+    // In inches the pen is as wide, so the same drawing costs the same, to the rounding.
     ReportWork inches(2, 1200 / 25.4, 800 / 25.4, 144 / 25.4);
     BoxWork b = slottedCase();
     b.length /= 25.4, b.width /= 25.4, b.height /= 25.4;
     inches.addBox(b);
     for (int i = 0; i < 100; ++i)
         inches.addPlacement(0, i * 400 / 25.4, 0, 0, 0);
-    EXPECT_NEAR(inches.repaintSeconds(), normal.repaintSeconds(), normal.repaintSeconds() * 0.01);
+    EXPECT_NEAR(inches.seconds(), normal.seconds(), 1e-9);
 }
 
 TEST(ReportWork, PackagesCountByWhatDrawingThemTakes)
@@ -583,14 +568,15 @@ TEST(ReportWork, AnEstimateThatIsNotANumberAsksForMoreThanAnyLimit)
 
 namespace {
 
-// A flat case of the pallet's footprint placed once in each of `layers` layers at one spot, the
-// layers from 1 on under slip sheets `thickness` thick when `sheets`.
-ReportWork sheetLayers(int layers, bool sheets, double thickness)
+// A flat case of the pallet's footprint (its sides `side` times the pallet's) placed once in each
+// of `layers` layers at one spot, the layers from 1 on under slip sheets `thickness` thick when
+// `sheets`.
+ReportWork sheetLayers(int layers, bool sheets, double thickness, double side = 1)
 {
     ReportWork w(0, 1200, 800, 144);
     BoxWork flat;
-    flat.length = 1200;
-    flat.width = 800;
+    flat.length = 1200 * side;
+    flat.width = 800 * side;
     flat.height = 1;
     w.addBox(flat);
     for (int layer = 1; layer <= layers; ++layer)
@@ -619,13 +605,17 @@ TEST(ReportWork, SlipSheetsAreDrawnOverTheLoadAndLiftTheBoxesAboveThem)
     const ReportWork bare = sheetLayers(1000, false, 1);
     const ReportWork flat = sheetLayers(1000, true, 0);
     const ReportWork lifted = sheetLayers(1000, true, 0.001);
-    const double onceDrawn = sheetLayers(1, false, 0).repaintSeconds();
-    EXPECT_GT(flat.repaintSeconds() - bare.repaintSeconds(), 1000 * 0.5 * onceDrawn);
-    EXPECT_GT(lifted.repaintSeconds() - flat.repaintSeconds(), 1000 * 0.5 * onceDrawn);
+    // The pixels of the flat case: its seconds less those of a case too small to cover one,
+    // which is read, copied and drawn with as many figures. A sheet paints about as many, and so
+    // does a case lifted off the one below, where it was a repeat.
+    const double pixels =
+        sheetLayers(1, false, 0).seconds() - sheetLayers(1, false, 0, 1e-6).seconds();
+    EXPECT_GT(flat.seconds() - bare.seconds(), 1000 * 0.9 * pixels);
+    EXPECT_GT(lifted.seconds() - flat.seconds(), 1000 * 0.9 * pixels);
     EXPECT_GT(lifted.bytes(), bare.bytes() + 1000 * 1024.0);
     // Twice the sheets, twice their cost.
-    const double sheet = (lifted.repaintSeconds() - bare.repaintSeconds()) / 1000;
-    const double twice = (sheetLayers(2000, true, 0.001).repaintSeconds() - bare.repaintSeconds());
+    const double sheet = (lifted.seconds() - bare.seconds()) / 1000;
+    const double twice = (sheetLayers(2000, true, 0.001).seconds() - bare.seconds());
     EXPECT_GT(twice, 1900 * sheet);
 
     // A flag lays a sheet only on a layer that holds a box, and only once however many it holds.
@@ -633,32 +623,31 @@ TEST(ReportWork, SlipSheetsAreDrawnOverTheLoadAndLiftTheBoxesAboveThem)
     flags.addBox(slottedCase());
     flags.addPlacement(0, 0, 0, 0, 0, 1);
     flags.addPlacement(0, 400, 0, 0, 0, 1);
-    const double unflagged = flags.repaintSeconds();
+    const double unflagged = flags.seconds();
     flags.setSlipSheets(0.001, {true, false, true, true});
-    EXPECT_EQ(flags.repaintSeconds(), unflagged);
+    EXPECT_EQ(flags.seconds(), unflagged);
     flags.setSlipSheets(0.001, {false, true});
-    const double one = flags.repaintSeconds() - unflagged;
+    const double one = flags.seconds() - unflagged;
     EXPECT_GT(one, 0);
     flags.addPlacement(0, 0, 0, 0, 0, 2);
     flags.setSlipSheets(0.001, {});
-    const double threeBoxes = flags.repaintSeconds();
+    const double threeBoxes = flags.seconds();
     flags.setSlipSheets(0.001, {false, true, true});
-    EXPECT_NEAR(flags.repaintSeconds() - threeBoxes, 2 * one, 0.01 * one);
+    EXPECT_NEAR(flags.seconds() - threeBoxes, 2 * one, 0.01 * one);
 }
 
 TEST(ReportWork, TranslucentFacesCostMoreThanOpaqueOnes)
 {
     // A see-through case blends its faces with what lies below; an empty one in its own view
     // shows them twice (its colour's too). Neither settles at once when drawn again at one spot.
-    const ReportWork clear = placedWork(palletBlock(2, 1000), 500, 0.01);
-    const ReportWork solid = placedWork(palletBlock(3, 1000), 500, 0.01);
-    EXPECT_GT(clear.repaintSeconds(), 5 * solid.repaintSeconds());
-    EXPECT_GT(clear.repaintSeconds(),
-              1.8 * placedWork(palletBlock(2, 1000), 500, 0.01, 1).repaintSeconds());
-    const ReportWork clearOnce = placedWork(palletBlock(2, 1000), 500, 0);
-    const ReportWork solidOnce = placedWork(palletBlock(3, 1000), 500, 0);
-    EXPECT_GT(clearOnce.repaintSeconds(), 0.4 * clear.repaintSeconds());
-    EXPECT_LT(solidOnce.repaintSeconds(), 0.1 * solid.repaintSeconds());
+    const double clear = copySeconds(palletBlock(2, 1000), 500, 0.01);
+    const double solid = copySeconds(palletBlock(3, 1000), 500, 0.01);
+    EXPECT_GT(clear, 5 * solid);
+    EXPECT_GT(clear, 1.8 * copySeconds(palletBlock(2, 1000), 500, 0.01, 1));
+    // At one spot, the see-through case is painted again until its blending settles; a solid
+    // block's copies past the first few cost their copy and half their figures.
+    EXPECT_GT(copySeconds(palletBlock(2, 1000), 500, 0), 0.4 * clear);
+    EXPECT_LT(copySeconds(palletBlock(3, 1000), 500, 0), 0.2 * solid);
 }
 
 TEST(ReportWork, OnlyBlocksOfAtMostSixtyFourItemsAreSkippedWhenRepeated)
@@ -670,10 +659,11 @@ TEST(ReportWork, OnlyBlocksOfAtMostSixtyFourItemsAreSkippedWhenRepeated)
     packs.addPackage(0, 20, 20, 20, 0, 0);
     BoxWork fewer = packs;
     fewer.slimPacks = 18;
-    const double many = placedWork(packs, 100, 0).repaintSeconds();
-    const double few = placedWork(fewer, 100, 0).repaintSeconds();
-    EXPECT_GT(many, 5 * few);
-    EXPECT_GT(many, 0.9 * placedWork(packs, 100, 0.01).repaintSeconds());
+    const double many = copySeconds(packs, 100, 0);
+    const double few = copySeconds(fewer, 100, 0);
+    // A skipped copy still costs half its figures.
+    EXPECT_GT(many, 3 * few);
+    EXPECT_GT(many, 0.9 * copySeconds(packs, 100, 0.01));
 }
 
 TEST(ReportWork, EveryChildElementOfABoxIsRead)
