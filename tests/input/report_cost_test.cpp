@@ -8,6 +8,7 @@
 #include "input/report_cost.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/pallet.h"
@@ -118,6 +119,70 @@ std::string bottleTrays(int count, double length, double width)
         s += "<slimBoxes x=\"" + num(i % perLayer % perRow * 400) + "\" y=\""
             + num(i % perLayer / perRow * 270) + "\" z=\"" + num(i / perLayer * 250) + "\"/>";
     return s;
+}
+
+// Empty see-through cases of a micrometre on a pallet of a hundredth of a millimetre: the pen of
+// a millimetre strokes each of their translucent faces over the whole canvas, so that each copy
+// is dear to draw though cheap to read. Before them in each report below, a box whose long label
+// takes a while to build, so that a read let through runs past a small measured limit.
+
+// An XML report of the case placed `copies` times side by side, and the labelled box.
+std::string microCasesXml(int copies)
+{
+    std::string s = "<pallet unit=\"0\"><palletlength>0.01</palletlength><palletwidth>0.01"
+                    "</palletwidth><palletheight>0.001</palletheight><box version=\"4.2\">"
+                    "<box_type>2</box_type><extlength>0.001</extlength><extwidth>0.001</extwidth>"
+                    "<extheight>0.001</extheight></box><box><box_code>["
+        + letters(20000) + "</box_code>" + caseSizes + "</box>";
+    for (int i = 0; i < copies; ++i)
+        s += "<slimBoxes x=\"" + num(i * 1e-5) + "\"/>";
+    return s + "</pallet>";
+}
+
+// A plain-text report of the labelled box and `cases` of the case, as box blocks standing at one
+// spot.
+constexpr size_t plainLabel = 100000;
+std::string microCasesPlain(int cases)
+{
+    // The pallet block (its header, 28 lines, 10 dropped), then each box block (34 lines, 4
+    // dropped): a value a line, a line without one read as 0.
+    std::vector<std::string> pallet(39);
+    pallet[6] = std::to_string(cases + 1);
+    pallet[16] = "0.001";
+    pallet[17] = pallet[20] = "0.01";
+    std::string text = "VEK3 Report File\n";
+    auto add = [&text](const std::string &value) {
+        text += value.empty() ? "\n" : "= " + value + "\n";
+    };
+    for (size_t i = 1; i < pallet.size(); ++i)
+        add(pallet[i]);
+    auto box = [&add](const std::string &code, int type) {
+        std::vector<std::string> lines(38);
+        lines[6] = code;
+        lines[12] = lines[13] = lines[14] = "0.001";
+        lines[25] = std::to_string(type);
+        for (const std::string &value : lines)
+            add(value);
+    };
+    box("[" + letters(plainLabel), 0);
+    for (int i = 0; i < cases; ++i)
+        box("", 2);
+    return text + "end of boxes\ncomment\n";
+}
+
+// Its work, as the plain-text reader counts it.
+ReportWork microCasesPlainWork(int cases)
+{
+    ReportWork w(0, 0.01, 0.01, 0.001);
+    BoxWork box;
+    box.length = box.width = box.height = 0.001;
+    box.labelLetters = plainLabel;
+    w.addBox(box);
+    box.labelLetters = 0;
+    box.type = 2;
+    for (int i = 0; i < cases; ++i)
+        w.addBox(box);
+    return w;
 }
 
 class ReportCost : public testing::Test
@@ -279,6 +344,50 @@ TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
     ASSERT_FALSE(p.isNil());
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(p->caixa.size(), 50u);
+}
+
+TEST_F(ReportCost, ReportsLessThanFourTimesOverALimitAreLeftToTheMeasure)
+{
+    // The estimate may be that far above what a report takes: it refuses only reports further
+    // over, and leaves the others to the limits measured as the work runs. Under a small measured
+    // limit, a report it lets through is stopped as it is read, with the measure's message.
+    const uint64_t roomy = uint64_t(64) << 30;
+    struct Case
+    {
+        int count;
+        double share;
+    };
+    const Case cases[] = {{820, 1.5}, {1910, 3.5}};
+    std::vector<std::string> shown;
+    {
+        WorkLimits::ScopedLimits limits({.seconds = 0.001, .bytes = roomy});
+        const std::vector<std::string> measured {
+            tooLarge + "Reading and drawing it took more than 0.001 seconds."};
+        for (const Case &c : cases) {
+            const std::string xml = microCasesXml(c.count);
+            EXPECT_NEAR(share(xml), c.share, 0.1) << c.count;
+            EXPECT_TRUE(read(xml, shown).isNil()) << c.count;
+            EXPECT_EQ(shown, measured) << c.count;
+        }
+        // Far over, the same report is refused by the estimate before the measure stops it: the
+        // reports above got to the measure because the estimate let them through.
+        const std::string far = microCasesXml(3000);
+        EXPECT_GT(share(far), Globals::certainlyTooLarge);
+        EXPECT_TRUE(read(far, shown).isNil());
+        EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
+    }
+
+    // The plain-text reader takes every line of its blocks before it counts them, some
+    // milliseconds for these thousands of blocks: a tenth of a second lets it get to the estimate
+    // first.
+    WorkLimits::ScopedLimits limits({.seconds = 0.1, .bytes = roomy});
+    const std::vector<std::string> measured {
+        tooLarge + "Reading and drawing it took more than 0.1 seconds."};
+    for (const Case &c : cases) {
+        EXPECT_NEAR(microCasesPlainWork(c.count).share(), c.share, 0.1) << c.count;
+        EXPECT_TRUE(read(microCasesPlain(c.count), shown, "report_cost.txt").isNil()) << c.count;
+        EXPECT_EQ(shown, measured) << c.count;
+    }
 }
 
 TEST_F(ReportCost, ABoxIsPlacedAtMostAHundredThousandTimesAndAReportHoldsTenThousandBoxes)
