@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -426,45 +427,57 @@ TEST_F(Window, QuitDuringAJobEndsTheWorkAtItsNextStep)
 
 TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
 {
-    // A small report: a stop raised at each step of its read and first drawing in turn must
-    // reach the job through every handler on its way. One that a handler swallowed would go on
-    // to a picture, or say something else, or log.
+    // Small reports of either form, one of every kind of box content: a stop raised at each step
+    // of the read and first drawing in turn must reach the job through every handler on its way.
+    // One that a handler swallowed would go on to a picture, or say something else, or log. A
+    // small canvas keeps the drawing quick.
     Globals::setStandardColours();
-    const std::string &report = sixBoxes;
+    window.show();
+    window.resize(100, 80 + window.menuBar()->height());
+    window.waitForWork();
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
-    for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
-        for (int k = 1;; ++k) {
-            SCOPED_TRACE(k);
-            host.clear();
-            bool stopped = false;
-            {
-                StopAtStep stop(k, limit);
-                open(report);
-                stopped = stop.stopped();
+    for (const std::string &report :
+         {fixtures + "/reports/small_mixed_load.xml", fixtures + "/reports/plain_two_boxes.txt"}) {
+        SCOPED_TRACE(report);
+        // What the whole open logs (the composition's own trace); a stopped one logs no more.
+        host.clear();
+        open(report);
+        const std::vector<std::string> traced = host.logLines();
+        const auto tracedSoFar = [&traced](const std::vector<std::string> &logged) {
+            return logged.size() <= traced.size()
+                && std::equal(logged.begin(), logged.end(), traced.begin());
+        };
+        for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(k);
+                host.clear();
+                bool stopped = false;
+                {
+                    StopAtStep stop(k, limit);
+                    open(report);
+                    stopped = stop.stopped();
+                }
+                if (!stopped) {
+                    // Past its last step, the report opens.
+                    EXPECT_GT(k, 20);
+                    EXPECT_FALSE(window.finalPallet.isNil());
+                    EXPECT_TRUE(host.messages().empty());
+                    EXPECT_EQ(host.logLines(), traced);
+                    break;
+                }
+                EXPECT_TRUE(window.finalPallet.isNil());
+                EXPECT_TRUE(window.picture().isNull());
+                EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+                EXPECT_EQ(host.messages(),
+                          limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
+                                                             : std::vector<std::string> {memory});
+                EXPECT_TRUE(tracedSoFar(host.logLines()))
+                    << testing::PrintToString(host.logLines());
+                if (testing::Test::HasFailure())
+                    return;
             }
-            if (!stopped) {
-                // Past its last step, the report opens.
-                EXPECT_GT(k, 50);
-                EXPECT_FALSE(window.finalPallet.isNil());
-                EXPECT_TRUE(host.events.empty());
-                break;
-            }
-            EXPECT_TRUE(window.finalPallet.isNil());
-            EXPECT_TRUE(window.picture().isNull());
-            EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
-            EXPECT_EQ(host.messages(),
-                      limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
-                                                         : std::vector<std::string> {memory});
-            EXPECT_TRUE(host.logLines().empty());
-            if (testing::Test::HasFailure())
-                return;
         }
     }
-    // The window works on.
-    host.clear();
-    open(report);
-    EXPECT_FALSE(window.finalPallet.isNil());
-    EXPECT_TRUE(host.events.empty());
 }
 
 TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)
