@@ -449,7 +449,7 @@ void Group2D::paint(QPainter &painter) const
                 __builtin_prefetch(items_[k + 2].get());
             if (k + 1 < n && items_[k + 1])
                 items_[k + 1]->warm();
-            // A first paint held to the repaint limit stops here once it has taken too long.
+            // A drawing under way stops here once it passes a limit or is cancelled.
             WorkLimits::check();
             if (const Object2D *o = items_[k].get())
                 o->draw(painter);
