@@ -10,9 +10,10 @@
 // `seconds` runs from the open to the picture, or to the first message when there is no picture,
 // `cpu` is the process's CPU time meanwhile; the resize's span runs until the sharp picture, or
 // until the redraw ended without one (a redraw past a limit is dropped and the scaled picture
-// stays). `peak_mb` is the peak resident memory while the file was open. Each file has a window
-// of its own, so that it opens at the same canvas with nothing before it to let go of; the text
-// caches of the drawing stay from file to file, as they do in the viewer.
+// stays). `peak_mb` is the peak resident memory while the file was open: the peak is reset before
+// each file, and where the system does not let it be reset, each file runs in a fresh process.
+// Each file has a window of its own, so that it opens at the same canvas with nothing before it to
+// let go of; the text caches of the drawing stay from file to file, as they do in the viewer.
 //
 //   window_latency FILE...                 opens each file at a canvas of 600 x 400
 //   window_latency --size WxH FILE...      at a canvas of W x H
