@@ -27,10 +27,9 @@ public:
     {
         worker_.post([text] { host().systemLog(text); });
     }
-    void yield() override
-    {
-        worker_.post([] { host().yield(); });
-    }
+    // The worker runs beside the window: nothing to let through, and a call a step would keep
+    // the window's thread busy with millions of them.
+    void yield() override { }
 
 private:
     WindowWorker &worker_;

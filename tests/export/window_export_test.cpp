@@ -57,23 +57,10 @@ private:
     bool confirm_;
 };
 
-// Notes, at the first yield that finds it, what the export's progress dialog showed.
+// Notes whether the export's progress dialog stood behind a message.
 class ProgressWatch : public RecordingHost
 {
 public:
-    void yield() override
-    {
-        RecordingHost::yield();
-        if (!window || shown)
-            return;
-        if (auto *p = window->findChild<QProgressDialog *>("ExportProgress"); p && p->isVisible()) {
-            shown = true;
-            title = p->windowTitle();
-            titleWidth = p->fontMetrics().horizontalAdvance(title);
-            width = p->width();
-            maximum = p->maximum();
-        }
-    }
     void msgBox(const std::string &text) override
     {
         RecordingHost::msgBox(text);
@@ -82,9 +69,6 @@ public:
     }
     QWidget *window = nullptr;
     bool progressAtMessage = false;
-    bool shown = false;
-    QString title;
-    int titleWidth = 0, width = 0, maximum = -1;
 };
 
 std::vector<std::string> filesIn(const std::string &folder)
@@ -108,6 +92,15 @@ struct Export : ::testing::Test
         window._FileOpen_Action();
         window.waitForWork();
         ASSERT_FALSE(window.finalPallet.isNil());
+    }
+    // Whether the movie is being written: its partly written file stands beside what the folder
+    // held before (the target, or nothing). Asked on the worker.
+    bool writing() const
+    {
+        for (const auto &e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".part")
+                return true;
+        return false;
     }
     // Starts the export and waits until it has ended.
     bool exportMovie()
@@ -140,21 +133,33 @@ TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
     WatchingChoice choice(window);
     ScopedCompressionDialog dialogScope(&choice);
 
-    EXPECT_TRUE(exportMovie());
+    {
+        // Held once its frames are being written.
+        HoldAtStep hold([this] { return writing(); });
+        EXPECT_TRUE(window._ExportPalletMovie_Action());
+        ASSERT_TRUE(hold.waitUntilHeld());
+        QCoreApplication::processEvents();
+        // One progress dialog counts the entries once writing starts, not behind the compression
+        // settings; its whole title fits.
+        auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowTitle(), "Palletizing Movie");
+        // Room for a frame's icon and buttons.
+        EXPECT_GE(progress->width(),
+                  progress->fontMetrics().horizontalAdvance(progress->windowTitle()) + 150);
+        EXPECT_EQ(progress->maximum(), int(window.finalPallet->disenho.at(0)->elements.size()));
+        hold.release();
+        window.waitForWork();
+    }
 
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
     EXPECT_EQ(filesIn(folder), std::vector<std::string> {"pallet.mov"});
-    // A second export waits while one runs; an open may take its place. One progress dialog
-    // counts the entries once writing starts, not behind the compression settings; its whole
-    // title fits.
+    // A second export waits while one runs; an open may take its place.
     EXPECT_TRUE(choice.openEnabled);
     EXPECT_FALSE(choice.exportEnabled);
     EXPECT_FALSE(choice.progressShown);
-    EXPECT_TRUE(host.shown);
-    EXPECT_EQ(host.title, "Palletizing Movie");
-    EXPECT_GE(host.width, host.titleWidth + 150); // room for a frame's icon and buttons
-    EXPECT_EQ(host.maximum, int(window.finalPallet->disenho.at(0)->elements.size()));
     EXPECT_TRUE(window.FileOpen()->isEnabled());
     EXPECT_TRUE(window.ExportPalletMovie()->isEnabled());
     EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
@@ -394,9 +399,9 @@ TEST_F(Export, AnExportIsHeldToNoTime)
 
 TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
 {
-    // Held while it writes its frames (once the partly written movie stands beside its target):
-    // its progress shows, with a Cancel button.
-    const auto writing = [this] { return filesIn(folder).size() == 2; };
+    // Held while it writes its frames: its progress shows, with a Cancel button.
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
     const std::vector<std::pair<const char *, std::function<void(QProgressDialog &)>>> stops = {
         {"Cancel",
          [](QProgressDialog &progress) {
@@ -416,12 +421,10 @@ TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
              QCoreApplication::sendEvent(&window, &escape);
          }},
     };
-    const std::string target = folder + "/kept.mov";
-    std::ofstream(target) << "the user's old movie";
     for (const auto &[how, stop] : stops) {
         SCOPED_TRACE(how);
         desktop.movieFiles.push_back(target);
-        HoldAtStep hold(writing);
+        HoldAtStep hold([this] { return writing(); });
         window._ExportPalletMovie_Action();
         ASSERT_TRUE(hold.waitUntilHeld()) << ::testing::PrintToString(host.messages());
         QCoreApplication::processEvents();
