@@ -8,7 +8,6 @@
 #include "input/report_cost.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
-#include "platform/work_limits.h"
 #include "platform/xml.h"
 #include "records/box.h"
 #include "records/pallet.h"
@@ -349,9 +348,9 @@ TEST_F(ReportCost, ReportsOfStoredSizesAreWithinTheLimit)
 TEST_F(ReportCost, ReportsLessThanFourTimesOverALimitAreLeftToTheMeasure)
 {
     // The estimate may be that far above what a report takes: it refuses only reports further
-    // over, and leaves the others to the limits measured as the work runs. Under a small measured
-    // limit, a report it lets through is stopped as it is read, with the measure's message.
-    const uint64_t roomy = uint64_t(64) << 30;
+    // over, and leaves the others to the limits measured as the work runs. These cases are
+    // estimated dear for the pixels of their first drawing, but read quickly: read whole, they
+    // give their pallets.
     struct Case
     {
         int count;
@@ -359,35 +358,20 @@ TEST_F(ReportCost, ReportsLessThanFourTimesOverALimitAreLeftToTheMeasure)
     };
     const Case cases[] = {{820, 1.5}, {1910, 3.5}};
     std::vector<std::string> shown;
-    {
-        WorkLimits::ScopedLimits limits({.seconds = 0.001, .bytes = roomy});
-        const std::vector<std::string> measured {
-            tooLarge + "Reading and drawing it took more than 0.001 seconds."};
-        for (const Case &c : cases) {
-            const std::string xml = microCasesXml(c.count);
-            EXPECT_NEAR(share(xml), c.share, 0.1) << c.count;
-            EXPECT_TRUE(read(xml, shown).isNil()) << c.count;
-            EXPECT_EQ(shown, measured) << c.count;
-        }
-        // Far over, the same report is refused by the estimate before the measure stops it: the
-        // reports above got to the measure because the estimate let them through.
-        const std::string far = microCasesXml(3000);
-        EXPECT_GT(share(far), Globals::certainlyTooLarge);
-        EXPECT_TRUE(read(far, shown).isNil());
-        EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
-    }
-
-    // The plain-text reader takes every line of its blocks before it counts them, some
-    // milliseconds for these thousands of blocks: a tenth of a second lets it get to the estimate
-    // first.
-    WorkLimits::ScopedLimits limits({.seconds = 0.1, .bytes = roomy});
-    const std::vector<std::string> measured {
-        tooLarge + "Reading and drawing it took more than 0.1 seconds."};
     for (const Case &c : cases) {
+        const std::string xml = microCasesXml(c.count);
+        EXPECT_NEAR(share(xml), c.share, 0.1) << c.count;
+        EXPECT_FALSE(read(xml, shown).isNil()) << c.count;
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
         EXPECT_NEAR(microCasesPlainWork(c.count).share(), c.share, 0.1) << c.count;
-        EXPECT_TRUE(read(microCasesPlain(c.count), shown, "report_cost.txt").isNil()) << c.count;
-        EXPECT_EQ(shown, measured) << c.count;
+        EXPECT_FALSE(read(microCasesPlain(c.count), shown, "report_cost.txt").isNil()) << c.count;
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
     }
+    // Far over, the same report is refused by the estimate.
+    const std::string far = microCasesXml(3000);
+    EXPECT_GT(share(far), Globals::certainlyTooLarge);
+    EXPECT_TRUE(read(far, shown).isNil());
+    EXPECT_TRUE(refusedForSize(shown, slowRead)) << testing::PrintToString(shown);
 }
 
 TEST_F(ReportCost, ABoxIsPlacedAtMostAHundredThousandTimesAndAReportHoldsTenThousandBoxes)
