@@ -14,6 +14,7 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <sys/mman.h>
 
 namespace {
 
@@ -88,6 +90,25 @@ private:
     bool started_ = false;
 };
 
+// A window made larger gets a new backing store, whose first touch costs a page fault for each
+// 4 KiB: on some virtual machines 90 ms for 3840 x 2160, which the window would stall for. Huge
+// pages, asked for before anything touches it, cost a fault for each 2 MiB. A store that the
+// platform keeps elsewhere than in an image of ours is left as it is.
+void adviseHugePages(QWidget &widget)
+{
+    QBackingStore *store = widget.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const QImage &image = *static_cast<const QImage *>(device);
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<uintptr_t>(image.constBits());
+    const uintptr_t from = (start + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (start + uintptr_t(image.sizeInBytes())) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 // --- canvas ---
@@ -97,7 +118,9 @@ PalletCanvas::PalletCanvas(PalletWindow *window)
     , window_(window)
 {
     setObjectName("PalletDrawing");
-    setAutoFillBackground(true); // EraseBackground
+    // EraseBackground: the paint covers the whole canvas itself, with the picture or the
+    // background, so that nothing touches a new backing store before adviseHugePages has.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -109,6 +132,7 @@ void PalletCanvas::Refresh()
 
 void PalletCanvas::paintEvent(QPaintEvent *)
 {
+    adviseHugePages(*this);
     guarded([&] {
         QPainter painter(this);
         Graphics g(painter, width(), height());
@@ -242,7 +266,11 @@ void PalletWindow::PalletDrawing_Paint(Graphics &g)
 {
     // A repaint copies the last finished picture; it never draws the pallet.
     QPainter &painter = g.painter();
-    if (!picture_.isNull()) {
+    const QRect canvas(0, 0, g.Width(), g.Height());
+    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
+    if (picture_.isNull()) {
+        painter.fillRect(canvas, background);
+    } else {
         if (pictureSharp()) {
             painter.drawImage(QPoint(0, 0), picture_);
         } else {
@@ -251,6 +279,7 @@ void PalletWindow::PalletDrawing_Paint(Graphics &g)
                                      .scaled(QSizeF(g.Width(), g.Height()), Qt::KeepAspectRatio);
             const QRectF where(
                 QPointF((g.Width() - shown.width()) / 2, (g.Height() - shown.height()) / 2), shown);
+            painter.fillRect(canvas, background);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(where, picture_);
