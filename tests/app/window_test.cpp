@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -326,14 +325,7 @@ TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStops
     // Meanwhile the window answers: a timer of the window's thread ticks, the canvas repaints
     // (copying what it has), a resize takes effect and the menus work.
     auto answers = [&](const char *saying) {
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(10);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_GT(ticks, 3);
+        EXPECT_GT(ticksWithin(400), 3);
         EXPECT_TRUE(window.working());
         EXPECT_TRUE(window.workText().startsWith(saying)) << window.workText().toStdString();
         EXPECT_EQ(window.PalletDrawing()->cursor().shape(), Qt::BusyCursor);

@@ -7,11 +7,25 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <thread>
+
+// Runs the event loop for `ms` milliseconds with a timer of 10 ms on it; how often it ticked.
+inline int ticksWithin(int ms)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return ticks;
+}
 
 // Counts the steps of measured work while it lives.
 class StepCount

@@ -431,9 +431,14 @@ TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
         auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
         ASSERT_NE(progress, nullptr);
         EXPECT_TRUE(progress->isVisible());
-        // The partly written movie stands beside the target meanwhile.
+        // The partly written movie stands beside the target meanwhile, and the window answers.
         EXPECT_EQ(filesIn(folder).size(), 2u);
         EXPECT_TRUE(window.working());
+        EXPECT_GT(ticksWithin(100), 3);
+        QImage shown(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+        window.PalletDrawing()->render(&shown);
+        EXPECT_TRUE(window.FileOpen()->isEnabled());
+        EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
         stop(*progress);
         window.waitForWork();
         EXPECT_TRUE(hold.stoppedWhileHeld());

@@ -145,11 +145,13 @@ TEST(WorkLimits, AnInnerMeterJoinsTheOuterOnesClockAndJob)
     WorkLimits::ScopedLimits roomy({10, 64 * GiB});
     std::atomic<bool> cancelled {false};
     WorkLimits::Meter outer({5, 5}, {.timed = true, .cancelled = &cancelled});
+    // Some work of the outer meter's own first, on both clocks.
+    while (outer.spent().wall < 5.03 || outer.spent().cpu < 5.03) { }
     {
         // Neither the clock nor what the outer work took before starts again.
         WorkLimits::Meter inner;
-        EXPECT_GE(outer.spent().wall, 5);
-        EXPECT_GE(inner.spent().cpu, 5);
+        EXPECT_GE(outer.spent().wall, 5.03);
+        EXPECT_GE(inner.spent().cpu, 5.03);
         EXPECT_FALSE(WorkLimits::stopping());
         // The outer job's cancel reaches the inner work.
         cancelled = true;
