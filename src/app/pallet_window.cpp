@@ -35,21 +35,36 @@ constexpr qint64 redrawQuietMs = 300;
 // How often the canvas's word on the work under way is brought up to date.
 constexpr int workTickMs = 100;
 
+// What the canvas is drawn at, read on the window's thread and handed to the worker.
+struct CanvasShape
+{
+    QSize size;
+    qreal ratio;
+    QColor background;
+    QSize pixels() const { return (QSizeF(size) * ratio).toSize(); }
+};
+
+CanvasShape shapeOf(const QWidget &canvas)
+{
+    return {canvas.size(), canvas.devicePixelRatioF(),
+            canvas.palette().color(canvas.backgroundRole())};
+}
+
 // The pallet as the canvas shows it: drawn into a picture of the canvas's size in device pixels,
 // on the canvas's background. Null when the drawing was refused or cancelled. On the worker.
-QImage drawPicture(const Ref<Pallet> &pallet, QSize size, qreal ratio, const QColor &background)
+QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
 {
-    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    const QSize pixels = canvas.pixels();
     WorkLimits::checkRoom(uint64_t(pixels.width()) * uint64_t(pixels.height()) * 4);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw std::bad_alloc();
-    image.setDevicePixelRatio(ratio);
-    image.fill(background);
+    image.setDevicePixelRatio(canvas.ratio);
+    image.fill(canvas.background);
     bool drawn = true;
     {
         QPainter painter(&image);
-        Graphics g(painter, size.width(), size.height());
+        Graphics g(painter, canvas.size.width(), canvas.size.height());
         try {
             drawn = Drafting::drawNewPallet(g, pallet, pallet->boxperheight, 0);
         } catch (const std::out_of_range &) {
@@ -242,7 +257,7 @@ void PalletWindow::updateCommands()
 
 QSize PalletWindow::canvasPixels() const
 {
-    return (QSizeF(canvas_->size()) * canvas_->devicePixelRatioF()).toSize();
+    return shapeOf(*canvas_).pixels();
 }
 
 bool PalletWindow::pictureSharp() const
@@ -267,7 +282,7 @@ void PalletWindow::PalletDrawing_Paint(Graphics &g)
     // A repaint copies the last finished picture; it never draws the pallet.
     QPainter &painter = g.painter();
     const QRect canvas(0, 0, g.Width(), g.Height());
-    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
+    const QColor background = shapeOf(*canvas_).background;
     if (picture_.isNull()) {
         painter.fillRect(canvas, background);
     } else {
@@ -408,17 +423,14 @@ void PalletWindow::redrawIfNeeded()
 
 void PalletWindow::startRedraw()
 {
-    const QSize size = canvas_->size();
-    const qreal ratio = canvas_->devicePixelRatioF();
-    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
-    redrawing_ = canvasPixels();
+    const CanvasShape canvas = shapeOf(*canvas_);
+    redrawing_ = canvas.pixels();
     auto drawn = std::make_shared<QImage>();
     auto ticket = worker_->start(
-        [pallet = finalPallet, size, ratio, background,
-         drawn](const std::shared_ptr<WindowWorker::Ticket> &ticket) {
+        [pallet = finalPallet, canvas, drawn](const std::shared_ptr<WindowWorker::Ticket> &ticket) {
             try {
                 WorkLimits::Meter meter({}, {.timed = true, .cancelled = &ticket->cancelled});
-                *drawn = drawPicture(pallet, size, ratio, background);
+                *drawn = drawPicture(pallet, canvas);
             } catch (const WorkLimits::Stop &) {
                 // A picture once shown is kept: a redraw past a limit is dropped without a word.
                 *drawn = QImage();
@@ -459,9 +471,7 @@ bool PalletWindow::_FileOpen_Action()
     givenUp_ = QSize();
     canvas_->Refresh();
 
-    const QSize size = canvas_->size();
-    const qreal ratio = canvas_->devicePixelRatioF();
-    const QColor background = canvas_->palette().color(canvas_->backgroundRole());
+    const CanvasShape canvas = shapeOf(*canvas_);
     struct Opened
     {
         Ref<Pallet> pallet;
@@ -471,7 +481,7 @@ bool PalletWindow::_FileOpen_Action()
     // The job reaches the window only through calls the worker makes on the window's thread.
     WindowWorker *worker = worker_.get();
     auto ticket = worker_->start(
-        [this, worker, path = *chosen, before = std::move(before), size, ratio, background,
+        [this, worker, path = *chosen, before = std::move(before), canvas,
          opened](const std::shared_ptr<WindowWorker::Ticket> &ticket) mutable {
             if (before) {
                 before = nullptr;
@@ -492,7 +502,7 @@ bool PalletWindow::_FileOpen_Action()
                                 showWork();
                             }
                         });
-                        opened->picture = drawPicture(pallet, size, ratio, background);
+                        opened->picture = drawPicture(pallet, canvas);
                         if (opened->picture.isNull())
                             pallet = nullptr;
                     }

@@ -67,11 +67,7 @@ WindowWorker::~WindowWorker()
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
-        for (Task &task : tasks_)
-            if (task.ticket)
-                task.ticket->cancelled = true;
-        if (running_)
-            running_->cancelled = true;
+        cancelLocked();
     }
     wake_.notify_all();
     answered_.notify_all();
@@ -81,20 +77,19 @@ WindowWorker::~WindowWorker()
 
 std::shared_ptr<WindowWorker::Ticket> WindowWorker::start(Work work, std::function<void()> done)
 {
-    cancelAll();
     auto ticket = std::make_shared<Ticket>();
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back({ticket, std::move(work), std::move(done), nullptr});
-    }
-    ++pending_;
-    wake_.notify_one();
+    enqueue({ticket, std::move(work), std::move(done), nullptr});
     return ticket;
 }
 
 void WindowWorker::cancelAll()
 {
     std::lock_guard lock(mutex_);
+    cancelLocked();
+}
+
+void WindowWorker::cancelLocked()
+{
     for (Task &task : tasks_)
         if (task.ticket)
             task.ticket->cancelled = true;
@@ -104,11 +99,18 @@ void WindowWorker::cancelAll()
 
 void WindowWorker::release(std::shared_ptr<void> held)
 {
-    if (!held)
-        return;
+    if (held)
+        enqueue({nullptr, nullptr, nullptr, std::move(held)});
+}
+
+void WindowWorker::enqueue(Task task)
+{
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back({nullptr, nullptr, nullptr, std::move(held)});
+        // A job takes the place of every job before it; what waits to be released stays.
+        if (task.ticket)
+            cancelLocked();
+        tasks_.push_back(std::move(task));
     }
     ++pending_;
     wake_.notify_one();

@@ -70,6 +70,9 @@ private:
         std::function<void()> done;
         std::shared_ptr<void> held;
     };
+    void enqueue(Task task);
+    // Marks every job queued or running cancelled; the mutex is held.
+    void cancelLocked();
     void run();
     void runTask(Task &task);
 
