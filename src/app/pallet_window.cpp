@@ -22,7 +22,10 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -76,15 +79,17 @@ QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
 
 // The export's progress, counted on the worker and shown on the window's thread. It shows from
 // the first step, once the movie is being written: not behind the compression settings, before
-// the user has chosen anything.
+// the user has chosen anything. At most one update waits on the window's thread, which shows the
+// newest value: a frame of many elements would otherwise flood it with one update each.
 class WorkerProgress : public ProgressBar
 {
 public:
     WorkerProgress(WindowWorker &worker, std::function<void(int32_t, int32_t)> show,
                    int32_t entries)
         : worker_(worker)
-        , show_(std::move(show))
+        , shared_(std::make_shared<Shared>())
     {
+        shared_->show = std::move(show);
         setMaximum(std::max(entries, 1));
     }
 
@@ -94,14 +99,29 @@ protected:
         if (!started_ && Value() <= 0)
             return;
         started_ = true;
-        worker_.post([show = show_, value = Value(), maximum = Maximum()] {
-            show(std::clamp(value, 0, maximum), maximum);
+        const int32_t maximum = Maximum();
+        const int32_t value = std::clamp(Value(), 0, maximum);
+        shared_->newest = uint64_t(uint32_t(value)) << 32 | uint32_t(maximum);
+        if (shared_->waiting.exchange(true))
+            return;
+        worker_.post([shared = shared_] {
+            shared->waiting = false;
+            const uint64_t newest = shared->newest;
+            shared->show(int32_t(newest >> 32), int32_t(newest & 0xFFFFFFFFu));
         });
     }
 
 private:
+    struct Shared
+    {
+        std::function<void(int32_t, int32_t)> show;
+        // The value and maximum, as one.
+        std::atomic<uint64_t> newest {0};
+        // An update waits on the window's thread.
+        std::atomic<bool> waiting {false};
+    };
     WindowWorker &worker_;
-    std::function<void(int32_t, int32_t)> show_;
+    std::shared_ptr<Shared> shared_;
     bool started_ = false;
 };
 
@@ -224,6 +244,13 @@ void PalletWindow::CreateControls()
     cancelButton_->hide();
     connect(cancelButton_, &QPushButton::clicked, this,
             [this] { guarded([this] { cancelWork(); }); });
+    // Escape stops the work wherever the keyboard is in the window, the menu bar after keyboard
+    // navigation included; the rest of the time it is the focus's own key.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, [this] { guarded([this] { cancelWork(); }); });
+    menuBar_->installEventFilter(this);
 
     workTimer_.setInterval(workTickMs);
     connect(&workTimer_, &QTimer::timeout, this, [this] { showWork(); });
@@ -235,6 +262,12 @@ void PalletWindow::CreateControls()
             if (!working())
                 redrawIfNeeded();
         });
+    });
+    // While a message or the movie's settings wait for the user, the canvas says nothing of the
+    // work: its Cancel would stand beside theirs.
+    connect(worker_.get(), &WindowWorker::waitsForUser, this, [this](bool waiting) {
+        userWaits_ += waiting ? 1 : -1;
+        showWork();
     });
 }
 
@@ -277,6 +310,20 @@ void PalletWindow::waitForWork()
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+bool PalletWindow::waitForWork(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (working()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                        int(std::min<int64_t>(left.count(), 50)));
+    }
+    return true;
+}
+
 void PalletWindow::PalletDrawing_Paint(Graphics &g)
 {
     // A repaint copies the last finished picture; it never draws the pallet.
@@ -317,7 +364,7 @@ void PalletWindow::PalletDrawing_Paint(Graphics &g)
 
 QString PalletWindow::workText() const
 {
-    if (task_ == Task::None)
+    if (task_ == Task::None || userWaits_ > 0)
         return QString();
     const qint64 ms = taskClock_.elapsed();
     if (task_ == Task::Drawing && ms < redrawQuietMs)
@@ -367,6 +414,7 @@ void PalletWindow::begin(Task task, const QString &text,
     taskText_ = text;
     taskClock_.start();
     workTimer_.start();
+    escape_->setEnabled(true);
     showWork();
     updateCommands();
 }
@@ -376,6 +424,7 @@ void PalletWindow::end()
     task_ = Task::None;
     ticket_ = nullptr;
     workTimer_.stop();
+    escape_->setEnabled(false);
     showWork();
     updateCommands();
 }
@@ -393,14 +442,16 @@ void PalletWindow::cancelWork()
     redrawIfNeeded();
 }
 
-void PalletWindow::keyPressEvent(QKeyEvent *event)
+bool PalletWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && task_ != Task::None) {
-        guarded([this] { cancelWork(); });
-        event->accept();
-        return;
+    // A menu bar still marking a title after keyboard navigation claims Escape for itself; while
+    // work is under way the window's shortcut has it.
+    if (watched == menuBar_ && event->type() == QEvent::ShortcutOverride && task_ != Task::None) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            return true;
     }
-    QMainWindow::keyPressEvent(event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PalletWindow::redrawIfNeeded()
@@ -576,6 +627,8 @@ bool PalletWindow::_ExportPalletMovie_Action()
                 if (!stop.cancelled())
                     MsgBox(stop.message());
             }
+            // What the encoder and the frames took goes back to the system, as after an open.
+            WorkLimits::releaseFreedMemory();
         },
         [this, written, target = *chosen] {
             closeProgress();

@@ -25,6 +25,7 @@ class PalletWindow;
 class QAction;
 class QProgressDialog;
 class QPushButton;
+class QShortcut;
 
 // The canvas "PalletDrawing": fills the window and paints through the window's paint handler.
 class PalletCanvas : public QWidget
@@ -80,10 +81,12 @@ public:
     // Runs the event loop until no work is under way or queued (for tests and tools that drive
     // the window).
     void waitForWork();
+    // The same for at most `ms` milliseconds: false when work is still under way then.
+    bool waitForWork(int ms);
     // What Escape and the Cancel button do: stops the work under way.
     void cancelWork();
     // What the canvas says the window is doing ("Reading the report... 2 s"), empty when it
-    // says nothing.
+    // says nothing: also while the work waits for the user (a message, the movie's settings).
     QString workText() const;
 
     // The menu items by name.
@@ -107,7 +110,7 @@ public:
     bool exporting() const { return task_ == Task::Exporting; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class PalletCanvas;
@@ -145,6 +148,8 @@ private:
     MenuBar1 *menuBar_ = nullptr;
     PalletCanvas *canvas_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
+    // Escape, wherever the keyboard is in the window, while work is under way.
+    QShortcut *escape_ = nullptr;
     std::unique_ptr<QProgressDialog> progress_;
 
     QImage picture_;
@@ -157,6 +162,8 @@ private:
     Task task_ = Task::None;
     std::shared_ptr<WindowWorker::Ticket> ticket_;
     QString taskText_;
+    // Calls of the work that wait for the user now.
+    int userWaits_ = 0;
     QElapsedTimer taskClock_;
     QTimer workTimer_;
     // Where the canvas says what the window does, and its line of text.

@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/movie.h"
 
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -17,7 +18,7 @@ public:
     { }
     void msgBox(const std::string &text) override
     {
-        worker_.call([&] { host().msgBox(text); });
+        worker_.call([text] { host().msgBox(text); }, true);
     }
     void beep() override
     {
@@ -35,7 +36,8 @@ private:
     WindowWorker &worker_;
 };
 
-// The compression settings of a movie, asked on the window's thread.
+// The compression settings of a movie, asked on the window's thread. The answer works on copies
+// of its own, read back once it has answered.
 class ForwardingDialog : public CompressionDialog
 {
 public:
@@ -44,10 +46,23 @@ public:
     { }
     bool choose(const std::vector<MovieEncoder> &offered, CompressionSettings &settings) override
     {
-        bool chosen = false;
-        // A window that is closing chooses nothing.
-        return worker_.call([&] { chosen = compressionDialog().choose(offered, settings); })
-            && chosen;
+        struct Choice
+        {
+            std::vector<MovieEncoder> offered;
+            CompressionSettings settings;
+            bool chosen = false;
+        };
+        auto choice = std::make_shared<Choice>(Choice {offered, settings});
+        const bool answered = worker_.call(
+            [choice] {
+                choice->chosen = compressionDialog().choose(choice->offered, choice->settings);
+            },
+            true);
+        // A cancelled job or a closing window chooses nothing.
+        if (!answered || !choice->chosen)
+            return false;
+        settings = choice->settings;
+        return true;
     }
 
 private:
@@ -55,6 +70,21 @@ private:
 };
 
 } // namespace
+
+// A call's state, shared by the job that waits and the answer on the window's thread; whichever
+// lets go last frees it.
+struct WindowWorker::Answer
+{
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::function<void()> f;
+    // The answer has ended, and whether `f` ran.
+    bool done = false;
+    bool ran = false;
+    // The window went before the answer ended.
+    bool abandoned = false;
+    std::exception_ptr failure;
+};
 
 WindowWorker::WindowWorker(QObject *parent)
     : QObject(parent)
@@ -64,13 +94,23 @@ WindowWorker::WindowWorker(QObject *parent)
 
 WindowWorker::~WindowWorker()
 {
+    std::shared_ptr<Answer> waiting;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
         cancelLocked();
+        waiting = waiting_;
+    }
+    // A job waiting for an answer that will not come (the window may go inside that answer) is
+    // told so, and stops at its next step.
+    if (waiting) {
+        {
+            std::lock_guard lock(waiting->mutex);
+            waiting->abandoned = true;
+        }
+        waiting->answered.notify_all();
     }
     wake_.notify_all();
-    answered_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -116,50 +156,71 @@ void WindowWorker::enqueue(Task task)
     wake_.notify_one();
 }
 
-bool WindowWorker::call(const std::function<void()> &f)
+bool WindowWorker::call(std::function<void()> f, bool forUser)
 {
     if (QThread::currentThread() == thread()) {
         f();
         return true;
     }
-    struct Answer
-    {
-        bool done = false;
-        std::exception_ptr failure;
-    };
     const auto answer = std::make_shared<Answer>();
+    answer->f = std::move(f);
+    std::shared_ptr<Ticket> ticket;
     {
         std::lock_guard lock(mutex_);
         if (quit_)
             return false;
+        ticket = running_;
+        waiting_ = answer;
     }
-    // `f` lives on this thread's stack until the answer comes; once the window stops answering,
-    // the event that would run it is dropped with this object, unrun.
-    const std::function<void()> *run = &f;
+    // Once the window stops answering, the event that would run the answer goes with this object,
+    // unrun.
     QMetaObject::invokeMethod(
         this,
-        [this, answer, run] {
+        [this, answer, ticket, forUser] {
+            // The window may go while the answer runs (a message box's own event loop): nothing
+            // of the worker is touched after `f` unless it is still there.
+            const QPointer<WindowWorker> self(this);
+            bool ran = false;
             std::exception_ptr failure;
-            try {
-                (*run)();
-            } catch (...) {
-                failure = std::current_exception();
+            // Decided here, as it would be shown: a job cancelled meanwhile says nothing.
+            if (!ticket || !ticket->cancelled) {
+                ran = true;
+                if (forUser)
+                    emit waitsForUser(true);
+                try {
+                    answer->f();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (forUser && self)
+                    emit self->waitsForUser(false);
             }
             {
-                std::lock_guard lock(mutex_);
+                std::lock_guard lock(answer->mutex);
                 answer->done = true;
+                answer->ran = ran;
                 answer->failure = failure;
             }
-            answered_.notify_all();
+            answer->answered.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock lock(mutex_);
-    answered_.wait(lock, [&] { return answer->done || quit_; });
-    if (!answer->done)
-        return false;
-    if (answer->failure)
-        std::rethrow_exception(answer->failure);
-    return true;
+
+    std::unique_lock lock(answer->mutex);
+    answer->answered.wait(lock, [&answer] { return answer->done || answer->abandoned; });
+    const bool done = answer->done;
+    const bool ran = answer->ran;
+    const std::exception_ptr failure = answer->failure;
+    lock.unlock();
+    {
+        std::lock_guard workerLock(mutex_);
+        waiting_ = nullptr;
+    }
+    // What the answer held goes here, on the worker; an abandoned answer may still be running.
+    if (done)
+        answer->f = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
+    return ran;
 }
 
 void WindowWorker::post(std::function<void()> f)
@@ -219,10 +280,12 @@ void WindowWorker::runTask(Task &task)
     if (!task.done || task.ticket->cancelled)
         return;
     try {
-        // Cancelled meanwhile on the window's thread, the job's end is no longer wanted.
-        call([&task] {
-            if (!task.ticket->cancelled)
-                task.done();
+        // The answer reaches the job's end only while the job holds it: what that end holds
+        // (a pallet) is let go here, on this thread, even when the window goes first.
+        const auto done = std::make_shared<std::function<void()>>(std::move(task.done));
+        call([weak = std::weak_ptr(done)] {
+            if (const auto end = weak.lock())
+                (*end)();
         });
     } catch (...) {
         reportUnhandledException(std::current_exception());

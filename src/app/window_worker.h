@@ -12,6 +12,12 @@
 // are shown on the window's thread, in the order they were raised, and the job waits for each
 // message and dialog to close, as work on the window's thread would. Cancelling a job raises the
 // stop of the limits of its work (its Meter watches the ticket), so a job stops at its next step.
+//
+// Whether a job's call is answered is decided on the window's thread, as the answer would run: a
+// job cancelled or replaced by then says nothing and gets nothing, whatever it passed before. An
+// answer owns everything it touches, so that the window may go while it runs (a message box's
+// own event loop may close it): the job is then woken, told that its call was not answered, and
+// stops at its next step.
 
 #include <QObject>
 #include <atomic>
@@ -36,7 +42,8 @@ public:
     using Work = std::function<void(const std::shared_ptr<Ticket> &)>;
 
     explicit WindowWorker(QObject *parent = nullptr);
-    // Cancels every job, stops answering calls, releases what waits and ends the thread.
+    // Cancels every job, wakes a job waiting for an answer, releases what waits and ends the
+    // thread.
     ~WindowWorker() override;
     WindowWorker(const WindowWorker &) = delete;
     WindowWorker &operator=(const WindowWorker &) = delete;
@@ -53,14 +60,19 @@ public:
     int pending() const { return pending_; }
 
     // From the worker: runs `f` on the window's thread and waits for it to end; what it throws
-    // is thrown here. False when `f` did not run: the window is closing.
-    bool call(const std::function<void()> &f);
+    // is thrown here. `f` is the answer's own: it must hold copies of what it reads, and hand
+    // results back through state it shares. False when `f` did not run: the job was cancelled by
+    // the time it would have, or the window is closing. `forUser`: `f` waits for the user (a
+    // message, a dialog), and the window hears of it (waitsForUser).
+    bool call(std::function<void()> f, bool forUser = false);
     // From the worker: runs `f` on the window's thread later, in order with the calls.
     void post(std::function<void()> f);
 
 signals:
     // On the window's thread, each time a queued job or release has ended.
     void ended();
+    // On the window's thread, as a job's call begins and ends to wait for the user.
+    void waitsForUser(bool waiting);
 
 private:
     struct Task
@@ -70,6 +82,7 @@ private:
         std::function<void()> done;
         std::shared_ptr<void> held;
     };
+    struct Answer;
     void enqueue(Task task);
     // Marks every job queued or running cancelled; the mutex is held.
     void cancelLocked();
@@ -78,9 +91,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable answered_;
     std::deque<Task> tasks_;
     std::shared_ptr<Ticket> running_;
+    // The call the worker waits on, woken when the window goes.
+    std::shared_ptr<Answer> waiting_;
     bool quit_ = false;
     // Read on the window's thread only.
     int pending_ = 0;
