@@ -442,14 +442,30 @@ void PalletWindow::cancelWork()
     redrawIfNeeded();
 }
 
+void PalletWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape that reaches the window while its shortcut is not in effect (another window of ours
+    // counts as active) stops the work all the same.
+    if (event->key() == Qt::Key_Escape && task_ != Task::None) {
+        guarded([this] { cancelWork(); });
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool PalletWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A menu bar still marking a title after keyboard navigation claims Escape for itself; while
-    // work is under way the window's shortcut has it.
-    if (watched == menuBar_ && event->type() == QEvent::ShortcutOverride && task_ != Task::None) {
+    // A menu bar that has the keyboard after keyboard navigation claims Escape for itself; while
+    // work is under way the window's shortcut has it, or else the menu bar's key stops the work.
+    if (watched == menuBar_ && task_ != Task::None
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress)
+                guarded([this] { cancelWork(); });
             return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -660,9 +676,13 @@ void PalletWindow::showProgress(int32_t value, int32_t maximum)
         constexpr int frameButtons = 160;
         d.setMinimumWidth(std::max(d.sizeHint().width(),
                                    d.fontMetrics().horizontalAdvance(title) + frameButtons));
-        // Its Cancel button, Escape and closing it stop the export; queued, since stopping the
-        // export deletes the dialog, which must not happen inside its own signal.
+        // Its Cancel button, Escape and closing it stop the export. The job is cancelled at once,
+        // so that nothing it asks of the window meanwhile is answered; the window lets go of it
+        // later, since that deletes the dialog, which must not happen inside its own signal.
+        const auto cancelNow = [this] { worker_->cancelAll(); };
         const auto cancel = [this] { guarded([this] { cancelWork(); }); };
+        connect(&d, &QProgressDialog::canceled, this, cancelNow);
+        connect(&d, &QDialog::rejected, this, cancelNow);
         connect(&d, &QProgressDialog::canceled, this, cancel, Qt::QueuedConnection);
         connect(&d, &QDialog::rejected, this, cancel, Qt::QueuedConnection);
         d.show();

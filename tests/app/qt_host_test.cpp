@@ -3,6 +3,7 @@
 #include "app_test_support.h"
 #include "platform/gui_context.h"
 #include "records/pallet.h"
+#include "work_hooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,6 +34,12 @@ TEST(QtHost, ANumberAndItsUnitStayOnOneLine)
               "The report is too large to draw.\nIt needs more than 1" + nbsp + "GiB of memory.");
     EXPECT_EQ(QtHost::shownText("It holds 12,000 boxes where the viewer reads 10,000."),
               "It holds 12,000" + nbsp + "boxes where the viewer reads 10,000.");
+    // As a message shows it.
+    ShownHost host;
+    host.msgBox("It took more than 30 seconds.");
+    EXPECT_EQ(
+        host.shown,
+        std::vector<std::string> {("It took more than 30" + nbsp + "seconds.").toStdString()});
     // Elsewhere, spaces stay spaces.
     EXPECT_EQ(QtHost::shownText("Could not write the movie file.\n42 % done 7"),
               "Could not write the movie file.\n42 % done 7");
@@ -63,7 +70,7 @@ TEST(QtHost, AFailedDrawingIsShownOnTheWindowsThreadWhileTheWorkWaits)
     // A new size draws the pallet again, on the worker.
     window.show();
     window.resize(700, 500);
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     EXPECT_EQ(host.shown, std::vector<std::string> {"Drafting.drawNewPallet"});
     EXPECT_EQ(host.onWindowThread, std::vector<bool> {true});
 }

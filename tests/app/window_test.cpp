@@ -13,12 +13,18 @@
 #include "work_hooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,12 +61,27 @@ void walk(const QList<QAction *> &actions, const std::string &prefix, std::vecto
 
 const std::string sixBoxes = fixtures + "/movie/six_boxes.xml";
 
+// The canvas as the screen shows it, in device pixels.
 QImage render(PalletWindow &window)
 {
-    QImage image(window.PalletDrawing()->size(), QImage::Format_ARGB32);
+    QWidget *canvas = window.PalletDrawing();
+    const qreal ratio = canvas->devicePixelRatioF();
+    QImage image((QSizeF(canvas->size()) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
-    window.PalletDrawing()->render(&image);
+    canvas->render(&image);
     return image;
+}
+
+// The smallest rectangle holding every pixel other than the corner's.
+QRect drawnArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                area |= QRect(x, y, 1, 1);
+    return area;
 }
 
 // Only the canvas's background.
@@ -85,17 +106,19 @@ struct Window : ::testing::Test
     {
         desktop.reports.push_back(report);
         window._FileOpen_Action();
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
     }
 
-    // The report drawn straight into an image of the canvas's background, as the canvas painted
-    // it itself before it kept pictures.
+    // The report drawn straight into an image of the canvas's background, in the screen's device
+    // pixels, as the canvas painted it itself before it kept pictures.
     QImage directPaint(int width, int height)
     {
         RecordingHost quiet;
         ScopedHost scope(&quiet);
         Ref<Pallet> pallet = Globals::readPallet(FolderItem(sixBoxes), 0);
-        QImage image(width, height, QImage::Format_ARGB32);
+        const qreal ratio = window.PalletDrawing()->devicePixelRatioF();
+        QImage image((QSizeF(width, height) * ratio).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
         image.fill(
             window.PalletDrawing()->palette().color(window.PalletDrawing()->backgroundRole()));
         {
@@ -172,7 +195,7 @@ TEST_F(Window, OpeningAReportSetsThePalletAndDrawsItsPicture)
     desktop.reports.push_back(sixBoxes);
     EXPECT_TRUE(window._FileOpen_Action());
     // The open returns at once; the report is read and drawn on the worker.
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     ASSERT_FALSE(window.finalPallet.isNil());
     EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
     EXPECT_GE(window.PalletDrawing()->refreshRequests, 1);
@@ -193,7 +216,7 @@ TEST_F(Window, RefusedReportClearsThePalletRepaintsAndIsToldOnce)
     const std::string refused = fixtures + "/movie/not_a_report.txt";
     desktop.reports.push_back(refused);
     EXPECT_TRUE(window._FileOpen_Action());
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     EXPECT_TRUE(window.finalPallet.isNil());
     EXPECT_GE(window.PalletDrawing()->refreshRequests, 1);
     EXPECT_EQ(host.messages(),
@@ -207,33 +230,55 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstDrawing)
     // The case fails to draw its packages when it is read, and each placed copy that builds its
     // own views fails again when the pallet is first drawn. A message box repaints the canvas
     // while it is open: that paint draws nothing and says nothing.
+    // Meanwhile the canvas says nothing of the work, and shows no Cancel beside the message's OK.
     struct RepaintingHost : RecordingHost
     {
         void msgBox(const std::string &text) override
         {
             RecordingHost::msgBox(text);
-            if (canvas) {
-                QImage image(canvas->size(), QImage::Format_ARGB32);
-                canvas->render(&image);
+            if (window) {
+                QImage image(window->PalletDrawing()->size(), QImage::Format_ARGB32);
+                window->PalletDrawing()->render(&image);
+                quietCanvas = quietCanvas && window->workText().isEmpty()
+                    && !window->findChild<QPushButton *>("CancelWork")->isVisible();
             }
+            shown = true;
         }
-        QWidget *canvas = nullptr;
+        PalletWindow *window = nullptr;
+        bool quietCanvas = true;
+        std::atomic<bool> shown {false};
     } repainting;
     ScopedHost scoped(&repainting);
-    repainting.canvas = window.PalletDrawing();
+    repainting.window = &window;
+    window.show();
     Globals::setStandardColours();
     const std::string failed = "Error in adding package drawings.";
     const std::string report = fixtures + "/reports/failing_box_placed.xml";
     auto open = [&] {
         desktop.reports.push_back(report);
         EXPECT_TRUE(window._FileOpen_Action());
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         ASSERT_FALSE(window.finalPallet.isNil());
         render(window);
     };
-    open();
+    {
+        // The open goes on after its message: the canvas says so again.
+        HoldAtStep hold([&repainting] { return repainting.shown.load(); });
+        desktop.reports.push_back(report);
+        window._FileOpen_Action();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.workText().startsWith("Reading the report...")
+                    || window.workText().startsWith("Drawing..."))
+            << window.workText().toStdString();
+        EXPECT_TRUE(window.findChild<QPushButton *>("CancelWork")->isVisible());
+        hold.release();
+        ASSERT_TRUE(workEnds(window));
+        ASSERT_FALSE(window.finalPallet.isNil());
+    }
     EXPECT_EQ(repainting.messages(), std::vector<std::string> {failed});
     EXPECT_EQ(repainting.logLines(), std::vector<std::string> {failed});
+    EXPECT_TRUE(repainting.quietCanvas);
 
     // The next open has a message of its own; later paints and drawings of the same pallet show
     // none.
@@ -241,7 +286,7 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstDrawing)
     EXPECT_EQ(repainting.messages(), (std::vector<std::string> {failed, failed}));
     render(window);
     window.resize(700, 500);
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     EXPECT_TRUE(window.pictureSharp());
     EXPECT_EQ(repainting.messages().size(), 2u);
     // After the open, a message is shown as usual.
@@ -266,8 +311,17 @@ TEST_F(Window, ADrawingIsThePictureAPaintOfThatSizeWouldBeAndAResizeScalesItUnti
         const QImage scaled = render(window);
         EXPECT_FALSE(blank(scaled));
         EXPECT_NE(scaled, directPaint(500, 300));
+        // Scaled alike both ways, to fit, in the middle.
+        const QRect was = drawnArea(window.picture());
+        const QRect shown = drawnArea(scaled);
+        const double factor = std::min(500.0 / 600, 300.0 / 400);
+        const double ratio = window.PalletDrawing()->devicePixelRatioF();
+        EXPECT_NEAR(shown.width(), was.width() * factor, 3 * ratio);
+        EXPECT_NEAR(shown.height(), was.height() * factor, 3 * ratio);
+        EXPECT_NEAR(shown.left(), (500 - 600 * factor) / 2 * ratio + was.left() * factor,
+                    3 * ratio);
         hold.release();
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
     }
     EXPECT_TRUE(window.pictureSharp());
     EXPECT_EQ(render(window), directPaint(500, 300));
@@ -278,7 +332,7 @@ TEST_F(Window, ADrawingIsThePictureAPaintOfThatSizeWouldBeAndAResizeScalesItUnti
         window.resize(640, 480 + window.menuBar()->height());
         ASSERT_TRUE(hold.waitUntilHeld());
         window.resize(700, 420 + window.menuBar()->height());
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         EXPECT_TRUE(hold.stoppedWhileHeld());
     }
     EXPECT_TRUE(window.pictureSharp());
@@ -322,10 +376,15 @@ TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStops
              cancel->click();
          }},
     };
-    // Meanwhile the window answers: a timer of the window's thread ticks, the canvas repaints
-    // (copying what it has), a resize takes effect and the menus work.
+    // Meanwhile the window answers: a key reaches its menu command, the canvas repaints (copying
+    // what it has) and the menus work.
     auto answers = [&](const char *saying) {
-        EXPECT_GT(ticksWithin(400), 3);
+        // A quick redraw says nothing at first, so that it does not flicker.
+        auto *cancel = window.PalletDrawing()->findChild<QPushButton *>("CancelWork");
+        ASSERT_TRUE(eventsUntil([cancel] { return cancel->isVisible(); }));
+        const int dialogs = desktop.reportDialogs;
+        QTest::keyClick(window.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(desktop.reportDialogs, dialogs + 1);
         EXPECT_TRUE(window.working());
         EXPECT_TRUE(window.workText().startsWith(saying)) << window.workText().toStdString();
         EXPECT_EQ(window.PalletDrawing()->cursor().shape(), Qt::BusyCursor);
@@ -345,7 +404,7 @@ TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStops
             ASSERT_TRUE(hold.waitUntilHeld());
             answers(k == 1 ? "Reading the report..." : "Drawing...");
             stop();
-            window.waitForWork();
+            ASSERT_TRUE(workEnds(window));
             EXPECT_TRUE(hold.stoppedWhileHeld());
             EXPECT_TRUE(window.finalPallet.isNil());
             EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
@@ -364,7 +423,7 @@ TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStops
             ASSERT_TRUE(hold.waitUntilHeld());
             answers("Drawing...");
             stop();
-            window.waitForWork();
+            ASSERT_TRUE(workEnds(window));
             EXPECT_TRUE(hold.stoppedWhileHeld());
         }
         EXPECT_FALSE(window.finalPallet.isNil());
@@ -372,7 +431,7 @@ TEST_F(Window, TheWindowAnswersWhileItsWorkIsHeldAtAnyStepAndEscapeOrCancelStops
         EXPECT_FALSE(window.pictureSharp());
         EXPECT_FALSE(blank(render(window)));
         window.resize(window.width() - 50, window.height() - 30);
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         EXPECT_TRUE(window.pictureSharp());
     }
     EXPECT_TRUE(host.events.empty());
@@ -389,7 +448,7 @@ TEST_F(Window, OpenDuringAJobTakesItsPlace)
         ASSERT_TRUE(hold.waitUntilHeld());
         desktop.reports.push_back(other);
         window._FileOpen_Action();
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         EXPECT_TRUE(hold.stoppedWhileHeld());
     }
     ASSERT_FALSE(window.finalPallet.isNil());
@@ -426,8 +485,38 @@ TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCance
     Globals::setStandardColours();
     window.show();
     window.resize(100, 80 + window.menuBar()->height());
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
+    // A limit passed just as the user cancels, or opens another report, says nothing: the cancel
+    // reaches the window before the message would.
+    struct Case
+    {
+        const char *name;
+        WorkLimits::Limit limit;
+        std::function<void()> then;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"memory", WorkLimits::Limit::Memory, nullptr, true},
+        {"cancel", WorkLimits::Limit::Cancel, nullptr, false},
+        {"memory, then Escape", WorkLimits::Limit::Memory,
+         [this] {
+             QCoreApplication::postEvent(
+                 &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         },
+         false},
+        {"memory, then another open", WorkLimits::Limit::Memory,
+         [this] {
+             QMetaObject::invokeMethod(
+                 &window,
+                 [this] {
+                     desktop.reports.push_back(sixBoxes);
+                     window._FileOpen_Action();
+                 },
+                 Qt::QueuedConnection);
+         },
+         false},
+    };
     for (const std::string &report :
          {fixtures + "/reports/small_mixed_load.xml", fixtures + "/reports/plain_two_boxes.txt"}) {
         SCOPED_TRACE(report);
@@ -439,13 +528,15 @@ TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCance
             return logged.size() <= traced.size()
                 && std::equal(logged.begin(), logged.end(), traced.begin());
         };
-        for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const bool reopened = c.name == std::string("memory, then another open");
             for (int k = 1;; ++k) {
                 SCOPED_TRACE(k);
                 host.clear();
                 bool stopped = false;
                 {
-                    StopAtStep stop(k, limit);
+                    StopAtStep stop(k, c.limit, c.then);
                     open(report);
                     stopped = stop.stopped();
                 }
@@ -457,14 +548,20 @@ TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCance
                     EXPECT_EQ(host.logLines(), traced);
                     break;
                 }
-                EXPECT_TRUE(window.finalPallet.isNil());
-                EXPECT_TRUE(window.picture().isNull());
-                EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
                 EXPECT_EQ(host.messages(),
-                          limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
-                                                             : std::vector<std::string> {memory});
-                EXPECT_TRUE(tracedSoFar(host.logLines()))
-                    << testing::PrintToString(host.logLines());
+                          c.told ? std::vector<std::string> {memory} : std::vector<std::string> {});
+                if (reopened) {
+                    // The other report, and nothing of the one it took the place of.
+                    ASSERT_FALSE(window.finalPallet.isNil());
+                    EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
+                    EXPECT_TRUE(window.pictureSharp());
+                } else {
+                    EXPECT_TRUE(window.finalPallet.isNil());
+                    EXPECT_TRUE(window.picture().isNull());
+                    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+                    EXPECT_TRUE(tracedSoFar(host.logLines()))
+                        << testing::PrintToString(host.logLines());
+                }
                 if (testing::Test::HasFailure())
                     return;
             }
@@ -488,6 +585,208 @@ TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)
     window.FileOpen()->trigger();
     EXPECT_EQ(desktop.reportDialogs, 2);
     EXPECT_EQ(host.messages().size(), 1u);
+}
+
+TEST_F(Window, EscapeStopsTheWorkWhereverTheKeyboardIsInTheWindow)
+{
+    Globals::setStandardColours();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow *screen = window.windowHandle();
+    QMenuBar *bar = window.menuBar();
+    // Where the keyboard was left before the work began: a menu opened and closed with the
+    // keyboard, or opened with the mouse and closed with Escape, leaves it on the menu bar.
+    const std::vector<std::pair<const char *, std::function<void()>>> before = {
+        {"nowhere", [] {}},
+        {"Alt+F, Escape, Escape",
+         [&] {
+             QTest::keyClick(screen, Qt::Key_F, Qt::AltModifier);
+             QTest::keyClick(screen, Qt::Key_Escape);
+             QTest::keyClick(screen, Qt::Key_Escape);
+         }},
+        {"Alt+F, Escape",
+         [&] {
+             QTest::keyClick(screen, Qt::Key_F, Qt::AltModifier);
+             QTest::keyClick(screen, Qt::Key_Escape);
+         }},
+        {"File clicked, Escape",
+         [&] {
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               bar->actionGeometry(window.FileMenu()).center());
+             QTest::keyClick(screen, Qt::Key_Escape);
+         }},
+    };
+    for (const auto &[how, keys] : before) {
+        SCOPED_TRACE(how);
+        keys();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        HoldAtStep hold(1);
+        desktop.reports.push_back(sixBoxes);
+        window._FileOpen_Action();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        QTest::keyClick(screen, Qt::Key_Escape);
+        ASSERT_TRUE(workEnds(window));
+        EXPECT_TRUE(hold.stoppedWhileHeld());
+        EXPECT_TRUE(window.finalPallet.isNil());
+        EXPECT_EQ(window.workText(), "");
+    }
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(Window, AReplacedJobsEndLeavesTheNewerJobAtWork)
+{
+    Globals::setStandardColours();
+    window.show();
+    const std::string other = fixtures + "/reports/slim_boxes.xml";
+    // Held at the first step of each open in turn, the first until it has seen its cancel.
+    HoldAtStep hold([] { return true; }, true);
+    desktop.reports.push_back(sixBoxes);
+    window._FileOpen_Action();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    desktop.reports.push_back(other);
+    window._FileOpen_Action();
+    ASSERT_TRUE(eventsUntil([] { return WorkLimits::stopping(); }));
+    hold.rearm();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    // The first open has ended by now: what it posted reaches the window.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.working());
+    EXPECT_TRUE(window.workText().startsWith("Reading the report..."))
+        << window.workText().toStdString();
+    EXPECT_TRUE(window.findChild<QPushButton *>("CancelWork")->isVisible());
+    EXPECT_EQ(window.PalletDrawing()->cursor().shape(), Qt::BusyCursor);
+    hold.release();
+    ASSERT_TRUE(workEnds(window));
+    ASSERT_FALSE(window.finalPallet.isNil());
+    EXPECT_EQ(window.finalPallet->caixa.size(),
+              Globals::readPallet(FolderItem(other), 0)->caixa.size());
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(Window, AnOpenCancelledBeforeItBeganIsNeverRead)
+{
+    Globals::setStandardColours();
+    open(sixBoxes);
+    int openSteps = 0;
+    {
+        StepCount count;
+        open(sixBoxes);
+        openSteps = count.steps();
+    }
+    // Held at its first step until the test lets it go, the first open is replaced by a second
+    // that waits behind it, and that by a third: the second is never read.
+    HoldAtStep hold([] { return true; }, true);
+    desktop.reports.push_back(sixBoxes);
+    window._FileOpen_Action();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    desktop.reports.push_back(fixtures + "/reports/slim_boxes.xml");
+    window._FileOpen_Action();
+    desktop.reports.push_back(sixBoxes);
+    window._FileOpen_Action();
+    // The first sees its cancel at the step it is held at.
+    ASSERT_TRUE(eventsUntil([] { return WorkLimits::stopping(); }));
+    hold.release();
+    ASSERT_TRUE(workEnds(window));
+    EXPECT_EQ(hold.steps(), 1 + openSteps);
+    ASSERT_FALSE(window.finalPallet.isNil());
+    EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
+}
+
+namespace {
+
+// A pallet that notes the thread it is freed on.
+struct TracedPallet : Pallet
+{
+    struct Trace
+    {
+        std::atomic<bool> freed {false};
+        std::atomic<bool> onWindowThread {false};
+    };
+    explicit TracedPallet(std::shared_ptr<Trace> trace)
+        : trace_(std::move(trace))
+    { }
+    ~TracedPallet() override
+    {
+        trace_->onWindowThread = QThread::currentThread() == qApp->thread();
+        trace_->freed = true;
+    }
+
+private:
+    std::shared_ptr<Trace> trace_;
+};
+
+} // namespace
+
+TEST_F(Window, APalletTheWindowDropsIsLetGoOnTheWorker)
+{
+    // At the next open, and when the window goes: freeing a large pallet takes seconds.
+    Globals::setStandardColours();
+    {
+        auto trace = std::make_shared<TracedPallet::Trace>();
+        window.finalPallet = makeRef<TracedPallet>(trace);
+        open(sixBoxes);
+        EXPECT_TRUE(trace->freed);
+        EXPECT_FALSE(trace->onWindowThread);
+    }
+    {
+        auto trace = std::make_shared<TracedPallet::Trace>();
+        {
+            PalletWindow going(&desktop);
+            going.finalPallet = makeRef<TracedPallet>(trace);
+        }
+        EXPECT_TRUE(trace->freed);
+        EXPECT_FALSE(trace->onWindowThread);
+    }
+}
+
+TEST_F(Window, ARedrawPastItsTimeLimitKeepsTheScaledPictureSaysNothingAndIsNotTriedAgain)
+{
+    Globals::setStandardColours();
+    window.show();
+    open(sixBoxes);
+    const QImage picture = window.picture();
+    {
+        // Drawing again is held to the time limit: past it while held at its first step.
+        WorkLimits::ScopedLimits noTime({0, uint64_t(64) << 30});
+        // Held at its first step until then: it never comes to a picture before the limit.
+        HoldAtStep hold(1);
+        window.resize(window.width() + 40, window.height() + 20);
+        ASSERT_TRUE(workEnds(window));
+        EXPECT_EQ(window.workText(), "");
+    }
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_EQ(window.picture(), picture);
+    EXPECT_FALSE(window.pictureSharp());
+    EXPECT_FALSE(blank(render(window)));
+    // Another size is drawn again.
+    window.resize(window.width() + 10, window.height());
+    ASSERT_TRUE(workEnds(window));
+    EXPECT_TRUE(window.pictureSharp());
+}
+
+TEST(WindowClosing, InsideAMessageOfItsWorkWakesTheWorkAndTheMessageKeepsItsText)
+{
+    // A message box runs an event loop of its own, in which the window may go.
+    Deadline deadline(workDeadlineSeconds, "closing the window inside a message of its work");
+    struct ClosingHost : RecordingHost
+    {
+        void msgBox(const std::string &text) override
+        {
+            delete window;
+            window = nullptr;
+            // The work has ended and its thread is gone; what the message reads is its own.
+            RecordingHost::msgBox(text);
+        }
+        PalletWindow *window = nullptr;
+    } host;
+    ScopedHost scope(&host);
+    FakeDesktop desktop;
+    host.window = new PalletWindow(&desktop);
+    desktop.reports.push_back(fixtures + "/movie/not_a_report.txt");
+    host.window->_FileOpen_Action();
+    ASSERT_TRUE(eventsUntil([&host] { return host.window == nullptr; }));
+    EXPECT_EQ(host.messages(),
+              std::vector<std::string> {"Invalid input data file. Please try another one."});
 }
 
 TEST(UnhandledReport, NamesTheFailure)

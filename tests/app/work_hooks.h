@@ -2,30 +2,86 @@
 
 // Test hooks on the steps of a report's measured work, as the window's worker does it: count
 // them, stop the work at one of them, or hold the work at one while the test looks at the window.
+// Every wait has a deadline, so that work that never comes fails the test in seconds and says
+// what it waited for.
 
+#include "app/pallet_window.h"
 #include "platform/work_limits.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
-// Runs the event loop for `ms` milliseconds with a timer of 10 ms on it; how often it ticked.
-inline int ticksWithin(int ms)
+// How long a test waits for work that should come or end: far beyond what it takes on a slow,
+// busy machine under the sanitizers, far below ctest's timeout.
+constexpr int workDeadlineSeconds = 60;
+
+// Waits for the window's work to end, running its event loop; fails with what the window was
+// doing when it does not end by the deadline.
+inline ::testing::AssertionResult workEnds(PalletWindow &window, int seconds = workDeadlineSeconds)
 {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return ticks;
+    if (window.waitForWork(seconds * 1000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "the window's work did not end within " << seconds << " s; the canvas says \""
+        << window.workText().toStdString() << "\", exporting: " << window.exporting();
 }
+
+// Runs the event loop until `done` is true; false when it is not by the deadline.
+inline bool eventsUntil(const std::function<bool()> &done, int seconds = workDeadlineSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Ends the test program with `what` when it lives longer than `seconds`: for a wait the test
+// cannot bound itself, such as a window closing inside a call that may never return.
+class Deadline
+{
+public:
+    Deadline(int seconds, std::string what)
+        : thread_([this, seconds, what = std::move(what)] {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return over_; })) {
+                std::fprintf(stderr, "Deadline of %d s passed: %s\n", seconds, what.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        })
+    { }
+    ~Deadline()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Deadline(const Deadline &) = delete;
+    Deadline &operator=(const Deadline &) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool over_ = false;
+    std::thread thread_;
+};
 
 // Counts the steps of measured work while it lives.
 class StepCount
@@ -44,15 +100,18 @@ private:
     WorkLimits::ScopedStepHook hook_;
 };
 
-// Passes `limit` at the k-th step of measured work (counted from 1) while it lives.
+// Passes `limit` at the k-th step of measured work (counted from 1) while it lives; `then` runs
+// there on the thread doing the work, just before the limit is passed.
 class StopAtStep
 {
 public:
-    StopAtStep(int k, WorkLimits::Limit limit)
-        : hook_([this, k, limit]() -> std::optional<WorkLimits::Limit> {
+    StopAtStep(int k, WorkLimits::Limit limit, std::function<void()> then = nullptr)
+        : hook_([this, k, limit, then = std::move(then)]() -> std::optional<WorkLimits::Limit> {
             if (++steps_ != k)
                 return std::nullopt;
             stopped_ = true;
+            if (then)
+                then();
             return limit;
         })
     { }
@@ -67,26 +126,29 @@ private:
 
 // Holds the work at its k-th step (counted from 1), or at the first step at which `here` is true
 // (called on the thread doing the work), until released, or until the work is stopping
-// (cancelled): then that step stops it, as any step of cancelled work does.
+// (cancelled): then that step stops it, as any step of cancelled work does. Once released it may
+// be armed again for a later step.
 class HoldAtStep
 {
 public:
     explicit HoldAtStep(int k)
         : HoldAtStep([this, k] { return steps_ == k; })
     { }
-    explicit HoldAtStep(std::function<bool()> here)
-        : hook_([this, here = std::move(here)]() -> std::optional<WorkLimits::Limit> {
-            ++steps_;
-            if (done_ || !here())
+    // `untilReleased`: held even once the work is stopping, until the test lets it go.
+    explicit HoldAtStep(std::function<bool()> here, bool untilReleased = false)
+        : hook_(
+            [this, here = std::move(here), untilReleased]() -> std::optional<WorkLimits::Limit> {
+                ++steps_;
+                if (done_ || !here())
+                    return std::nullopt;
+                done_ = true;
+                held_ = true;
+                while (!released_ && (untilReleased || !WorkLimits::stopping()))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                stoppedWhileHeld_ = WorkLimits::stopping();
+                held_ = false;
                 return std::nullopt;
-            done_ = true;
-            held_ = true;
-            while (!released_ && !WorkLimits::stopping())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            stoppedWhileHeld_ = WorkLimits::stopping();
-            held_ = false;
-            return std::nullopt;
-        })
+            })
     { }
     // Lets the work on and waits until it has left the step (the test waits for the rest).
     ~HoldAtStep()
@@ -97,15 +159,33 @@ public:
     }
 
     // Runs the window's event loop until the work is held; false when it never came there.
-    bool waitUntilHeld(int seconds = 60)
+    bool waitUntilHeld(int seconds = workDeadlineSeconds)
+    {
+        return eventsUntil([this] { return held_.load(); }, seconds);
+    }
+    // The same without running the event loop: what the work posts meanwhile stays queued.
+    bool waitUntilHeldQuietly(int seconds = workDeadlineSeconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!held_ && std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return held_;
     }
     bool held() const { return held_; }
     void release() { released_ = true; }
+    // Holds the work once more at the next step at which `here` is true, once it has left this
+    // one.
+    void rearm()
+    {
+        released_ = true;
+        while (held_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        released_ = false;
+        stoppedWhileHeld_ = false;
+        done_ = false;
+    }
+    // Steps seen so far.
+    int steps() const { return steps_; }
     // Whether the work it held was stopped meanwhile.
     bool stoppedWhileHeld() const { return stoppedWhileHeld_; }
 

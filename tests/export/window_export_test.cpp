@@ -14,10 +14,17 @@
 #include "render/pallet/draw_pallet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +47,9 @@ public:
     { }
     bool choose(const std::vector<MovieEncoder> &, CompressionSettings &settings) override
     {
+        onWindowThread = QThread::currentThread() == qApp->thread();
+        quietCanvas = window_.workText().isEmpty()
+            && !window_.findChild<QPushButton *>("CancelWork")->isVisible();
         openEnabled = window_.FileOpen()->isEnabled();
         exportEnabled = window_.ExportPalletMovie()->isEnabled();
         if (auto *p = window_.findChild<QProgressDialog *>("ExportProgress"))
@@ -47,6 +57,9 @@ public:
         settings.encoder = encoder_;
         return confirm_;
     }
+    bool onWindowThread = false;
+    // The canvas said nothing of the work, and showed no Cancel of its own.
+    bool quietCanvas = false;
     bool openEnabled = true;
     bool exportEnabled = true;
     bool progressShown = false;
@@ -90,7 +103,7 @@ struct Export : ::testing::Test
         host.window = &window;
         desktop.reports.push_back(report);
         window._FileOpen_Action();
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         ASSERT_FALSE(window.finalPallet.isNil());
     }
     // Whether the movie is being written: its partly written file stands beside what the folder
@@ -106,7 +119,7 @@ struct Export : ::testing::Test
     bool exportMovie()
     {
         const bool done = window._ExportPalletMovie_Action();
-        window.waitForWork();
+        EXPECT_TRUE(workEnds(window));
         return done;
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -144,19 +157,24 @@ TEST_F(Export, MovieShowsThePalletBuiltBoxByBoxAndEndsAsTheWindowDrawsIt)
         auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
         ASSERT_NE(progress, nullptr);
         EXPECT_TRUE(progress->isVisible());
+        // Not modal: the window answers beside it, and Open may take the export's place.
+        EXPECT_EQ(progress->windowModality(), Qt::NonModal);
+        EXPECT_FALSE(QApplication::activeModalWidget());
         EXPECT_EQ(progress->windowTitle(), "Palletizing Movie");
         // Room for a frame's icon and buttons.
         EXPECT_GE(progress->width(),
                   progress->fontMetrics().horizontalAdvance(progress->windowTitle()) + 150);
         EXPECT_EQ(progress->maximum(), int(window.finalPallet->disenho.at(0)->elements.size()));
         hold.release();
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
     }
 
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
     EXPECT_EQ(filesIn(folder), std::vector<std::string> {"pallet.mov"});
     // A second export waits while one runs; an open may take its place.
+    EXPECT_TRUE(choice.onWindowThread);
+    EXPECT_TRUE(choice.quietCanvas);
     EXPECT_TRUE(choice.openEnabled);
     EXPECT_FALSE(choice.exportEnabled);
     EXPECT_FALSE(choice.progressShown);
@@ -204,7 +222,7 @@ TEST_F(Export, OneLayerReportFilmsOnlyTheBoxesOfLayerOne)
     std::ofstream(oneLayer) << text;
     desktop.reports.push_back(oneLayer);
     window._FileOpen_Action();
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     ASSERT_EQ(window.finalPallet->boxperheight, 1);
     fs::remove(oneLayer);
     const std::string target = folder + "/layer.mov";
@@ -299,7 +317,7 @@ TEST_F(Export, CommandIsDisabledWhileNoReportIsOpen)
     window.finalPallet = nullptr;
     desktop.reports.push_back(std::string(PALLET_FIXTURES) + "/movie/not_a_report.txt");
     window._FileOpen_Action();
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
     host.clear();
     EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
     EXPECT_TRUE(exportMovie());
@@ -343,7 +361,7 @@ TEST_F(Export, FailureEscapingTheExportIsReportedAndLeavesNoFile)
     desktop.movieFiles.push_back(target);
 
     window.ExportPalletMovie()->trigger();
-    window.waitForWork();
+    ASSERT_TRUE(workEnds(window));
 
     EXPECT_EQ(host.messages(),
               std::vector<std::string> {
@@ -434,13 +452,15 @@ TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
         // The partly written movie stands beside the target meanwhile, and the window answers.
         EXPECT_EQ(filesIn(folder).size(), 2u);
         EXPECT_TRUE(window.working());
-        EXPECT_GT(ticksWithin(100), 3);
+        bool answered = false;
+        QTimer::singleShot(0, &window, [&answered] { answered = true; });
+        EXPECT_TRUE(eventsUntil([&answered] { return answered; }));
         QImage shown(window.PalletDrawing()->size(), QImage::Format_ARGB32);
         window.PalletDrawing()->render(&shown);
         EXPECT_TRUE(window.FileOpen()->isEnabled());
         EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
         stop(*progress);
-        window.waitForWork();
+        ASSERT_TRUE(workEnds(window));
         EXPECT_TRUE(hold.stoppedWhileHeld());
         EXPECT_TRUE(host.messages().empty());
         EXPECT_TRUE(desktop.launched.empty());
@@ -461,14 +481,45 @@ TEST_F(Export, AnExportStoppedAtAnyStepWritesNothingAndIsToldOnceUnlessCancelled
     // export ends before its stop.
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
     const std::string target = folder + "/stopped.mov";
-    for (WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+    // A limit passed just as the user cancels, or opens a report, says nothing: the cancel
+    // reaches the window before the message would.
+    struct Case
+    {
+        const char *name;
+        WorkLimits::Limit limit;
+        std::function<void()> then;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"memory", WorkLimits::Limit::Memory, nullptr, true},
+        {"cancel", WorkLimits::Limit::Cancel, nullptr, false},
+        {"memory, then Escape", WorkLimits::Limit::Memory,
+         [this] {
+             QCoreApplication::postEvent(
+                 &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         },
+         false},
+        {"memory, then an open", WorkLimits::Limit::Memory,
+         [this] {
+             QMetaObject::invokeMethod(
+                 &window,
+                 [this] {
+                     desktop.reports.push_back(report);
+                     window._FileOpen_Action();
+                 },
+                 Qt::QueuedConnection);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         for (int k = 1;; ++k) {
             SCOPED_TRACE(k);
             host.clear();
             desktop.launched.clear();
             bool stopped = false;
             {
-                StopAtStep stop(k, limit);
+                StopAtStep stop(k, c.limit, c.then);
                 desktop.movieFiles.push_back(target);
                 exportMovie();
                 stopped = stop.stopped();
@@ -482,12 +533,118 @@ TEST_F(Export, AnExportStoppedAtAnyStepWritesNothingAndIsToldOnceUnlessCancelled
             EXPECT_TRUE(desktop.launched.empty());
             EXPECT_TRUE(filesIn(folder).empty());
             EXPECT_FALSE(window.finalPallet.isNil());
+            EXPECT_TRUE(window.pictureSharp());
+            EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
             EXPECT_EQ(host.messages(),
-                      limit == WorkLimits::Limit::Cancel ? std::vector<std::string> {}
-                                                         : std::vector<std::string> {memory});
+                      c.told ? std::vector<std::string> {memory} : std::vector<std::string> {});
             EXPECT_TRUE(host.logLines().empty());
             if (testing::Test::HasFailure())
                 return;
         }
     }
+}
+
+TEST_F(Export, ProgressShowsTheNewestCountOneUpdateAtATimeAndNoneOnceCancelled)
+{
+    const std::string target = folder + "/pallet.mov";
+    desktop.movieFiles.push_back(target);
+    // Held once writing starts, then again a few steps later. Meanwhile the window's thread runs
+    // no events, so what the work posts for its progress waits.
+    std::atomic<int> from {0};
+    HoldAtStep hold([&] { return hold.steps() >= from && writing(); });
+    window._ExportPalletMovie_Action();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    QCoreApplication::processEvents();
+    auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
+    ASSERT_NE(progress, nullptr);
+    auto *bar = progress->findChild<QProgressBar *>();
+    ASSERT_NE(bar, nullptr);
+    const int before = progress->value();
+    ASSERT_LT(before + 8, progress->maximum());
+    int updates = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&updates] { ++updates; });
+
+    from = hold.steps() + 4;
+    hold.rearm();
+    ASSERT_TRUE(hold.waitUntilHeldQuietly());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates, 1);
+    EXPECT_GT(progress->value(), before);
+
+    // An update that waits when the user cancels does not bring the progress back.
+    from = hold.steps() + 4;
+    hold.rearm();
+    ASSERT_TRUE(hold.waitUntilHeldQuietly());
+    window.cancelWork();
+    ASSERT_TRUE(workEnds(window));
+    EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+    EXPECT_TRUE(filesIn(folder).empty());
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(Export, OpenDuringAnExportTakesItsPlaceAndClosesItsProgress)
+{
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    desktop.movieFiles.push_back(target);
+    HoldAtStep hold([this] { return writing(); });
+    window._ExportPalletMovie_Action();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+
+    desktop.reports.push_back(report);
+    window._FileOpen_Action();
+    EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+    ASSERT_TRUE(workEnds(window));
+    EXPECT_TRUE(hold.stoppedWhileHeld());
+    EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+    EXPECT_FALSE(window.finalPallet.isNil());
+    EXPECT_TRUE(window.pictureSharp());
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+}
+
+TEST(WindowClosing, InsideTheMovieSettingsWakesTheWorkAndWritesNothing)
+{
+    // The settings run an event loop of their own, in which the window may go; they answer
+    // after it has gone, into settings of their own.
+    Deadline deadline(workDeadlineSeconds, "closing the window inside the movie's settings");
+    Globals::setStandardColours();
+    RecordingHost host;
+    ScopedHost hostScope(&host);
+    FakeDesktop desktop;
+    const std::string folder = makeTempFolder();
+    const std::string target = folder + "/kept.mov";
+    std::ofstream(target) << "the user's old movie";
+    struct Closing : CompressionDialog
+    {
+        bool choose(const std::vector<MovieEncoder> &offered,
+                    CompressionSettings &settings) override
+        {
+            delete window;
+            window = nullptr;
+            settings.encoder = offered.front().name;
+            settings.quality = 55;
+            return true;
+        }
+        PalletWindow *window = nullptr;
+    } closing;
+    ScopedCompressionDialog dialogScope(&closing);
+    closing.window = new PalletWindow(&desktop);
+    desktop.reports.push_back(report);
+    closing.window->_FileOpen_Action();
+    ASSERT_TRUE(workEnds(*closing.window));
+    ASSERT_FALSE(closing.window->finalPallet.isNil());
+
+    desktop.movieFiles.push_back(target);
+    closing.window->_ExportPalletMovie_Action();
+    ASSERT_TRUE(eventsUntil([&closing] { return closing.window == nullptr; }));
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(desktop.launched.empty());
+    EXPECT_EQ(filesIn(folder), std::vector<std::string> {"kept.mov"});
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's old movie");
+    fs::remove_all(folder);
 }
