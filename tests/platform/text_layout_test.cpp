@@ -6,18 +6,28 @@
 #include "platform/text_layout.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <thread>
 
 namespace {
 
+struct Style
+{
+    const char *font = "Courier New";
+    bool bold = false, italic = false, underline = false;
+};
+
 // Asks for the layout of each text `prefix` + k, k below `count`, as a paint of one shape a text
 // does; returns how many layouts that made.
-size_t layOut(const std::string &prefix, size_t count, const char *font = "Courier New")
+size_t layOut(const std::string &prefix, size_t count, const Style &style = {})
 {
     const size_t before = textLayoutsMade();
     StringShape s;
-    s.TextFont = font;
+    s.TextFont = style.font;
+    s.Bold = style.bold;
+    s.Italic = style.italic;
+    s.Underline = style.underline;
     for (size_t k = 0; k < count; ++k) {
         s.Text = prefix + std::to_string(k);
         const TextLayout &layout = layoutOf(s);
@@ -58,8 +68,11 @@ TEST(TextLayout, TextsBeyondTheOldLimitAreLaidOutOnce)
         // More distinct texts than the 4,096 once kept: a second paint lays none out again.
         EXPECT_EQ(layOut("once ", 5000), 5000u);
         EXPECT_EQ(layOut("once ", 5000), 0u);
-        // In another font they are other layouts.
-        EXPECT_EQ(layOut("once ", 3, "System"), 3u);
+        // In another font or style they are other layouts, kept beside the first ones.
+        const Style others[] = {{"System"}, {.bold = true}, {.italic = true}, {.underline = true}};
+        for (size_t i = 0; i < std::size(others); ++i)
+            EXPECT_EQ(layOut("once ", 3, others[i]), 3u) << i;
+        EXPECT_EQ(layOut("once ", 5000), 0u);
     });
 }
 
