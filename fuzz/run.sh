@@ -4,7 +4,8 @@
 #
 #   fuzz/run.sh [seconds] [extra libFuzzer flags...]            ASan and UBSan (build-fuzz)
 #   fuzz/run.sh --release [seconds] [extra libFuzzer flags...]  -O2, no sanitizers
-#       (build-fuzz-release): a hunt for inputs over 10 s or 1 GiB
+#       (build-fuzz-release): a hunt for inputs whose read and first paint the viewer does not
+#       stop within its limits, 30 s and 1 GiB
 #
 # The default is 600 seconds. Findings land in the build folder's artifacts/. FUZZ_JOBS bounds the
 # parallel build (default: every core).
@@ -32,13 +33,15 @@ if [ "$release" = 1 ]; then
     build="$root/build-fuzz-release"
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Release -DFUZZ_SANITIZE=OFF >/dev/null
-    limits=(-timeout=10 -rss_limit_mb=1500)
+    # The work stops at 29.5 s (read_pallet_fuzzer.cpp): a timeout is a stop after the viewer's 30 s.
+    limits=(-timeout=30 -rss_limit_mb=1500)
 else
     build="$root/build-fuzz"
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DFUZZ_SANITIZE=ON >/dev/null
-    # The sanitizers slow the work and grow its memory several times.
-    limits=(-timeout=20 -rss_limit_mb=4096)
+    # The sanitizers slow the work and grow its memory several times: ten seconds more than the
+    # viewer's 30 for a stop to end.
+    limits=(-timeout=40 -rss_limit_mb=4096)
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 fi
