@@ -476,98 +476,100 @@ TEST_F(Window, QuitDuringAJobEndsTheWorkAtItsNextStep)
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(Window, AnOpenStoppedAtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
+namespace {
+
+struct StoppedOpen : Window, ::testing::WithParamInterface<std::tuple<std::string, StopCase>>
+{ };
+
+} // namespace
+
+TEST_P(StoppedOpen, AtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
 {
     // Small reports of either form, one of every kind of box content: a stop raised at each step
     // of the read and first drawing in turn must reach the job through every handler on its way.
     // One that a handler swallowed would go on to a picture, or say something else, or log. A
     // small canvas keeps the drawing quick.
+    const std::string report = fixtures + "/reports/" + std::get<0>(GetParam());
+    const StopCase stopCase = std::get<1>(GetParam());
     Globals::setStandardColours();
     window.show();
     window.resize(100, 80 + window.menuBar()->height());
     ASSERT_TRUE(workEnds(window));
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
-    // A limit passed just as the user cancels, or opens another report, says nothing: the cancel
-    // reaches the window before the message would.
-    struct Case
-    {
-        const char *name;
-        WorkLimits::Limit limit;
-        std::function<void()> then;
-        bool told;
-    };
-    const std::vector<Case> cases = {
-        {"memory", WorkLimits::Limit::Memory, nullptr, true},
-        {"cancel", WorkLimits::Limit::Cancel, nullptr, false},
-        {"memory, then Escape", WorkLimits::Limit::Memory,
-         [this] {
-             QCoreApplication::postEvent(
-                 &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-         },
-         false},
-        {"memory, then another open", WorkLimits::Limit::Memory,
-         [this] {
-             QMetaObject::invokeMethod(
-                 &window,
-                 [this] {
-                     desktop.reports.push_back(sixBoxes);
-                     window._FileOpen_Action();
-                 },
-                 Qt::QueuedConnection);
-         },
-         false},
-    };
-    for (const std::string &report :
-         {fixtures + "/reports/small_mixed_load.xml", fixtures + "/reports/plain_two_boxes.txt"}) {
-        SCOPED_TRACE(report);
-        // What the whole open logs (the composition's own trace); a stopped one logs no more.
-        host.clear();
-        open(report);
-        const std::vector<std::string> traced = host.logLines();
-        const auto tracedSoFar = [&traced](const std::vector<std::string> &logged) {
-            return logged.size() <= traced.size()
-                && std::equal(logged.begin(), logged.end(), traced.begin());
+    const WorkLimits::Limit limit =
+        stopCase == StopCase::Cancel ? WorkLimits::Limit::Cancel : WorkLimits::Limit::Memory;
+    std::function<void()> then;
+    if (stopCase == StopCase::MemoryThenEscape)
+        then = [this] {
+            QCoreApplication::postEvent(
+                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         };
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.name);
-            const bool reopened = c.name == std::string("memory, then another open");
-            for (int k = 1;; ++k) {
-                SCOPED_TRACE(k);
-                host.clear();
-                bool stopped = false;
-                {
-                    StopAtStep stop(k, c.limit, c.then);
-                    open(report);
-                    stopped = stop.stopped();
-                }
-                if (!stopped) {
-                    // Past its last step, the report opens.
-                    EXPECT_GT(k, 20);
-                    EXPECT_FALSE(window.finalPallet.isNil());
-                    EXPECT_TRUE(host.messages().empty());
-                    EXPECT_EQ(host.logLines(), traced);
-                    break;
-                }
-                EXPECT_EQ(host.messages(),
-                          c.told ? std::vector<std::string> {memory} : std::vector<std::string> {});
-                if (reopened) {
-                    // The other report, and nothing of the one it took the place of.
-                    ASSERT_FALSE(window.finalPallet.isNil());
-                    EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
-                    EXPECT_TRUE(window.pictureSharp());
-                } else {
-                    EXPECT_TRUE(window.finalPallet.isNil());
-                    EXPECT_TRUE(window.picture().isNull());
-                    EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
-                    EXPECT_TRUE(tracedSoFar(host.logLines()))
-                        << testing::PrintToString(host.logLines());
-                }
-                if (testing::Test::HasFailure())
-                    return;
-            }
+    if (stopCase == StopCase::MemoryThenOpen)
+        then = [this] {
+            QMetaObject::invokeMethod(
+                &window,
+                [this] {
+                    desktop.reports.push_back(sixBoxes);
+                    window._FileOpen_Action();
+                },
+                Qt::QueuedConnection);
+        };
+    const bool told = stopCase == StopCase::Memory;
+    const bool reopened = stopCase == StopCase::MemoryThenOpen;
+
+    // What the whole open logs (the composition's own trace); a stopped one logs no more.
+    host.clear();
+    open(report);
+    const std::vector<std::string> traced = host.logLines();
+    const auto tracedSoFar = [&traced](const std::vector<std::string> &logged) {
+        return logged.size() <= traced.size()
+            && std::equal(logged.begin(), logged.end(), traced.begin());
+    };
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        host.clear();
+        bool stopped = false;
+        {
+            StopAtStep stop(k, limit, then);
+            open(report);
+            stopped = stop.stopped();
         }
+        if (!stopped) {
+            // Past its last step, the report opens.
+            EXPECT_GT(k, 20);
+            EXPECT_FALSE(window.finalPallet.isNil());
+            EXPECT_TRUE(host.messages().empty());
+            EXPECT_EQ(host.logLines(), traced);
+            break;
+        }
+        EXPECT_EQ(host.messages(),
+                  told ? std::vector<std::string> {memory} : std::vector<std::string> {});
+        if (reopened) {
+            // The other report, and nothing of the one it took the place of.
+            ASSERT_FALSE(window.finalPallet.isNil());
+            EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
+            EXPECT_TRUE(window.pictureSharp());
+        } else {
+            EXPECT_TRUE(window.finalPallet.isNil());
+            EXPECT_TRUE(window.picture().isNull());
+            EXPECT_FALSE(window.ExportPalletMovie()->isEnabled());
+            EXPECT_TRUE(tracedSoFar(host.logLines())) << testing::PrintToString(host.logLines());
+        }
+        if (testing::Test::HasFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, StoppedOpen,
+    ::testing::Combine(::testing::Values("small_mixed_load.xml", "plain_two_boxes.txt"),
+                       ::testing::Values(StopCase::Memory, StopCase::Cancel,
+                                         StopCase::MemoryThenEscape, StopCase::MemoryThenOpen)),
+    [](const auto &info) {
+        std::string report = std::get<0>(info.param);
+        std::replace(report.begin(), report.end(), '.', '_');
+        return report + "_" + stopCaseName(std::get<1>(info.param));
+    });
 
 TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)
 {

@@ -83,6 +83,26 @@ private:
     std::thread thread_;
 };
 
+// How a stop reaches the work: a limit, a cancel, or a limit passed just as the user cancels or
+// opens another report, which says nothing: the cancel reaches the window before the message
+// would.
+enum class StopCase { Memory, Cancel, MemoryThenEscape, MemoryThenOpen };
+
+inline std::string stopCaseName(StopCase c)
+{
+    switch (c) {
+    case StopCase::Memory:
+        return "Memory";
+    case StopCase::Cancel:
+        return "Cancel";
+    case StopCase::MemoryThenEscape:
+        return "MemoryThenEscape";
+    case StopCase::MemoryThenOpen:
+        return "MemoryThenOpen";
+    }
+    return "";
+}
+
 // Counts the steps of measured work while it lives.
 class StepCount
 {

@@ -473,76 +473,75 @@ TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's old movie");
 }
 
-TEST_F(Export, AnExportStoppedAtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
+namespace {
+
+struct StoppedExport : Export, ::testing::WithParamInterface<StopCase>
+{ };
+
+} // namespace
+
+TEST_P(StoppedExport, AtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
 {
     // Every stop must reach the export's job through every handler on its way: one that a
     // handler swallowed would write a movie, or say something else, or log. A pallet's boxes keep
     // the views they build, so each export takes a few steps fewer: the sweep goes on until an
     // export ends before its stop.
+    const StopCase stopCase = GetParam();
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
     const std::string target = folder + "/stopped.mov";
-    // A limit passed just as the user cancels, or opens a report, says nothing: the cancel
-    // reaches the window before the message would.
-    struct Case
-    {
-        const char *name;
-        WorkLimits::Limit limit;
-        std::function<void()> then;
-        bool told;
-    };
-    const std::vector<Case> cases = {
-        {"memory", WorkLimits::Limit::Memory, nullptr, true},
-        {"cancel", WorkLimits::Limit::Cancel, nullptr, false},
-        {"memory, then Escape", WorkLimits::Limit::Memory,
-         [this] {
-             QCoreApplication::postEvent(
-                 &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-         },
-         false},
-        {"memory, then an open", WorkLimits::Limit::Memory,
-         [this] {
-             QMetaObject::invokeMethod(
-                 &window,
-                 [this] {
-                     desktop.reports.push_back(report);
-                     window._FileOpen_Action();
-                 },
-                 Qt::QueuedConnection);
-         },
-         false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int k = 1;; ++k) {
-            SCOPED_TRACE(k);
-            host.clear();
-            desktop.launched.clear();
-            bool stopped = false;
-            {
-                StopAtStep stop(k, c.limit, c.then);
-                desktop.movieFiles.push_back(target);
-                exportMovie();
-                stopped = stop.stopped();
-            }
-            if (!stopped) {
-                EXPECT_GT(k, 6);
-                EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
-                fs::remove(target);
-                break;
-            }
-            EXPECT_TRUE(desktop.launched.empty());
-            EXPECT_TRUE(filesIn(folder).empty());
-            EXPECT_FALSE(window.finalPallet.isNil());
-            EXPECT_TRUE(window.pictureSharp());
-            EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
-            EXPECT_EQ(host.messages(),
-                      c.told ? std::vector<std::string> {memory} : std::vector<std::string> {});
-            EXPECT_TRUE(host.logLines().empty());
-            if (testing::Test::HasFailure())
-                return;
+    const WorkLimits::Limit limit =
+        stopCase == StopCase::Cancel ? WorkLimits::Limit::Cancel : WorkLimits::Limit::Memory;
+    std::function<void()> then;
+    if (stopCase == StopCase::MemoryThenEscape)
+        then = [this] {
+            QCoreApplication::postEvent(
+                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+    if (stopCase == StopCase::MemoryThenOpen)
+        then = [this] {
+            QMetaObject::invokeMethod(
+                &window,
+                [this] {
+                    desktop.reports.push_back(report);
+                    window._FileOpen_Action();
+                },
+                Qt::QueuedConnection);
+        };
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        host.clear();
+        desktop.launched.clear();
+        bool stopped = false;
+        {
+            StopAtStep stop(k, limit, then);
+            desktop.movieFiles.push_back(target);
+            exportMovie();
+            stopped = stop.stopped();
         }
+        if (!stopped) {
+            EXPECT_GT(k, 6);
+            EXPECT_EQ(desktop.launched, std::vector<std::string> {target});
+            fs::remove(target);
+            break;
+        }
+        EXPECT_TRUE(desktop.launched.empty());
+        EXPECT_TRUE(filesIn(folder).empty());
+        EXPECT_FALSE(window.finalPallet.isNil());
+        EXPECT_TRUE(window.pictureSharp());
+        EXPECT_EQ(window.findChild<QProgressDialog *>("ExportProgress"), nullptr);
+        EXPECT_EQ(host.messages(),
+                  stopCase == StopCase::Memory ? std::vector<std::string> {memory}
+                                               : std::vector<std::string> {});
+        EXPECT_TRUE(host.logLines().empty());
+        if (testing::Test::HasFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Export, StoppedExport,
+                         ::testing::Values(StopCase::Memory, StopCase::Cancel,
+                                           StopCase::MemoryThenEscape, StopCase::MemoryThenOpen),
+                         [](const auto &info) { return stopCaseName(info.param); });
 
 TEST_F(Export, ProgressShowsTheNewestCountOneUpdateAtATimeAndNoneOnceCancelled)
 {
