@@ -1,11 +1,13 @@
 #include "platform/movie.h"
 
 #include "platform/picture.h"
+#include "platform/work_limits.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 extern "C" {
@@ -106,8 +108,13 @@ public:
         , path_(std::move(path))
     { }
 
+    // A movie let go unfinished is finished, unless it is abandoned: let go while its work is
+    // stopping, while a failure passes, or after its own writing failed. Draining the encoder then
+    // would be seconds of work for a file its caller removes; the file is only closed.
     ~MovieWriter()
     {
+        if (failed_ || WorkLimits::stopping() || std::uncaught_exceptions() > exceptionsAtStart_)
+            return;
         try {
             finish();
         } catch (...) {
@@ -177,6 +184,7 @@ public:
             strides[0] = stagingStride_;
         }
 
+        const FailureMark mark(failed_);
         check(av_frame_make_writable(frame_.get()), "Could not prepare the frame");
         sws_scale(sws_.get(), planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
         frame_->pts = nextPts_++;
@@ -184,16 +192,21 @@ public:
         ++frames_;
     }
 
+    // Every packet of the drain is a step of the work: the encoder may hold many frames (all of a
+    // short movie), and their encoding must stop at a cancel or the memory limit.
     void finish()
     {
         if (finished_)
             return;
         finished_ = true;
+        const FailureMark mark(failed_);
         if (headerWritten_) {
+            WorkLimits::check();
             encode(nullptr);
             check(av_write_trailer(format_.get()), "Could not finish the movie file");
         }
         if (format_->pb) {
+            WorkLimits::check();
             avio_flush(format_->pb);
             const int error = format_->pb->error;
             check(avio_closep(&format_->pb), "Could not close the movie file");
@@ -295,8 +308,29 @@ private:
             const int written = av_interleaved_write_frame(format_.get(), packet_.get());
             av_packet_unref(packet_.get());
             check(written, "Could not write a frame");
+            WorkLimits::check();
         }
     }
+
+    // Marks the writer failed when its scope is left by an exception (a stop included).
+    class FailureMark
+    {
+    public:
+        explicit FailureMark(bool &failed)
+            : failed_(failed)
+        { }
+        ~FailureMark()
+        {
+            if (std::uncaught_exceptions() > exceptions_)
+                failed_ = true;
+        }
+        FailureMark(const FailureMark &) = delete;
+        FailureMark &operator=(const FailureMark &) = delete;
+
+    private:
+        bool &failed_;
+        const int exceptions_ = std::uncaught_exceptions();
+    };
 
     FormatPtr format_;
     std::string path_;
@@ -314,6 +348,10 @@ private:
     int32_t frames_ = 0;
     bool headerWritten_ = false;
     bool finished_ = false;
+    // Writing a frame or the end failed (or was stopped): the file is no movie.
+    bool failed_ = false;
+    // Failures already passing when the writer was made are none of its own.
+    const int exceptionsAtStart_ = std::uncaught_exceptions();
 };
 
 class FfmpegTrack : public QTVideoTrack
