@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -243,6 +244,14 @@ private:
             const double crf = std::round((100 - quality) * 51.0 / 99.0);
             av_opt_set_double(enc->priv_data, "crf", crf, 0);
             av_opt_set(enc->priv_data, "preset", "medium", 0);
+            // What the encoder holds grows with the frames it looks ahead and the frames its
+            // threads work on, 20 to 40 MiB each at 3840 x 2160: the preset's 40 frames ahead on
+            // a dozen frame threads passed 1 GiB. Threads that share one frame in slices hold no
+            // frames of their own, and 10 frames ahead still plan the quality well; more than 8
+            // slices would cost compression for little speed.
+            av_opt_set_int(enc->priv_data, "rc-lookahead", 10, 0);
+            enc->thread_type = FF_THREAD_SLICE;
+            enc->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         } else if (settings.encoder == "mjpeg") {
             // 100 is qscale 2 (best), 1 is qscale 31.
             const int q = 2 + (100 - quality) * 29 / 99;
