@@ -253,15 +253,16 @@ int uhdChild(const std::string &report, const std::filesystem::path &folder, Can
     done = true;
     canceller.join();
 
-    const bool kept = fileBytes(target) == old;
+    const std::string now = fileBytes(target);
+    const bool kept = now == old;
     const size_t files = size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
     std::printf("frames=%d total=%.3f filming=%.3f finish=%.3f resident_start=%ld "
                 "resident_frames=%ld peak_frames=%ld peak=%ld written=%d stop=%s unnoticed=%d "
-                "cancel_to_end=%.3f kept=%d files=%zu\n",
+                "cancel_to_end=%.3f kept=%d files=%zu bytes=%zu\n",
                 frames, end - start, (framesDone > 0 ? framesDone : end) - start,
                 framesDone > 0 ? end - framesDone : 0.0, residentAtStart, residentAtFrames,
                 peakAtFrames, bench::peakKiB(), int(written), stop.c_str(), int(unnoticed),
-                cancelled ? end - cancelTime.load() : -1.0, int(kept), files);
+                cancelled ? end - cancelTime.load() : -1.0, int(kept), files, now.size());
     std::filesystem::remove_all(folder);
     return 0;
 }
