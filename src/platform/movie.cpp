@@ -247,9 +247,11 @@ private:
             // What the encoder holds grows with the frames it looks ahead and the frames its
             // threads work on, 20 to 40 MiB each at 3840 x 2160: the preset's 40 frames ahead on
             // a dozen frame threads passed 1 GiB. Threads that share one frame in slices hold no
-            // frames of their own, and 10 frames ahead still plan the quality well; more than 8
-            // slices would cost compression for little speed.
-            av_opt_set_int(enc->priv_data, "rc-lookahead", 10, 0);
+            // frames of their own, and more than 8 slices would cost compression for little
+            // speed. The frames ahead are planned at once when the movie ends, in one call that
+            // no stop can cut short: 5 keep that call short and compress these drawings as well
+            // as 40.
+            av_opt_set_int(enc->priv_data, "rc-lookahead", 5, 0);
             enc->thread_type = FF_THREAD_SLICE;
             enc->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         } else if (settings.encoder == "mjpeg") {

@@ -125,7 +125,7 @@ TEST_P(StoppedExport, StopAtAnyStepKeepsTheUsersMovieAndLeavesNothingElse)
         ASSERT_TRUE(exportMovie());
     }
     if (std::string(GetParam()) == "libx264")
-        // It holds every frame of so short a movie till the end: each comes out a step of its own.
+        // It holds most frames of so short a movie till the end: each comes out a step of its own.
         EXPECT_GT(fromLastEntry, frames);
 
     for (int k = 1; k <= steps; ++k) {

@@ -336,8 +336,8 @@ TEST_F(MovieFolder, FailureAfterTheHeaderIsAPlatformFailureAndEverythingIsLetGo)
 
 TEST_F(MovieFolder, FinishIsAStepOfTheWorkAtEveryPacketOfTheDrain)
 {
-    // Looking 10 frames ahead, the encoder holds all 8 till the end.
-    constexpr int frames = 8;
+    // Looking 5 frames ahead, the encoder holds all 5 till the end.
+    constexpr int frames = 5;
     int steps = 0;
     {
         OpenMovie m = movieWithFrames(path("whole.mov"), "libx264", frames);
