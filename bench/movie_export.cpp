@@ -15,6 +15,9 @@
 //     the last frame was appended, and once half-way through the frames: the time from the cancel
 //     to the end of the work (its meter gone), whether the existing target kept its bytes and
 //     whether anything else was left in the folder.
+// The end of the frames is seen through a step hook (the last entry's step), which every step of
+// these runs passes through; the cancel times grow with the machine's load, since a stop waits
+// for the encoder's call under way.
 //
 //   movie_export                   the 600 x 400 benchmarks
 //   movie_export --uhd [REPORT]    the 3840 x 2160 figures
