@@ -37,8 +37,9 @@ struct Extents
 
 // Films the design that `filmed` gives (read once the compression settings are confirmed) into
 // the file, frames of width by height at 32 frames a second. The bar's value grows by one per
-// element entry, and the yield hook runs after each. Failures pass to the caller; everything held
-// is let go of first, the movie finished as far as it got.
+// element entry, and the yield hook runs after each. Failures and stops pass to the caller;
+// everything held is let go of first, the movie abandoned unfinished (its file is the caller's to
+// remove).
 Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extents &fit,
              const std::function<Ref<GraphicDesign>()> &filmed, const Ref<ProgressBar> &bar);
 

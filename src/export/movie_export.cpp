@@ -18,6 +18,8 @@ bool Pallet::createMovie(const FolderItem &file, int32_t width, int32_t height, 
         result = Film::shoot(
             file, width, height, fit, [this, view] { return disenho.at(view); }, bar);
     } catch (const PlatformException &e) {
+        // A failure of a stopping export (out of memory in the encoder) is its stop.
+        WorkLimits::passStop();
         MsgBox(std::string("Could not write the movie file.\n") + e.what());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "export/safe_movie_file.h"
 
 #include "platform/host.h"
+#include "platform/work_limits.h"
 
 #include <filesystem>
 #include <random>
@@ -55,6 +56,8 @@ bool writeMovieFile(const FolderItem &target, const std::function<bool(const Fol
     bool written = false;
     try {
         written = write(FolderItem(temporary.string()));
+        // A stop that came after the writer's last step still keeps the user's file.
+        WorkLimits::check();
     } catch (...) {
         removeQuietly(temporary);
         throw;

@@ -1,12 +1,15 @@
 #include "platform/movie.h"
 
 #include "platform/picture.h"
+#include "platform/work_limits.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -106,8 +109,13 @@ public:
         , path_(std::move(path))
     { }
 
+    // A movie let go unfinished is finished, unless it is abandoned: let go while its work is
+    // stopping, while a failure passes, or after its own writing failed. Draining the encoder then
+    // would be seconds of work for a file its caller removes; the file is only closed.
     ~MovieWriter()
     {
+        if (failed_ || WorkLimits::stopping() || std::uncaught_exceptions() > exceptionsAtStart_)
+            return;
         try {
             finish();
         } catch (...) {
@@ -177,6 +185,7 @@ public:
             strides[0] = stagingStride_;
         }
 
+        const FailureMark mark(failed_);
         check(av_frame_make_writable(frame_.get()), "Could not prepare the frame");
         sws_scale(sws_.get(), planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
         frame_->pts = nextPts_++;
@@ -184,16 +193,21 @@ public:
         ++frames_;
     }
 
+    // Every packet of the drain is a step of the work: the encoder may hold many frames (all of a
+    // short movie), and their encoding must stop at a cancel or the memory limit.
     void finish()
     {
         if (finished_)
             return;
         finished_ = true;
+        const FailureMark mark(failed_);
         if (headerWritten_) {
+            WorkLimits::check();
             encode(nullptr);
             check(av_write_trailer(format_.get()), "Could not finish the movie file");
         }
         if (format_->pb) {
+            WorkLimits::check();
             avio_flush(format_->pb);
             const int error = format_->pb->error;
             check(avio_closep(&format_->pb), "Could not close the movie file");
@@ -230,6 +244,16 @@ private:
             const double crf = std::round((100 - quality) * 51.0 / 99.0);
             av_opt_set_double(enc->priv_data, "crf", crf, 0);
             av_opt_set(enc->priv_data, "preset", "medium", 0);
+            // What the encoder holds grows with the frames it looks ahead and the frames its
+            // threads work on, 20 to 40 MiB each at 3840 x 2160: the preset's 40 frames ahead on
+            // a dozen frame threads passed 1 GiB. Threads that share one frame in slices hold no
+            // frames of their own, and more than 8 slices would cost compression for little
+            // speed. The frames ahead are planned at once when the movie ends, in one call that
+            // no stop can cut short: 5 keep that call short and compress these drawings as well
+            // as 40.
+            av_opt_set_int(enc->priv_data, "rc-lookahead", 5, 0);
+            enc->thread_type = FF_THREAD_SLICE;
+            enc->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         } else if (settings.encoder == "mjpeg") {
             // 100 is qscale 2 (best), 1 is qscale 31.
             const int q = 2 + (100 - quality) * 29 / 99;
@@ -295,8 +319,29 @@ private:
             const int written = av_interleaved_write_frame(format_.get(), packet_.get());
             av_packet_unref(packet_.get());
             check(written, "Could not write a frame");
+            WorkLimits::check();
         }
     }
+
+    // Marks the writer failed when its scope is left by an exception (a stop included).
+    class FailureMark
+    {
+    public:
+        explicit FailureMark(bool &failed)
+            : failed_(failed)
+        { }
+        ~FailureMark()
+        {
+            if (std::uncaught_exceptions() > exceptions_)
+                failed_ = true;
+        }
+        FailureMark(const FailureMark &) = delete;
+        FailureMark &operator=(const FailureMark &) = delete;
+
+    private:
+        bool &failed_;
+        const int exceptions_ = std::uncaught_exceptions();
+    };
 
     FormatPtr format_;
     std::string path_;
@@ -314,6 +359,10 @@ private:
     int32_t frames_ = 0;
     bool headerWritten_ = false;
     bool finished_ = false;
+    // Writing a frame or the end failed (or was stopped): the file is no movie.
+    bool failed_ = false;
+    // Failures already passing when the writer was made are none of its own.
+    const int exceptionsAtStart_ = std::uncaught_exceptions();
 };
 
 class FfmpegTrack : public QTVideoTrack

@@ -83,7 +83,8 @@ public:
     // cancels. A confirmed choice that the library cannot open is a PlatformException.
     virtual bool SelectCompressionSettings(const Picture *testImage) = 0;
     // The picture, as it is now, becomes the next frame. PlatformException with the library's
-    // reason when it cannot be written.
+    // reason when it cannot be written. Every packet written is a step of the work
+    // (WorkLimits::check).
     virtual void AppendPicture(const Picture &picture) = 0;
     virtual void AppendImage(const QImage &image) = 0;
 };
@@ -91,12 +92,15 @@ public:
 class EditableMovie
 {
 public:
-    // Finishes the file when Finish was not called; never throws.
+    // Finishes the file when Finish was not called, unless the movie is abandoned: let go while
+    // the work is stopping, while an exception passes, or after its writing failed; its file is
+    // then only closed, unfinished. Never throws.
     virtual ~EditableMovie() = default;
     // Nil when no track can be made (a size below 1, a rate not above 0, a second track).
     virtual Ref<QTVideoTrack> NewVideoTrack(int32_t width, int32_t height, double frameRate) = 0;
-    // Writes out what the encoder holds and the end of the file. PlatformException with the
-    // library's reason when that fails. Later calls do nothing.
+    // Writes out what the encoder holds and the end of the file, a step of the work at every
+    // packet and before the file is closed: a stop passes on, the file left unfinished.
+    // PlatformException with the library's reason when that fails. Later calls do nothing.
     virtual void Finish() = 0;
     // The frames appended so far.
     virtual int32_t FrameCount() const = 0;

@@ -20,6 +20,8 @@ public:
     void AppendImage(const QImage &image) override
     {
         facility_.calls.push_back("AppendPicture");
+        if (facility_.beforeAppend)
+            facility_.beforeAppend();
         if (facility_.failAppendAt == int(facility_.frames.size()))
             throw PlatformException("Recorded write failure");
         facility_.frames.push_back(image.copy());

@@ -6,6 +6,7 @@
 #include "platform/movie.h"
 
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     bool cancel = false; // the compression settings are cancelled
     int failAppendAt = -1; // AppendPicture of this frame (from 0) throws a PlatformException
     bool failFinish = false; // Finish throws a PlatformException
+    std::function<void()> beforeAppend; // runs in AppendPicture before it fails or keeps the frame
 
     // What happened, in order: "CreateMovie <path>", "NewVideoTrack <w> <h> <rate>",
     // "SelectCompressionSettings", "AppendPicture", "Finish", "ReleaseMovie".

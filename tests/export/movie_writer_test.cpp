@@ -1,6 +1,8 @@
+#include "../app/work_hooks.h"
 #include "movie_probe.h"
 #include "platform/movie.h"
 #include "platform/ref.h"
+#include "platform/work_limits.h"
 
 #include <QColor>
 #include <QImage>
@@ -8,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 #include <sys/resource.h>
 
 namespace {
@@ -86,6 +90,53 @@ struct MovieFolder : ::testing::Test
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string path(const char *name) const { return folder + "/" + name; }
     std::string folder;
+};
+
+// A movie of 64 x 48 frames, not finished.
+struct OpenMovie
+{
+    Ref<EditableMovie> movie;
+    Ref<QTVideoTrack> track;
+};
+
+OpenMovie movieWithFrames(const std::string &file, const std::string &encoder, int frames)
+{
+    OpenMovie m;
+    m.movie = CreateMovie(FolderItem(file));
+    m.track = m.movie->NewVideoTrack(64, 48, 32.0);
+    FixedChoice choice(encoder);
+    ScopedCompressionDialog scope(&choice);
+    EXPECT_TRUE(m.track->SelectCompressionSettings(nullptr));
+    for (int k = 0; k < frames; ++k)
+        m.track->AppendImage(framePicture(64, 48, k));
+    return m;
+}
+
+// Files of this process may grow to `bytes` while it lives; past that, writes fail.
+class SmallFiles
+{
+public:
+    explicit SmallFiles(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = bytes;
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~SmallFiles()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    SmallFiles(const SmallFiles &) = delete;
+    SmallFiles &operator=(const SmallFiles &) = delete;
+    bool set() const { return set_; }
+
+private:
+    rlimit previous_ {};
+    void (*oldSignal_)(int) = nullptr;
+    bool set_ = false;
 };
 
 } // namespace
@@ -257,13 +308,9 @@ TEST(MovieWriter, FullDiskIsAPlatformFailureAndTheMovieCanStillBeLetGo)
 
 TEST_F(MovieFolder, FailureAfterTheHeaderIsAPlatformFailureAndEverythingIsLetGo)
 {
-    // Files of this process may grow to 16 KiB: the header fits, the frames do not.
-    rlimit previous {};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 16 * 1024;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The header fits, the frames do not.
+    std::optional<SmallFiles> small(std::in_place, 16 * 1024);
+    ASSERT_TRUE(small->set());
 
     const size_t filesBefore = openFiles();
     bool headerWritten = false;
@@ -280,10 +327,103 @@ TEST_F(MovieFolder, FailureAfterTheHeaderIsAPlatformFailureAndEverythingIsLetGo)
     } catch (const PlatformException &e) {
         reason = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldSignal);
+    small.reset();
 
     EXPECT_TRUE(headerWritten);
     EXPECT_NE(reason.find("File too large"), std::string::npos) << reason;
     EXPECT_EQ(openFiles(), filesBefore);
+}
+
+TEST_F(MovieFolder, FinishIsAStepOfTheWorkAtEveryPacketOfTheDrain)
+{
+    // Looking 5 frames ahead, the encoder holds all 5 till the end.
+    constexpr int frames = 5;
+    int steps = 0;
+    {
+        OpenMovie m = movieWithFrames(path("whole.mov"), "libx264", frames);
+        WorkLimits::Meter meter;
+        StepCount count;
+        m.movie->Finish();
+        steps = count.steps();
+    }
+    EXPECT_GE(steps, frames);
+    EXPECT_EQ(probeMovie(path("whole.mov")).frames, frames);
+
+    // A stop at any of them ends the finish there.
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE("stopped at step " + std::to_string(k));
+        OpenMovie m = movieWithFrames(path("stopped.mov"), "libx264", frames);
+        WorkLimits::Meter meter;
+        StopAtStep stop(k, WorkLimits::Limit::Cancel);
+        EXPECT_THROW(m.movie->Finish(), WorkLimits::Stop);
+        EXPECT_TRUE(stop.stopped());
+    }
+}
+
+TEST_F(MovieFolder, MovieLetGoWhileStoppingOrWhileAFailurePassesIsClosedNotDrained)
+{
+    enum class LetGo { Plainly, WhileStopping, WhileAFailurePasses };
+    for (const LetGo how : {LetGo::Plainly, LetGo::WhileStopping, LetGo::WhileAFailurePasses}) {
+        SCOPED_TRACE(int(how));
+        const std::string file = path(("let-go-" + std::to_string(int(how)) + ".mov").c_str());
+        OpenMovie m = movieWithFrames(file, "libx264", 8);
+        int steps = 0;
+        {
+            WorkLimits::Meter meter;
+            StepCount count;
+            switch (how) {
+            case LetGo::Plainly:
+                m = {};
+                break;
+            case LetGo::WhileStopping:
+                // The memory limit passed, raised between two steps.
+                EXPECT_FALSE(WorkLimits::roomFor(UINT64_MAX));
+                m = {};
+                break;
+            case LetGo::WhileAFailurePasses:
+                try {
+                    const OpenMovie held = std::move(m);
+                    throw std::runtime_error("the drawing failed");
+                } catch (const std::runtime_error &) { }
+                break;
+            }
+            steps = count.steps();
+        }
+        const MovieProbe probe = probeMovie(file);
+        if (how == LetGo::Plainly) {
+            EXPECT_GT(steps, 0);
+            EXPECT_EQ(probe.frames, 8);
+        } else {
+            // Not one packet drained, and the file is no movie.
+            EXPECT_EQ(steps, 0);
+            EXPECT_FALSE(probe.valid);
+        }
+    }
+}
+
+TEST_F(MovieFolder, MovieWhoseWritingFailedIsNotFinishedWhenLetGo)
+{
+    std::optional<SmallFiles> small(std::in_place, 16 * 1024);
+    ASSERT_TRUE(small->set());
+    Ref<EditableMovie> movie = CreateMovie(FolderItem(path("failed.mov")));
+    Ref<QTVideoTrack> track = movie->NewVideoTrack(320, 240, 32.0);
+    FixedChoice png("png");
+    ScopedCompressionDialog scope(&png);
+    ASSERT_TRUE(track->SelectCompressionSettings(nullptr));
+    // The file's buffer takes some frames before a write reaches the file and fails.
+    bool failed = false;
+    for (int k = 0; k < 1000 && !failed; ++k) {
+        try {
+            track->AppendImage(framePicture(320, 240, k % 40));
+        } catch (const PlatformException &) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+
+    WorkLimits::Meter meter;
+    StepCount count;
+    track.reset();
+    movie.reset();
+    EXPECT_EQ(count.steps(), 0);
 }

@@ -1,10 +1,15 @@
 #include "export/safe_movie_file.h"
 #include "movie_probe.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -100,5 +105,37 @@ TEST_F(SafeMovieFile, LongestFileNameStillGetsATemporaryBesideIt)
     EXPECT_LE(temporary.size(), 255u);
     EXPECT_EQ(temporary.find("\xC3."), std::string::npos); // cut at a whole character
     EXPECT_EQ(contents(longTarget), "new");
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(SafeMovieFile, StopRaisedAfterTheWritersLastStepKeepsTheTarget)
+{
+    for (const WorkLimits::Limit limit : {WorkLimits::Limit::Memory, WorkLimits::Limit::Cancel}) {
+        SCOPED_TRACE(int(limit));
+        std::atomic<bool> cancelled {false};
+        std::optional<WorkLimits::Limit> stopped;
+        try {
+            WorkLimits::Meter meter({}, {.timed = false, .cancelled = &cancelled});
+            writeMovieFile(FolderItem(target), [&](const FolderItem &file) {
+                std::ofstream(file.path()) << "new";
+                // Raised between two steps, as the watcher raises it.
+                if (limit == WorkLimits::Limit::Memory) {
+                    WorkLimits::roomFor(UINT64_MAX);
+                } else {
+                    cancelled = true;
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (!WorkLimits::stopping() && std::chrono::steady_clock::now() < end)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                EXPECT_TRUE(WorkLimits::stopping()) << "the cancel was never seen";
+                return true;
+            });
+        } catch (const WorkLimits::Stop &stop) {
+            stopped = stop.limit();
+        }
+        EXPECT_EQ(stopped, limit);
+        EXPECT_EQ(contents(target), "old");
+        EXPECT_EQ(entries(folder), 1u);
+    }
     EXPECT_TRUE(host.messages().empty());
 }
