@@ -124,9 +124,10 @@ TEST_P(StoppedExport, StopAtAnyStepKeepsTheUsersMovieAndLeavesNothingElse)
         });
         ASSERT_TRUE(exportMovie());
     }
-    if (std::string(GetParam()) == "libx264")
+    if (std::string(GetParam()) == "libx264") {
         // It holds most frames of so short a movie till the end: each comes out a step of its own.
         EXPECT_GT(fromLastEntry, frames);
+    }
 
     for (int k = 1; k <= steps; ++k) {
         SCOPED_TRACE("stopped at step " + std::to_string(k) + " of " + std::to_string(steps));

@@ -475,12 +475,12 @@ TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
 
 namespace {
 
-struct StoppedExport : Export, ::testing::WithParamInterface<StopCase>
+struct StoppedWindowExport : Export, ::testing::WithParamInterface<StopCase>
 { };
 
 } // namespace
 
-TEST_P(StoppedExport, AtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
+TEST_P(StoppedWindowExport, AtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
 {
     // Every stop must reach the export's job through every handler on its way: one that a
     // handler swallowed would write a movie, or say something else, or log. A pallet's boxes keep
@@ -538,7 +538,7 @@ TEST_P(StoppedExport, AtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, StoppedExport,
+INSTANTIATE_TEST_SUITE_P(Export, StoppedWindowExport,
                          ::testing::Values(StopCase::Memory, StopCase::Cancel,
                                            StopCase::MemoryThenEscape, StopCase::MemoryThenOpen),
                          [](const auto &info) { return stopCaseName(info.param); });
