@@ -456,16 +456,12 @@ void PalletWindow::keyPressEvent(QKeyEvent *event)
 
 bool PalletWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A menu bar that has the keyboard after keyboard navigation claims Escape for itself; while
-    // work is under way the window's shortcut has it, or else the menu bar's key stops the work.
-    if (watched == menuBar_ && task_ != Task::None
-        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    // A menu bar still marking a title after keyboard navigation claims Escape for itself; while
+    // work is under way the window's shortcut has it.
+    if (watched == menuBar_ && event->type() == QEvent::ShortcutOverride && task_ != Task::None) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            if (event->type() == QEvent::KeyPress)
-                guarded([this] { cancelWork(); });
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
             return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

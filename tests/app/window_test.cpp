@@ -622,6 +622,10 @@ TEST_F(Window, EscapeStopsTheWorkWhereverTheKeyboardIsInTheWindow)
         SCOPED_TRACE(how);
         keys();
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        // A closed menu gives the window back the keyboard, as a desktop does (the offscreen
+        // platform leaves it with the menu).
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         HoldAtStep hold(1);
         desktop.reports.push_back(sixBoxes);
         window._FileOpen_Action();

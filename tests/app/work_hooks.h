@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -146,8 +147,8 @@ private:
 
 // Holds the work at its k-th step (counted from 1), or at the first step at which `here` is true
 // (called on the thread doing the work), until released, or until the work is stopping
-// (cancelled): then that step stops it, as any step of cancelled work does. Once released it may
-// be armed again for a later step.
+// (cancelled): then that step stops it, as any step of cancelled work does. Once held it may be
+// armed again for a later step.
 class HoldAtStep
 {
 public:
@@ -159,11 +160,12 @@ public:
         : hook_(
             [this, here = std::move(here), untilReleased]() -> std::optional<WorkLimits::Limit> {
                 ++steps_;
-                if (done_ || !here())
+                if (!armed_ || !here())
                     return std::nullopt;
-                done_ = true;
+                armed_ = false;
+                const int hold = ++holds_;
                 held_ = true;
-                while (!released_ && (untilReleased || !WorkLimits::stopping()))
+                while (released_ < hold && (untilReleased || !WorkLimits::stopping()))
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 stoppedWhileHeld_ = WorkLimits::stopping();
                 held_ = false;
@@ -173,47 +175,51 @@ public:
     // Lets the work on and waits until it has left the step (the test waits for the rest).
     ~HoldAtStep()
     {
-        released_ = true;
+        armed_ = false;
+        released_ = INT_MAX;
         while (held_)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    // Runs the window's event loop until the work is held; false when it never came there.
+    // Runs the window's event loop until the work is held at a step not yet let go of; false
+    // when it never came there.
     bool waitUntilHeld(int seconds = workDeadlineSeconds)
     {
-        return eventsUntil([this] { return held_.load(); }, seconds);
+        return eventsUntil([this] { return heldNow(); }, seconds);
     }
     // The same without running the event loop: what the work posts meanwhile stays queued.
     bool waitUntilHeldQuietly(int seconds = workDeadlineSeconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!held_ && std::chrono::steady_clock::now() < end)
+        while (!heldNow() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return held_;
+        return heldNow();
     }
     bool held() const { return held_; }
-    void release() { released_ = true; }
-    // Holds the work once more at the next step at which `here` is true, once it has left this
-    // one.
+    // Lets the work go on from the step it is held at.
+    void release() { released_ = holds_.load(); }
+    // Lets the work go on from the step it is held at, and holds it again at the next step at
+    // which `here` is true.
     void rearm()
     {
-        released_ = true;
-        while (held_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        released_ = false;
         stoppedWhileHeld_ = false;
-        done_ = false;
+        armed_ = true;
+        release();
     }
     // Steps seen so far.
     int steps() const { return steps_; }
-    // Whether the work it held was stopped meanwhile.
+    // Whether the work it held last was stopped meanwhile.
     bool stoppedWhileHeld() const { return stoppedWhileHeld_; }
 
 private:
+    bool heldNow() const { return held_ && holds_ > released_; }
+
     std::atomic<int> steps_ {0};
-    std::atomic<bool> done_ {false};
+    std::atomic<bool> armed_ {true};
+    // The holds begun, and those the test has let go of.
+    std::atomic<int> holds_ {0};
+    std::atomic<int> released_ {0};
     std::atomic<bool> held_ {false};
-    std::atomic<bool> released_ {false};
     std::atomic<bool> stoppedWhileHeld_ {false};
     WorkLimits::ScopedStepHook hook_;
 };

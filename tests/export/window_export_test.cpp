@@ -559,11 +559,12 @@ TEST_F(Export, ProgressShowsTheNewestCountOneUpdateAtATimeAndNoneOnceCancelled)
     auto *bar = progress->findChild<QProgressBar *>();
     ASSERT_NE(bar, nullptr);
     const int before = progress->value();
-    ASSERT_LT(before + 8, progress->maximum());
+    ASSERT_LT(before + 20, progress->maximum());
     int updates = 0;
     QObject::connect(bar, &QProgressBar::valueChanged, [&updates] { ++updates; });
 
-    from = hold.steps() + 4;
+    // Each entry of the design is a step, and moves the progress on.
+    from = hold.steps() + 8;
     hold.rearm();
     ASSERT_TRUE(hold.waitUntilHeldQuietly());
     QCoreApplication::processEvents();
@@ -571,7 +572,7 @@ TEST_F(Export, ProgressShowsTheNewestCountOneUpdateAtATimeAndNoneOnceCancelled)
     EXPECT_GT(progress->value(), before);
 
     // An update that waits when the user cancels does not bring the progress back.
-    from = hold.steps() + 4;
+    from = hold.steps() + 8;
     hold.rearm();
     ASSERT_TRUE(hold.waitUntilHeldQuietly());
     window.cancelWork();
