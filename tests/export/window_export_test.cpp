@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -556,19 +555,27 @@ TEST_F(Export, ProgressShowsTheNewestCountOneUpdateAtATimeAndNoneOnceCancelled)
     QCoreApplication::processEvents();
     auto *progress = window.findChild<QProgressDialog *>("ExportProgress");
     ASSERT_NE(progress, nullptr);
-    auto *bar = progress->findChild<QProgressBar *>();
-    ASSERT_NE(bar, nullptr);
     const int before = progress->value();
     ASSERT_LT(before + 20, progress->maximum());
-    int updates = 0;
-    QObject::connect(bar, &QProgressBar::valueChanged, [&updates] { ++updates; });
 
-    // Each entry of the design is a step, and moves the progress on.
+    // Each entry of the design is a step, and moves the progress on: what reaches the window's
+    // thread meanwhile is one update, of the newest count.
+    struct CountCalls : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            calls += event->type() == QEvent::MetaCall;
+            return false;
+        }
+        int calls = 0;
+    } posted;
     from = hold.steps() + 8;
     hold.rearm();
     ASSERT_TRUE(hold.waitUntilHeldQuietly());
+    qApp->installEventFilter(&posted);
     QCoreApplication::processEvents();
-    EXPECT_EQ(updates, 1);
+    qApp->removeEventFilter(&posted);
+    EXPECT_EQ(posted.calls, 1);
     EXPECT_GT(progress->value(), before);
 
     // An update that waits when the user cancels does not bring the progress back.
