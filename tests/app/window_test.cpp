@@ -501,8 +501,15 @@ TEST_P(StoppedOpen, AtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
     std::function<void()> then;
     if (stopCase == StopCase::MemoryThenEscape)
         then = [this] {
-            QCoreApplication::postEvent(
-                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            // Made on the window's thread: a key event made first on another thread leaves Qt's
+            // keyboard device behind when the program ends.
+            QMetaObject::invokeMethod(
+                &window,
+                [this] {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&window, &escape);
+                },
+                Qt::QueuedConnection);
         };
     if (stopCase == StopCase::MemoryThenOpen)
         then = [this] {
@@ -623,9 +630,9 @@ TEST_F(Window, EscapeStopsTheWorkWhereverTheKeyboardIsInTheWindow)
         keys();
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
         // A closed menu gives the window back the keyboard, as a desktop does (the offscreen
-        // platform leaves it with the menu).
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // platform may leave the application's active window at the menu).
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(eventsUntil([&] { return QApplication::activeWindow() == &window; }));
         HoldAtStep hold(1);
         desktop.reports.push_back(sixBoxes);
         window._FileOpen_Action();

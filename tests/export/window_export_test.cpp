@@ -493,8 +493,15 @@ TEST_P(StoppedWindowExport, AtAnyStepWritesNothingAndIsToldOnceUnlessCancelled)
     std::function<void()> then;
     if (stopCase == StopCase::MemoryThenEscape)
         then = [this] {
-            QCoreApplication::postEvent(
-                &window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            // Made on the window's thread: a key event made first on another thread leaves Qt's
+            // keyboard device behind when the program ends.
+            QMetaObject::invokeMethod(
+                &window,
+                [this] {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&window, &escape);
+                },
+                Qt::QueuedConnection);
         };
     if (stopCase == StopCase::MemoryThenOpen)
         then = [this] {
