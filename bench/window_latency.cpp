@@ -25,10 +25,11 @@
 // With --gaps each file's line gains gap_ms=N meter_s=S resize_gap_ms=N resize_meter_s=S, and a
 // line "# gap open|resize: ..." says where the longest stretch began and ended. A stretch runs
 // from a meter's start, a step or a meter's end to the next of these on the worker; its length is
-// the lesser of the wall clock and the process's CPU time, as the limits count it, so that a busy
-// machine does not lengthen it. `meter_s` is the span of the outermost meter on the same clocks:
-// for an open past the time limit, when the stop ended the work. With --cancel, cancel_ms=N is
-// how long the redraw's work went on after the cancel (to its meter's end).
+// the lesser of the wall clock and the worker's CPU time, so that neither a busy machine nor the
+// window's thread (scaling the last picture meanwhile) lengthens it. `meter_s` is the span of the
+// outermost meter on the same clocks: for an open past the time limit, when the stop ended the
+// work. With --cancel, cancel_ms=N is how long the redraw's work went on after the cancel (to its
+// meter's end).
 
 #include "app/desktop.h"
 #include "app/pallet_window.h"
@@ -145,11 +146,20 @@ std::string placeOf(WorkLimits::Mark mark, const std::source_location &where)
     return what + file + ":" + std::to_string(where.line()) + " (" + where.function_name() + ")";
 }
 
+// The CPU time of the calling thread.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The longest stretch of measured work between two of its marks (a meter's start, a step, its
-// end), and the span of the outermost meter, on the lesser of the wall clock and the process's CPU
-// time. The marks come on the worker, millions of them: each costs a read of the wall clock, and
-// the CPU clock (a system call) is read at most once a millisecond of wall clock, so that a
-// stretch's CPU time is over by at most that.
+// end), on the lesser of the wall clock and the CPU time of the thread doing the work, and the
+// span of the outermost meter on the lesser of the wall clock and the process's CPU time, as the
+// limits count it. The marks come on the worker, millions of them: each costs a read of the wall
+// clock, and the CPU clock (a system call) is read at most once a millisecond of wall clock, so
+// that a stretch's CPU time is over by at most that.
 class Gaps
 {
 public:
@@ -192,13 +202,14 @@ private:
         if (mark == WorkLimits::Mark::Start) {
             started_ = true;
             startWall_ = now;
-            startCpu_ = cpuRead_ = bench::cpuSeconds();
+            startCpu_ = bench::cpuSeconds();
+            cpuRead_ = threadCpuSeconds();
             cpuReadAt_ = now;
         } else if (started_) {
             const double wall = std::chrono::duration<double>(now - last_).count();
             // Only a stretch that may be the longest is worth the CPU clock.
             if (wall > result_.seconds) {
-                const double cpu = bench::cpuSeconds() - cpuRead_;
+                const double cpu = threadCpuSeconds() - cpuRead_;
                 if (std::min(wall, cpu) > result_.seconds) {
                     result_.seconds = std::min(wall, cpu);
                     result_.wall = wall;
@@ -215,7 +226,7 @@ private:
             }
         }
         if (now - cpuReadAt_ >= std::chrono::milliseconds(1)) {
-            cpuRead_ = bench::cpuSeconds();
+            cpuRead_ = threadCpuSeconds();
             cpuReadAt_ = now;
         }
         last_ = now;
