@@ -22,8 +22,9 @@
 //                                          (WorkLimits::check), for the open and for the redraw
 //   window_latency --cancel MS ...         cancels the redraw MS ms after it starts (with --resize)
 //
-// With --gaps each file's line gains gap_ms=N meter_s=S resize_gap_ms=N resize_meter_s=S, and a
-// line "# gap open|resize: ..." says where the longest stretch began and ended. A stretch runs
+// With --gaps each file's line gains gap_ms=N meter_s=S resize_gap_ms=N resize_meter_s=S, a line
+// "# gap open|resize: ..." says where the longest stretch began and ended, and a line "# over
+// 100 ms ..." each place where stretches of 0.1 s or more began and ended. A stretch runs
 // from a meter's start, a step or a meter's end to the next of these on the worker; its length is
 // the lesser of the wall clock and the worker's CPU time, so that neither a busy machine nor the
 // window's thread (scaling the last picture meanwhile) lengthens it. `meter_s` is the span of the
@@ -52,6 +53,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -168,10 +170,19 @@ public:
         WorkLimits::Mark mark = WorkLimits::Mark::Start;
         std::source_location where;
     };
+    // Stretches as long as this are each told, by where they began and ended.
+    static constexpr double told = 0.1;
+    struct Long
+    {
+        Mark from, to;
+        int count = 0;
+        double longest = 0;
+    };
     struct Result
     {
         double seconds = 0, wall = 0, cpu = 0;
         Mark from, to;
+        std::vector<Long> longer;
         // The outermost meter's span, and when it ended.
         double meter = 0;
         std::optional<Clock::time_point> ended;
@@ -210,6 +221,8 @@ private:
             // Only a stretch that may be the longest is worth the CPU clock.
             if (wall > result_.seconds) {
                 const double cpu = threadCpuSeconds() - cpuRead_;
+                if (std::min(wall, cpu) >= told)
+                    tell(std::min(wall, cpu), {mark, where});
                 if (std::min(wall, cpu) > result_.seconds) {
                     result_.seconds = std::min(wall, cpu);
                     result_.wall = wall;
@@ -231,6 +244,21 @@ private:
         }
         last_ = now;
         lastMark_ = {mark, where};
+    }
+
+    void tell(double seconds, const Mark &to)
+    {
+        auto same = [](const Mark &a, const Mark &b) {
+            return a.mark == b.mark && a.where.line() == b.where.line()
+                && std::string_view(a.where.file_name()) == b.where.file_name();
+        };
+        for (Long &l : result_.longer)
+            if (same(l.from, lastMark_) && same(l.to, to)) {
+                ++l.count;
+                l.longest = std::max(l.longest, seconds);
+                return;
+            }
+        result_.longer.push_back({lastMark_, to, 1, seconds});
     }
 
     mutable std::mutex mutex_;
@@ -372,6 +400,10 @@ std::string gapFields(const char *prefix, const Gaps::Result &r)
 
 void printGap(const char *what, const Gaps::Result &r)
 {
+    for (const Gaps::Long &l : r.longer)
+        std::printf("# over %.0f ms %s: %d, the longest %.1f ms, from %s to %s\n", Gaps::told * 1e3,
+                    what, l.count, l.longest * 1e3, placeOf(l.from.mark, l.from.where).c_str(),
+                    placeOf(l.to.mark, l.to.where).c_str());
     if (r.seconds <= 0)
         return;
     std::printf("# gap %s: %.1f ms (wall %.1f, cpu %.1f) from %s to %s\n", what, r.seconds * 1e3,
