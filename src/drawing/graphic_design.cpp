@@ -138,20 +138,35 @@ Ref<GraphicDesign> GraphicDesign::clone() const
         auto copy = makeRef<GraphicDesign>();
         copy->ID = ID;
         copy->dimensions = dimensions;
-        for (const std::string &entry : elements)
+        // A step every few hundred entries: a long label's design holds millions.
+        size_t n = 0;
+        for (const std::string &entry : elements) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->elements.push_back(entry);
-        for (const Ref<CircleShape> &circle : CSclosed)
+        }
+        for (const Ref<CircleShape> &circle : CSclosed) {
+            WorkLimits::check();
             copy->CSclosed.push_back(circle->clone());
-        for (const Ref<StraightShape> &figure : FSclosed)
+        }
+        for (const Ref<StraightShape> &figure : FSclosed) {
+            WorkLimits::check();
             copy->FSclosed.push_back(figure->clone());
+        }
         copy->height = height;
         copy->length = length;
         copy->orientation = orientation;
         // Texts and lines are shared with the copy, not cloned.
-        for (const Ref<TextShape> &text : texto)
+        for (const Ref<TextShape> &text : texto) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->texto.push_back(text);
-        for (const Ref<LineShape> &line : theLines)
+        }
+        for (const Ref<LineShape> &line : theLines) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->theLines.push_back(line);
+        }
         copy->tipo = tipo;
         copy->width = width;
         return copy;
@@ -169,6 +184,8 @@ void GraphicDesign::add(const Ref<GraphicDesign> &source, float x, float y, floa
     // Read once, so that adding a design into itself ends.
     const int32_t last = lastIndex(from.elements);
     for (int32_t i = 0; i <= last; ++i) {
+        // A box with a long label adds a million letters here.
+        WorkLimits::check();
         const ElementEntry entry = readEntry(from.elements.at(i));
         const double dX = shiftX(x, y);
         const double dY = shiftY(x, y);
@@ -336,8 +353,10 @@ Ref<Group2D> GraphicDesign::spit(const Ref<Group2D> &group, bool shareTexts) con
     if (target->Count() == 0)
         target->reserve(elements.empty() ? FSclosed.size() : elements.size());
     if (elements.empty()) {
-        for (const Ref<StraightShape> &figure : FSclosed)
+        for (const Ref<StraightShape> &figure : FSclosed) {
+            Yield();
             target->Append(figure->clone());
+        }
         return target;
     }
     for (int32_t i = 0; i <= lastIndex(elements); ++i) {

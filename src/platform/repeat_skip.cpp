@@ -284,6 +284,9 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items)
     KindCache earlier;
     size_t i = 0;
     while (i < n) {
+        // A step every few thousand items: a group holds millions.
+        if (i % 1024 == 0)
+            WorkLimits::check();
         const Object2D *o = items[i].get();
         if (o) {
             const Kind kind = kinds.of(o);
@@ -296,6 +299,8 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items)
                 // How far the items repeat those a period before them.
                 size_t end = i;
                 while (end < n) {
+                    if (end % 1024 == 0)
+                        WorkLimits::check();
                     const Object2D *e = items[end].get();
                     if (!e || !paintsAlike(e, items[end - period].get(), earlier.of(e)))
                         break;
@@ -320,6 +325,8 @@ bool stillRepeats(const std::vector<Ref<Object2D>> &items, const RepeatRun &run)
         return false;
     KindCache kinds;
     for (size_t k = run.from; k < run.end(); ++k) {
+        if (k % 1024 == 0)
+            WorkLimits::check();
         const Object2D *o = items[k].get();
         if (!o || !paintsAlike(o, items[k - run.period].get(), kinds.of(o)))
             return false;

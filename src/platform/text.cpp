@@ -506,6 +506,8 @@ std::string Mid(std::string_view s, int32_t start, int32_t length)
 std::vector<std::string_view> Characters(std::string_view s)
 {
     std::vector<std::string_view> out;
+    // Room for them all at once: a long label's list would otherwise be filled several times.
+    out.reserve(size_t(Len(s)));
     // Bytes before the first character start belong to the first character, as in Mid.
     size_t begin = 0;
     bool started = false;

@@ -38,12 +38,15 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
         return;
     }
 
+    WorkLimits::check();
     const std::vector<std::string_view> characters = Characters(text);
+    WorkLimits::check();
     const auto n = static_cast<int32_t>(characters.size());
     // Room for every letter at once: a long label would otherwise leave the lists up to twice
     // the size they need, in every labelled view of every box.
     design->texto.reserve(design->texto.size() + characters.size());
     design->elements.reserve(design->elements.size() + characters.size());
+    WorkLimits::check();
     double S = 0, X0 = 0, Y0 = 0;
     if (face == 1) {
         S = 1.25 * Min(F, (c * E) / n);
