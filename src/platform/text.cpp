@@ -525,6 +525,24 @@ std::vector<std::string_view> Characters(std::string_view s)
     return out;
 }
 
+std::string_view CharacterReader::next()
+{
+    // Bytes before the first character start belong to the first character, as in Characters.
+    size_t start = at_;
+    while (start < s_.size() && isContinuation(s_[start]))
+        ++start;
+    if (start == s_.size()) {
+        at_ = s_.size();
+        return {};
+    }
+    size_t end = start + 1;
+    while (end < s_.size() && isContinuation(s_[end]))
+        ++end;
+    const std::string_view character = s_.substr(at_, end - at_);
+    at_ = end;
+    return character;
+}
+
 int32_t InStr(std::string_view s, std::string_view find)
 {
     return InStr(1, s, find);

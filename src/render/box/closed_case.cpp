@@ -5,7 +5,6 @@
 #include "drawing/graphic_design.h"
 #include "drawing/shapes.h"
 #include "platform/host.h"
-#include "platform/work_limits.h"
 #include "records/box.h"
 #include "render/box/box_geometry.h"
 
@@ -215,9 +214,7 @@ void buildUpright(Box &box, int32_t view, const UprightView &faces)
                                         box.colour, 100);
     design->appendLine(seam);
 
-    WorkLimits::check();
     const std::string bracket = bracketLabel(box.code);
-    WorkLimits::check();
     if (!bracket.empty())
         box.addText(design, view, bracket, 1, 0);
     const std::string parenthesis = parenthesisLabel(box.code);
