@@ -240,8 +240,9 @@ void GraphicDesign::add(const Ref<GraphicDesign> &source, float x, float y, floa
     growFor(theLines, from.theLines.size());
     growFor(texto, from.texto.size());
     for (int32_t i = 0; i <= last; ++i) {
-        // A box with a long label adds a million letters here.
-        WorkLimits::check();
+        // A box with a long label adds a million letters here: a step every few of them.
+        if (i % 16 == 0)
+            WorkLimits::check();
         const ElementEntry entry = readEntry(from.elements.at(i));
         const double dX = shiftX(x, y);
         const double dY = shiftY(x, y);
