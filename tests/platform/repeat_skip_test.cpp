@@ -238,8 +238,9 @@ public:
 };
 
 // Blocks of three translucent figures, each over all of a small image and beyond, so that a block
-// changes the whole picture again for a few dozen blocks.
-std::vector<Ref<Object2D>> coveringBlocks(int blocks)
+// changes the whole picture again for a few dozen blocks; in one colour alone when given, which
+// on black changes one channel of the pixels alone.
+std::vector<Ref<Object2D>> coveringBlocks(int blocks, std::optional<Color> only = std::nullopt)
 {
     std::vector<Ref<Object2D>> items;
     for (int b = 0; b < blocks; ++b)
@@ -249,6 +250,8 @@ std::vector<Ref<Object2D>> coveringBlocks(int blocks)
             f->AddLine(150, -30, 120, 90 + k);
             f->AddLine(120, 90 + k, -40, 80 + k);
             translucent(*f);
+            if (only)
+                f->FillColor = f->BorderColor = *only;
             items.push_back(f);
         }
     return items;
@@ -256,17 +259,18 @@ std::vector<Ref<Object2D>> coveringBlocks(int blocks)
 
 constexpr int imageWidth = 48, imageHeight = 20;
 
-QImage blank(QImage::Format format)
+QImage blank(QImage::Format format, Qt::GlobalColor background = Qt::white)
 {
     QImage image(imageWidth, imageHeight, format);
-    image.fill(Qt::white);
+    image.fill(background);
     return image;
 }
 
 // How many blocks a painter comparing the whole image, copied, with QImage's operator== paints.
-int blocksUntilUnchanged(const std::vector<Ref<Object2D>> &items, QImage::Format format)
+int blocksUntilUnchanged(const std::vector<Ref<Object2D>> &items, QImage::Format format,
+                         Qt::GlobalColor background)
 {
-    QImage image = blank(format);
+    QImage image = blank(format, background);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     for (size_t block = 0; block < items.size(); block += 3) {
@@ -290,28 +294,36 @@ TEST(RepeatedBlocks, AStepComesBeforeEveryItemAndEveryBandCopiedOrCompared)
     // of comparing the whole image at once.
     ASSERT_TRUE(ensureGuiContext());
     WorkLimits::ScopedLimits roomy({3600, uint64_t(64) << 30});
-    const std::vector<Ref<Object2D>> items = coveringBlocks(300);
-    const RepeatPlan plan = planRepeats(items);
-    ASSERT_EQ(plan.runs.size(), 1u);
-    const RepeatRun run = plan.runs.front();
-    ASSERT_EQ(run.from, 3u);
-    ASSERT_EQ(run.period, 3u);
     const struct
     {
         QImage::Format format;
         size_t bandBytes;
         int bands;
+        std::optional<Color> only; // on black
     } cases[] = {
-        {QImage::Format_ARGB32_Premultiplied, repeatBandBytes, 1},
-        {QImage::Format_ARGB32_Premultiplied, 1, imageHeight},
-        {QImage::Format_ARGB32_Premultiplied, imageWidth * 4 * 3, (imageHeight + 2) / 3},
-        {QImage::Format_RGB32, imageWidth * 4 * 7, (imageHeight + 6) / 7},
-        {QImage::Format_RGB16, 1, imageHeight},
-        {QImage::Format_RGB888, imageWidth * 3 * 5, imageHeight / 5},
+        {QImage::Format_ARGB32_Premultiplied, repeatBandBytes, 1, {}},
+        {QImage::Format_ARGB32_Premultiplied, 1, imageHeight, {}},
+        {QImage::Format_ARGB32_Premultiplied, imageWidth * 4 * 3, (imageHeight + 2) / 3, {}},
+        {QImage::Format_RGB32, imageWidth * 4 * 7, (imageHeight + 6) / 7, {}},
+        {QImage::Format_RGB16, 1, imageHeight, {}},
+        {QImage::Format_RGB888, imageWidth * 3 * 5, imageHeight / 5, {}},
+        // Each channel alone changes: a compare that misses one stops too early.
+        {QImage::Format_RGB32, 1, imageHeight, RGB(255, 0, 0)},
+        {QImage::Format_RGB32, 1, imageHeight, RGB(0, 255, 0)},
+        {QImage::Format_RGB32, 1, imageHeight, RGB(0, 0, 255)},
+        {QImage::Format_ARGB32_Premultiplied, 1, imageHeight, RGB(0, 0, 255)},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.format)) + ", " + std::to_string(c.bandBytes));
-        QImage image = blank(c.format);
+        SCOPED_TRACE(std::to_string(int(c.format)) + ", " + std::to_string(c.bandBytes) + ", "
+                     + std::to_string(c.only ? int64_t(c.only->rgb) : -1));
+        const Qt::GlobalColor background = c.only ? Qt::black : Qt::white;
+        const std::vector<Ref<Object2D>> items = coveringBlocks(300, c.only);
+        const RepeatPlan plan = planRepeats(items);
+        ASSERT_EQ(plan.runs.size(), 1u);
+        const RepeatRun run = plan.runs.front();
+        ASSERT_EQ(run.from, 3u);
+        ASSERT_EQ(run.period, 3u);
+        QImage image = blank(c.format, background);
         Tally counted;
         tally = &counted;
         {
@@ -332,7 +344,7 @@ TEST(RepeatedBlocks, AStepComesBeforeEveryItemAndEveryBandCopiedOrCompared)
         tally = nullptr;
         const int blocks = int(counted.stepsBefore.size()) / 3;
         ASSERT_EQ(counted.stepsBefore.size() % 3, 0u);
-        EXPECT_EQ(blocks + 1, blocksUntilUnchanged(items, c.format));
+        EXPECT_EQ(blocks + 1, blocksUntilUnchanged(items, c.format, background));
         EXPECT_GT(blocks, 5);
         for (size_t i = 0; i < counted.stepsBefore.size(); ++i) {
             // A block's first item: its bands copied, after the block before's compare (which
@@ -344,7 +356,7 @@ TEST(RepeatedBlocks, AStepComesBeforeEveryItemAndEveryBandCopiedOrCompared)
         // every band of the block that changed nothing.
         EXPECT_EQ(counted.sinceDraw, c.bands);
 
-        QImage expected = blank(c.format);
+        QImage expected = blank(c.format, background);
         {
             QPainter painter(&expected);
             painter.setRenderHint(QPainter::Antialiasing);
