@@ -144,6 +144,7 @@ std::string placeOf(WorkLimits::Mark mark, const std::source_location &where)
         }
     const char *what = mark == WorkLimits::Mark::Start ? "meter start "
         : mark == WorkLimits::Mark::End                ? "meter end "
+        : mark == WorkLimits::Mark::Stop               ? "the stop at "
                                                        : "";
     return what + file + ":" + std::to_string(where.line()) + " (" + where.function_name() + ")";
 }

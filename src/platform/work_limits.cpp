@@ -185,11 +185,11 @@ void detail::step(std::source_location where)
                 trace = s.trace;
             }
         }
-        if (trace)
-            (*trace)(Mark::Step, where);
         if (hook)
             if (const std::optional<Limit> limit = (*hook)())
                 pass(*limit);
+        if (trace)
+            (*trace)(stopping() ? Mark::Stop : Mark::Step, where);
     }
     if (stopping())
         stop();

@@ -169,8 +169,9 @@ public:
     ScopedStepHook &operator=(const ScopedStepHook &) = delete;
 };
 
-// What a step trace is told of: the outermost meter's start, a step of its work, its end.
-enum class Mark { Start, Step, End };
+// What a step trace is told of: the outermost meter's start, a step of its work, a step that stops
+// it (throws Stop; what follows until the end is giving back what the work held), its end.
+enum class Mark { Start, Step, Stop, End };
 
 // For benchmarks and tests: called with every mark of measured work, on the thread doing it, while
 // it lives; `where` is the step's place, or the meter's for its start and end. Timing the marks

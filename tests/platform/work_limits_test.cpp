@@ -390,32 +390,39 @@ TEST(WorkLimits, TheWatcherLooksWithinMillisecondsOfItsLastLook)
 
 TEST(WorkLimits, AStepTraceSeesTheMeterStartEveryStepWithItsPlaceAndTheEnd)
 {
-    // What a benchmark times the stretches of work between two steps by.
+    // What a benchmark times the stretches of work between two steps by; a step that stops the
+    // work is told apart, what follows it being the work's release.
     WorkLimits::ScopedLimits roomy({10, 64 * GiB});
     std::vector<std::pair<WorkLimits::Mark, int>> marks;
     WorkLimits::ScopedStepTrace trace([&](WorkLimits::Mark mark, const std::source_location &at) {
         EXPECT_STREQ(at.file_name(), __FILE__);
         marks.emplace_back(mark, int(at.line()));
     });
+    int steps = 0;
+    WorkLimits::ScopedStepHook hook([&]() -> std::optional<Limit> {
+        return ++steps == 3 ? std::optional(Limit::Cancel) : std::nullopt;
+    });
     WorkLimits::check();
     EXPECT_TRUE(marks.empty()) << "a step outside measured work";
     int meterLine = 0, stepLine = 0;
-    {
+    try {
         meterLine = __LINE__ + 1;
         WorkLimits::Meter meter;
         {
             // An inner meter joins the outer one: no marks of its own.
             WorkLimits::Meter inner;
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 4; ++i) {
             stepLine = __LINE__ + 1;
             WorkLimits::check();
         }
-    }
+        ADD_FAILURE() << "the third step went on";
+    } catch (const WorkLimits::Stop &) { }
     using WorkLimits::Mark;
     const std::vector<std::pair<Mark, int>> expected = {{Mark::Start, meterLine},
                                                         {Mark::Step, stepLine},
                                                         {Mark::Step, stepLine},
+                                                        {Mark::Stop, stepLine},
                                                         {Mark::End, meterLine}};
     EXPECT_EQ(marks, expected);
 }
