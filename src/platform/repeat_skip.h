@@ -40,7 +40,7 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items);
 bool stillRepeats(const std::vector<Ref<Object2D>> &items, const RepeatRun &run);
 
 // Rows of the image copied or compared between two steps of the work: a few milliseconds.
-constexpr size_t repeatBandBytes = size_t(4) << 20;
+constexpr size_t repeatBandBytes = size_t(1) << 20;
 
 // Paints the run's blocks in turn and stops once a block leaves the image as it was. A step of
 // the work (WorkLimits::check) comes before each item and before each band of `bandBytes` of the
