@@ -435,6 +435,25 @@ std::string palletBlocks(int count)
         + nearlyOneSpot(count, 0) + "</pallet>";
 }
 
+// Ten empty see-through cases of the pallet's footprint a hundredth of a millimetre apart, placed
+// in the same order `rounds` times: the group repeats in blocks of ten cases, and each block,
+// translucent over the whole picture, changes it again for many blocks.
+std::string repeatedSeeThrough(int rounds)
+{
+    std::string s = palletHead() + emptySeeThrough(1000);
+    for (int round = 0; round < rounds; ++round)
+        s += nearlyOneSpot(10, 0);
+    return s + "</pallet>";
+}
+
+// A slotted case whose code is one label letter of `bytes` bytes (a letter and the stray bytes
+// that follow it, each drawn as a replacement character of its own), placed `placed` times at one
+// spot: the letter's text shape repeats in blocks, and its reach covers the picture.
+std::string longLetterBlocks(int bytes, int placed)
+{
+    return onePlacedOften(placed, "[A" + std::string(size_t(std::max(bytes - 1, 0)), '\x80'));
+}
+
 // --- planners' reports ---
 
 // Trays of 24 round bottles (66 mm across, 240 mm tall), placed `count` times on a load area of
@@ -734,6 +753,10 @@ const Class classes[] = {
     {"1,904 trays of 30 bottles, trailer, 8 layers, sheets", trailerOfBottles30},
     {"6,120 trays of 24 cans, trailer, 20 layers", canLayers},
     {"66 pallets of trays double-stacked on a truck", palletsOnTruck},
+    // Repeated blocks that change the picture at every repetition, over all of it.
+    {"10 see-through cases 0.01 mm apart, in turn x 60", [] { return repeatedSeeThrough(60); }},
+    {"10 see-through cases 0.01 mm apart, in turn x 150", [] { return repeatedSeeThrough(150); }},
+    {"label letter of 90,000 bytes, placed x 200", [] { return longLetterBlocks(90000, 200); }},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)

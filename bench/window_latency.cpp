@@ -18,6 +18,19 @@
 //   window_latency FILE...                 opens each file at a canvas of 600 x 400
 //   window_latency --size WxH FILE...      at a canvas of W x H
 //   window_latency --resize WxH FILE...    then gives the canvas W x H and waits for the picture
+//   window_latency --gaps ...              also the longest stretch of work between two steps
+//                                          (WorkLimits::check), for the open and for the redraw
+//   window_latency --cancel MS ...         cancels the redraw MS ms after it starts (with --resize)
+//
+// With --gaps each file's line gains gap_ms=N meter_s=S resize_gap_ms=N resize_meter_s=S, a line
+// "# gap open|resize: ..." says where the longest stretch began and ended, and a line "# over
+// 100 ms ..." each place where stretches of 0.1 s or more began and ended. A stretch runs
+// from a meter's start, a step or a meter's end to the next of these on the worker; its length is
+// the lesser of the wall clock and the worker's CPU time, so that neither a busy machine nor the
+// window's thread (scaling the last picture meanwhile) lengthens it. `meter_s` is the span of the
+// outermost meter on the same clocks: for an open past the time limit, when the stop ended the
+// work. With --cancel, cancel_ms=N is how long the redraw's work went on after the cancel (to its
+// meter's end).
 
 #include "app/desktop.h"
 #include "app/pallet_window.h"
@@ -36,8 +49,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -116,6 +132,145 @@ private:
     Clock::duration longest_ {};
 };
 
+// Where a mark of measured work is, as file:line (function).
+std::string placeOf(WorkLimits::Mark mark, const std::source_location &where)
+{
+    std::string file = where.file_name();
+    // From the source tree's top: src/..., bench/...
+    for (const char *top : {"/src/", "/bench/", "/tests/"})
+        if (const size_t at = file.rfind(top); at != std::string::npos) {
+            file = file.substr(at + 1);
+            break;
+        }
+    const char *what = mark == WorkLimits::Mark::Start ? "meter start "
+        : mark == WorkLimits::Mark::End                ? "meter end "
+        : mark == WorkLimits::Mark::Stop               ? "the stop at "
+                                                       : "";
+    return what + file + ":" + std::to_string(where.line()) + " (" + where.function_name() + ")";
+}
+
+// The CPU time of the calling thread.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The longest stretch of measured work between two of its marks (a meter's start, a step, its
+// end), on the lesser of the wall clock and the CPU time of the thread doing the work, and the
+// span of the outermost meter on the lesser of the wall clock and the process's CPU time, as the
+// limits count it. The marks come on the worker, millions of them: each costs a read of the wall
+// clock, and the CPU clock (a system call) is read at most once a millisecond of wall clock, so
+// that a stretch's CPU time is over by at most that.
+class Gaps
+{
+public:
+    struct Mark
+    {
+        WorkLimits::Mark mark = WorkLimits::Mark::Start;
+        std::source_location where;
+    };
+    // Stretches as long as this are each told, by where they began and ended.
+    static constexpr double told = 0.1;
+    struct Long
+    {
+        Mark from, to;
+        int count = 0;
+        double longest = 0;
+    };
+    struct Result
+    {
+        double seconds = 0, wall = 0, cpu = 0;
+        Mark from, to;
+        std::vector<Long> longer;
+        // The outermost meter's span, and when it ended.
+        double meter = 0;
+        std::optional<Clock::time_point> ended;
+    };
+
+    Gaps()
+        : trace_([this](WorkLimits::Mark mark, const std::source_location &where) {
+            this->mark(mark, where);
+        })
+    { }
+    void reset()
+    {
+        std::lock_guard lock(mutex_);
+        result_ = {};
+        started_ = false;
+    }
+    Result result() const
+    {
+        std::lock_guard lock(mutex_);
+        return result_;
+    }
+
+private:
+    void mark(WorkLimits::Mark mark, const std::source_location &where)
+    {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard lock(mutex_);
+        if (mark == WorkLimits::Mark::Start) {
+            started_ = true;
+            startWall_ = now;
+            startCpu_ = bench::cpuSeconds();
+            cpuRead_ = threadCpuSeconds();
+            cpuReadAt_ = now;
+        } else if (started_) {
+            const double wall = std::chrono::duration<double>(now - last_).count();
+            // Only a stretch that may be the longest is worth the CPU clock.
+            if (wall > result_.seconds) {
+                const double cpu = threadCpuSeconds() - cpuRead_;
+                if (std::min(wall, cpu) >= told)
+                    tell(std::min(wall, cpu), {mark, where});
+                if (std::min(wall, cpu) > result_.seconds) {
+                    result_.seconds = std::min(wall, cpu);
+                    result_.wall = wall;
+                    result_.cpu = cpu;
+                    result_.from = lastMark_;
+                    result_.to = {mark, where};
+                }
+            }
+            if (mark == WorkLimits::Mark::End) {
+                result_.meter = std::min(std::chrono::duration<double>(now - startWall_).count(),
+                                         bench::cpuSeconds() - startCpu_);
+                result_.ended = now;
+                started_ = false;
+            }
+        }
+        if (now - cpuReadAt_ >= std::chrono::milliseconds(1)) {
+            cpuRead_ = threadCpuSeconds();
+            cpuReadAt_ = now;
+        }
+        last_ = now;
+        lastMark_ = {mark, where};
+    }
+
+    void tell(double seconds, const Mark &to)
+    {
+        auto same = [](const Mark &a, const Mark &b) {
+            return a.mark == b.mark && a.where.line() == b.where.line()
+                && std::string_view(a.where.file_name()) == b.where.file_name();
+        };
+        for (Long &l : result_.longer)
+            if (same(l.from, lastMark_) && same(l.to, to)) {
+                ++l.count;
+                l.longest = std::max(l.longest, seconds);
+                return;
+            }
+        result_.longer.push_back({lastMark_, to, 1, seconds});
+    }
+
+    mutable std::mutex mutex_;
+    Result result_;
+    bool started_ = false;
+    Clock::time_point startWall_, last_, cpuReadAt_;
+    double startCpu_ = 0, cpuRead_ = 0;
+    Mark lastMark_;
+    WorkLimits::ScopedStepTrace trace_;
+};
+
 // A moment of a measured span: wall clock and CPU time since its start, and the longest stall.
 struct Mark
 {
@@ -189,6 +344,8 @@ struct Options
 {
     QSize size {600, 400};
     std::optional<QSize> resize;
+    bool gaps = false;
+    std::optional<int> cancelMs;
     std::vector<std::string> files;
 };
 
@@ -207,13 +364,21 @@ std::optional<Options> parseArguments(int argc, char **argv)
                 o.size = *size;
             else
                 o.resize = *size;
+        } else if (arg == "--gaps") {
+            o.gaps = true;
+        } else if (arg == "--cancel") {
+            int ms = -1;
+            char rest = 0;
+            if (i + 1 == argc || std::sscanf(argv[++i], "%d%c", &ms, &rest) != 1 || ms < 0)
+                return std::nullopt;
+            o.cancelMs = ms;
         } else if (arg.rfind("--", 0) == 0) {
             return std::nullopt;
         } else {
             o.files.push_back(arg);
         }
     }
-    if (o.files.empty())
+    if (o.files.empty() || (o.cancelMs && !o.resize))
         return std::nullopt;
     return o;
 }
@@ -223,6 +388,28 @@ std::string oneLine(std::string text)
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
         text.replace(at, 1, " / ");
     return text;
+}
+
+// What --gaps adds to a line: the longest stretch between two steps and the meter's span.
+std::string gapFields(const char *prefix, const Gaps::Result &r)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, " %sgap_ms=%.1f %smeter_s=%.2f", prefix, r.seconds * 1e3,
+                  prefix, r.meter);
+    return text;
+}
+
+void printGap(const char *what, const Gaps::Result &r)
+{
+    for (const Gaps::Long &l : r.longer)
+        std::printf("# over %.0f ms %s: %d, the longest %.1f ms, from %s to %s\n", Gaps::told * 1e3,
+                    what, l.count, l.longest * 1e3, placeOf(l.from.mark, l.from.where).c_str(),
+                    placeOf(l.to.mark, l.to.where).c_str());
+    if (r.seconds <= 0)
+        return;
+    std::printf("# gap %s: %.1f ms (wall %.1f, cpu %.1f) from %s to %s\n", what, r.seconds * 1e3,
+                r.wall * 1e3, r.cpu * 1e3, placeOf(r.from.mark, r.from.where).c_str(),
+                placeOf(r.to.mark, r.to.where).c_str());
 }
 
 void measure(const std::string &file, const Options &options, NextFile &desktop, Answering &host,
@@ -235,6 +422,9 @@ void measure(const std::string &file, const Options &options, NextFile &desktop,
     QCoreApplication::processEvents();
     host.messages.clear();
     resetPeak();
+    std::optional<Gaps> gaps;
+    if (options.gaps || options.cancelMs)
+        gaps.emplace();
 
     // The open: until the picture, or else until the first message or the end of the work.
     desktop.next = file;
@@ -254,24 +444,45 @@ void measure(const std::string &file, const Options &options, NextFile &desktop,
     window->waitForWork();
     const bool picture = !window->picture().isNull();
     const Mark open = picture || !message ? *ended : *message;
+    Gaps::Result openGaps, resizeGaps;
+    if (gaps) {
+        openGaps = gaps->result();
+        gaps->reset();
+    }
 
-    // The resize: until the sharp picture, or the end of a redraw that gave none.
+    // The resize: until the sharp picture, or the end of a redraw that gave none. Cancelled, it
+    // ends at the cancel, and the redraw's work is timed from the cancel to its meter's end.
     Mark resize;
+    std::optional<double> cancelMs;
     if (options.resize && picture) {
         span.emplace(watch);
         giveCanvas(*window, *options.resize);
         bool started = false;
+        std::optional<Clock::time_point> cancelled;
         runUntil([&] {
             if (window->pictureSharp())
                 return true;
             if (window->working())
                 started = true;
+            if (started && options.cancelMs && !cancelled
+                && span->now().seconds * 1e3 >= *options.cancelMs) {
+                cancelled = Clock::now();
+                window->cancelWork();
+                return true;
+            }
             // Nothing to draw again would leave it waiting for ever.
             return (started && !window->working()) || (!started && span->now().seconds > 5);
         });
         resize = span->now();
         window->waitForWork();
+        if (gaps) {
+            resizeGaps = gaps->result();
+            if (cancelled && resizeGaps.ended)
+                cancelMs = std::chrono::duration<double, std::milli>(*resizeGaps.ended - *cancelled)
+                               .count();
+        }
     }
+    gaps.reset();
     const long kib = bench::peakKiB();
     window.reset();
     // What the window let go of goes back to the system, so that the next file's peak starts
@@ -280,10 +491,22 @@ void measure(const std::string &file, const Options &options, NextFile &desktop,
 
     for (const std::string &m : host.messages)
         std::printf("# message: %s\n", oneLine(m).c_str());
+    if (options.gaps) {
+        printGap("open", openGaps);
+        printGap("resize", resizeGaps);
+    }
+    std::string more;
+    if (options.gaps)
+        more += gapFields("", openGaps) + gapFields("resize_", resizeGaps);
+    if (cancelMs) {
+        char text[32];
+        std::snprintf(text, sizeof text, " cancel_ms=%.1f", *cancelMs);
+        more += text;
+    }
     std::printf("%s outcome=%s seconds=%.2f cpu=%.2f stall_ms=%ld resize_seconds=%.2f "
-                "resize_stall_ms=%ld peak_mb=%ld\n",
+                "resize_stall_ms=%ld peak_mb=%ld%s\n",
                 file.c_str(), picture ? "picture" : "message", open.seconds, open.cpu, open.stallMs,
-                resize.seconds, resize.stallMs, std::lround(kib / 1024.0));
+                resize.seconds, resize.stallMs, std::lround(kib / 1024.0), more.c_str());
     std::fflush(stdout);
 }
 
@@ -293,7 +516,9 @@ int main(int argc, char **argv)
 {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: window_latency [--size WxH] [--resize WxH] FILE...\n");
+        std::fprintf(stderr,
+                     "usage: window_latency [--size WxH] [--resize WxH] [--gaps] "
+                     "[--cancel MS] FILE...\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -313,6 +538,10 @@ int main(int argc, char **argv)
             std::vector<std::string> args {"--size", sizeText(options->size)};
             if (options->resize)
                 args.insert(args.end(), {"--resize", sizeText(*options->resize)});
+            if (options->gaps)
+                args.push_back("--gaps");
+            if (options->cancelMs)
+                args.insert(args.end(), {"--cancel", std::to_string(*options->cancelMs)});
             args.push_back(file);
             std::fputs(bench::childOutput("/proc/self/exe", args).c_str(), stdout);
             std::fflush(stdout);

@@ -5,7 +5,9 @@
 #include "platform/text.h"
 #include "platform/work_limits.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +46,33 @@ Ref<Shape> movedClone(const std::vector<Ref<Shape>> &list, int32_t index, double
     Ref<Shape> copy = list.at(index)->clone();
     moveBy(*copy, dX, dY, z);
     return copy;
+}
+
+// Room for `more` items on the list, at least doubled as appending would grow it. A long list is
+// copied into the larger one a few thousand items at a time, with a step between: growing a list
+// of millions at once took a few hundred milliseconds, most of them the first touch of its new
+// memory. Copied rather than moved, so that a stop on the way leaves the list as it was.
+template<class T> void growFor(std::vector<T> &list, size_t more)
+{
+    const size_t need = list.size() + more;
+    if (need <= list.capacity())
+        return;
+    const size_t capacity = std::max(need, 2 * list.capacity());
+    constexpr size_t band = size_t(1) << 14;
+    if (list.size() <= band) {
+        list.reserve(capacity);
+        return;
+    }
+    std::vector<T> larger;
+    larger.reserve(capacity);
+    for (size_t from = 0; from < list.size(); from += band) {
+        WorkLimits::check();
+        const size_t to = std::min(list.size(), from + band);
+        larger.insert(larger.end(), list.begin() + std::ptrdiff_t(from),
+                      list.begin() + std::ptrdiff_t(to));
+    }
+    WorkLimits::check();
+    list.swap(larger);
 }
 
 int32_t kindSlot(EntryKind kind)
@@ -92,6 +121,27 @@ ElementEntry GraphicDesign::readEntry(std::string_view entry)
     return result;
 }
 
+void GraphicDesign::makeRoom(EntryKind kind, size_t more)
+{
+    growFor(elements, more);
+    switch (kind) {
+    case EntryKind::Shape:
+        growFor(FSclosed, more);
+        break;
+    case EntryKind::Oval:
+        growFor(CSclosed, more);
+        break;
+    case EntryKind::Line:
+        growFor(theLines, more);
+        break;
+    case EntryKind::Text:
+        growFor(texto, more);
+        break;
+    case EntryKind::Other:
+        break;
+    }
+}
+
 void GraphicDesign::appendEntry(EntryKind kind, int32_t index)
 {
     elements.push_back(entryText(kind, index));
@@ -138,20 +188,35 @@ Ref<GraphicDesign> GraphicDesign::clone() const
         auto copy = makeRef<GraphicDesign>();
         copy->ID = ID;
         copy->dimensions = dimensions;
-        for (const std::string &entry : elements)
+        // A step every few hundred entries: a long label's design holds millions.
+        size_t n = 0;
+        for (const std::string &entry : elements) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->elements.push_back(entry);
-        for (const Ref<CircleShape> &circle : CSclosed)
+        }
+        for (const Ref<CircleShape> &circle : CSclosed) {
+            WorkLimits::check();
             copy->CSclosed.push_back(circle->clone());
-        for (const Ref<StraightShape> &figure : FSclosed)
+        }
+        for (const Ref<StraightShape> &figure : FSclosed) {
+            WorkLimits::check();
             copy->FSclosed.push_back(figure->clone());
+        }
         copy->height = height;
         copy->length = length;
         copy->orientation = orientation;
         // Texts and lines are shared with the copy, not cloned.
-        for (const Ref<TextShape> &text : texto)
+        for (const Ref<TextShape> &text : texto) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->texto.push_back(text);
-        for (const Ref<LineShape> &line : theLines)
+        }
+        for (const Ref<LineShape> &line : theLines) {
+            if (++n % 256 == 0)
+                WorkLimits::check();
             copy->theLines.push_back(line);
+        }
         copy->tipo = tipo;
         copy->width = width;
         return copy;
@@ -168,7 +233,16 @@ void GraphicDesign::add(const Ref<GraphicDesign> &source, float x, float y, floa
     const GraphicDesign &from = *source;
     // Read once, so that adding a design into itself ends.
     const int32_t last = lastIndex(from.elements);
+    // Room for as many entries and shapes as the design holds: each entry adds one of both.
+    growFor(elements, from.elements.size());
+    growFor(FSclosed, from.FSclosed.size());
+    growFor(CSclosed, from.CSclosed.size());
+    growFor(theLines, from.theLines.size());
+    growFor(texto, from.texto.size());
     for (int32_t i = 0; i <= last; ++i) {
+        // A box with a long label adds a million letters here: a step every few of them.
+        if (i % 16 == 0)
+            WorkLimits::check();
         const ElementEntry entry = readEntry(from.elements.at(i));
         const double dX = shiftX(x, y);
         const double dY = shiftY(x, y);
@@ -336,8 +410,10 @@ Ref<Group2D> GraphicDesign::spit(const Ref<Group2D> &group, bool shareTexts) con
     if (target->Count() == 0)
         target->reserve(elements.empty() ? FSclosed.size() : elements.size());
     if (elements.empty()) {
-        for (const Ref<StraightShape> &figure : FSclosed)
+        for (const Ref<StraightShape> &figure : FSclosed) {
+            Yield();
             target->Append(figure->clone());
+        }
         return target;
     }
     for (int32_t i = 0; i <= lastIndex(elements); ++i) {

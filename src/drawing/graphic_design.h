@@ -89,6 +89,10 @@ public:
     int32_t appendText(const Ref<TextShape> &text);
     // Appends an entry for a shape already in its list.
     void appendEntry(EntryKind kind, int32_t index);
+    // Room for `more` entries of a kind and their shapes, the lists grown as appending grows them,
+    // with steps of the work (WorkLimits::check) while they are copied: a list of millions takes
+    // a while to copy into a larger one.
+    void makeRoom(EntryKind kind, size_t more);
     // Closes the element group that ends with the last entry (" ~" on it). An empty elements
     // throws std::out_of_range.
     void markGroupEnd();

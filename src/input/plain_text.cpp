@@ -85,8 +85,9 @@ ReportWork plainReportWork(const std::vector<std::string> &palletLines,
     for (const BoxBlock &b : blocks) {
         BoxWork box;
         const std::string code = value(b.lines, 6);
-        box.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
-            + Characters(BoxGeometry::parenthesisLabel(code)).size();
+        // Counted without a list of the letters: a long label's would take a while to fill.
+        box.labelLetters = size_t(Len(BoxGeometry::bracketLabel(code)))
+            + size_t(Len(BoxGeometry::parenthesisLabel(code)));
         box.height = number(b.lines, 12);
         box.length = number(b.lines, 13);
         box.width = number(b.lines, 14);

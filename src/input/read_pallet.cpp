@@ -53,8 +53,10 @@ Ref<Pallet> read(const FolderItem &file, int32_t unit, bool &shown)
         // The text is copied twice on its way to the parser, which copies it once more.
         WorkLimits::checkRoom(2 * uint64_t(bytes.size()));
         const std::string text = documentText(bytes);
+        WorkLimits::check();
         WorkLimits::checkRoom(text.size());
         document.LoadXml(text);
+        WorkLimits::check();
     } catch (const XmlException &) {
         isXml = false;
     }

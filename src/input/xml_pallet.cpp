@@ -84,6 +84,7 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
             countPackage(work, child, unit);
             continue;
         }
+        WorkLimits::check();
         const std::string text = getValue(child.ToString());
         if (is("slimpack")) {
             ++work.slimPacks;
@@ -114,8 +115,9 @@ BoxWork countBox(const XmlNode &box, int32_t unit)
             work.copiedBytes += text.size();
         }
     }
-    work.labelLetters = Characters(BoxGeometry::bracketLabel(code)).size()
-        + Characters(BoxGeometry::parenthesisLabel(code)).size();
+    // Counted without a list of the letters: a long label's would take a while to fill.
+    work.labelLetters = size_t(Len(BoxGeometry::bracketLabel(code)))
+        + size_t(Len(BoxGeometry::parenthesisLabel(code)));
     if (work.layer == 0)
         work.layer = 1;
     return work;
@@ -365,7 +367,11 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     const std::vector<XmlNode> children = node.children();
     // The counts first: a report beyond them is refused before anything else of it is read.
     size_t boxElements = 0, placements = 0;
+    size_t n = 0;
     for (const XmlNode &child : children) {
+        // Steps every few hundred elements: a report holds up to a million.
+        if (++n % 256 == 0)
+            WorkLimits::check();
         const std::string name = child.Name();
         if (textEquals(name, "box"))
             ++boxElements;
@@ -393,8 +399,11 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     boxes.reserve(boxElements);
     placed.reserve(placements);
     for (const XmlNode &child : children) {
+        if (++n % 256 == 0)
+            WorkLimits::check();
         const std::string name = child.Name();
         if (textEquals(name, "box")) {
+            WorkLimits::check();
             boxes.push_back(countBox(child, unit));
         } else if (textEquals(name, "slimBoxes")) {
             placed.push_back({whole(child.GetAttribute("id")), lf * Val(child.GetAttribute("x")),
@@ -414,9 +423,13 @@ ReportWork countXmlReport(const XmlNode &node, int32_t unit)
     }
     ReportWork work(unit, palletSizes[0], palletSizes[1], palletSizes[2]);
     work.setSlipSheets(slipThickness, std::move(dividers));
-    for (const BoxWork &box : boxes)
+    for (const BoxWork &box : boxes) {
+        WorkLimits::check();
         work.addBox(box);
+    }
     for (const Placement &p : placed) {
+        if (++n % 256 == 0)
+            WorkLimits::check();
         if (p.id < 0 || size_t(p.id) >= boxes.size())
             throw InvalidReport("no such box");
         work.addPlacement(size_t(p.id), p.x, p.y, p.z, p.o, p.l);

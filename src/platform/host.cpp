@@ -124,9 +124,9 @@ void SystemLog(const std::string &text)
     host().systemLog(text);
 }
 
-void Yield()
+void Yield(std::source_location where)
 {
     // Every step of a long operation is a step of a report's measured work too.
-    WorkLimits::check();
+    WorkLimits::check(where);
     host().yield();
 }

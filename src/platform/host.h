@@ -3,6 +3,7 @@
 // Messages, beep, system log and the yield hook go through one host, so that the application shows
 // them with Qt and the tests record them.
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,5 @@ void MsgBox(const std::string &text);
 void Beep();
 void SystemLog(const std::string &text);
 // Once per step of a long operation; past a limit of a report's measured work it throws
-// WorkLimits::Stop.
-void Yield();
+// WorkLimits::Stop. The step is the caller's (WorkLimits::check).
+void Yield(std::source_location where = std::source_location::current());

@@ -393,6 +393,8 @@ void StringShape::paint(QPainter &painter) const
         return;
 
     const TextLayout &layout = layoutOf(*this);
+    // Laying out a long text and drawing it take a while each: a step between.
+    WorkLimits::check();
     const double k = TextSize / textReferenceSize;
 
     // The same transform that translating and scaling the painter makes, without saving and

@@ -202,6 +202,69 @@ constexpr size_t longestBlock = 64;
 // Fewer repetitions than this are simply painted.
 constexpr size_t fewestRepeats = 4;
 
+// The rows of `area` in bands of about `bytes` each: a band is copied or compared between two
+// steps of the work, so that a stop waits for no more than one band.
+std::vector<QRect> bandsOf(const QRect &area, const QImage &image, size_t bytes)
+{
+    std::vector<QRect> bands;
+    const size_t line = std::max<size_t>(1, size_t(area.width()) * size_t(image.depth()) / 8);
+    const int rows = int(std::clamp<size_t>(bytes / line, 1, size_t(area.height())));
+    for (int top = area.top(); top <= area.bottom(); top += rows)
+        bands.push_back(
+            QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
+    return bands;
+}
+
+// The image's pixels in each band, copied.
+std::vector<QImage> copyBands(const QImage &image, const std::vector<QRect> &bands)
+{
+    std::vector<QImage> copies;
+    copies.reserve(bands.size());
+    for (const QRect &band : bands) {
+        WorkLimits::check();
+        copies.push_back(image.copy(band));
+    }
+    return copies;
+}
+
+// Whether the image's pixels in `band` are still `before`, as QImage's operator== finds two
+// copies of them alike: 32-bit pixels are compared in place, without a second copy, all their
+// bits but the undefined alpha of RGB32.
+bool bandUnchanged(const QImage &image, const QRect &band, const QImage &before)
+{
+    const QImage::Format format = image.format();
+    if (image.depth() != 32 || before.format() != format || before.size() != band.size())
+        return image.copy(band) == before;
+    const size_t bytes = size_t(band.width()) * 4;
+    for (int y = 0; y < band.height(); ++y) {
+        const uchar *now = image.constScanLine(band.top() + y) + size_t(band.left()) * 4;
+        const uchar *was = before.constScanLine(y);
+        if (format != QImage::Format_RGB32) {
+            if (std::memcmp(now, was, bytes) != 0)
+                return false;
+            continue;
+        }
+        const auto *p = reinterpret_cast<const uint32_t *>(now);
+        const auto *q = reinterpret_cast<const uint32_t *>(was);
+        for (int x = 0; x < band.width(); ++x)
+            if ((p[x] & 0x00ffffffu) != (q[x] & 0x00ffffffu))
+                return false;
+    }
+    return true;
+}
+
+// Whether every band is still as copied, band by band between steps.
+bool unchanged(const QImage &image, const std::vector<QRect> &bands,
+               const std::vector<QImage> &before)
+{
+    for (size_t i = 0; i < bands.size(); ++i) {
+        WorkLimits::check();
+        if (!bandUnchanged(image, bands[i], before[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items)
@@ -221,6 +284,9 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items)
     KindCache earlier;
     size_t i = 0;
     while (i < n) {
+        // A step every few thousand items: a group holds millions.
+        if (i % 1024 == 0)
+            WorkLimits::check();
         const Object2D *o = items[i].get();
         if (o) {
             const Kind kind = kinds.of(o);
@@ -233,6 +299,8 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items)
                 // How far the items repeat those a period before them.
                 size_t end = i;
                 while (end < n) {
+                    if (end % 1024 == 0)
+                        WorkLimits::check();
                     const Object2D *e = items[end].get();
                     if (!e || !paintsAlike(e, items[end - period].get(), earlier.of(e)))
                         break;
@@ -257,6 +325,8 @@ bool stillRepeats(const std::vector<Ref<Object2D>> &items, const RepeatRun &run)
         return false;
     KindCache kinds;
     for (size_t k = run.from; k < run.end(); ++k) {
+        if (k % 1024 == 0)
+            WorkLimits::check();
         const Object2D *o = items[k].get();
         if (!o || !paintsAlike(o, items[k - run.period].get(), kinds.of(o)))
             return false;
@@ -265,7 +335,7 @@ bool stillRepeats(const std::vector<Ref<Object2D>> &items, const RepeatRun &run)
 }
 
 void paintRepeats(QPainter &painter, QImage &image, const std::vector<Ref<Object2D>> &items,
-                  const RepeatRun &run)
+                  const RepeatRun &run, size_t bandBytes)
 {
     // Every pixel the block can reach, on the image, a window's place in its backing store
     // included.
@@ -273,13 +343,18 @@ void paintRepeats(QPainter &painter, QImage &image, const std::vector<Ref<Object
     for (size_t k = run.from; k < run.from + run.period; ++k)
         logical = logical.united(reach(items[k].get()));
     const QRect area = imageArea(logical, painter.deviceTransform(), image);
+    const std::vector<QRect> bands =
+        area.isEmpty() ? std::vector<QRect>() : bandsOf(area, image, bandBytes);
 
+    // A step before each item, and before each band copied or compared: a block of large
+    // translucent figures takes seconds at a large canvas.
     for (size_t block = run.from; block < run.end(); block += run.period) {
-        WorkLimits::check();
-        const QImage before = area.isEmpty() ? QImage() : image.copy(area);
-        for (size_t k = block; k < block + run.period; ++k)
+        const std::vector<QImage> before = copyBands(image, bands);
+        for (size_t k = block; k < block + run.period; ++k) {
+            WorkLimits::check();
             items[k]->draw(painter);
-        if (area.isEmpty() || image.copy(area) == before)
+        }
+        if (area.isEmpty() || unchanged(image, bands, before))
             return;
     }
 }

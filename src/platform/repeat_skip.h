@@ -39,9 +39,14 @@ RepeatPlan planRepeats(const std::vector<Ref<Object2D>> &items);
 // plan was made may no longer do.
 bool stillRepeats(const std::vector<Ref<Object2D>> &items, const RepeatRun &run);
 
-// Paints the run's blocks in turn and stops once a block leaves the image as it was.
+// Rows of the image copied or compared between two steps of the work: a few milliseconds.
+constexpr size_t repeatBandBytes = size_t(1) << 20;
+
+// Paints the run's blocks in turn and stops once a block leaves the image as it was. A step of
+// the work (WorkLimits::check) comes before each item and before each band of `bandBytes` of the
+// image copied or compared.
 void paintRepeats(QPainter &painter, QImage &image, const std::vector<Ref<Object2D>> &items,
-                  const RepeatRun &run);
+                  const RepeatRun &run, size_t bandBytes = repeatBandBytes);
 
 // The image the painter writes into (a picture, or a window's backing store), or nil: only there
 // can a repetition be seen to change nothing.

@@ -506,6 +506,8 @@ std::string Mid(std::string_view s, int32_t start, int32_t length)
 std::vector<std::string_view> Characters(std::string_view s)
 {
     std::vector<std::string_view> out;
+    // Room for them all at once: a long label's list would otherwise be filled several times.
+    out.reserve(size_t(Len(s)));
     // Bytes before the first character start belong to the first character, as in Mid.
     size_t begin = 0;
     bool started = false;
@@ -521,6 +523,24 @@ std::vector<std::string_view> Characters(std::string_view s)
     if (started)
         out.push_back(s.substr(begin));
     return out;
+}
+
+std::string_view CharacterReader::next()
+{
+    // Bytes before the first character start belong to the first character, as in Characters.
+    size_t start = at_;
+    while (start < s_.size() && isContinuation(s_[start]))
+        ++start;
+    if (start == s_.size()) {
+        at_ = s_.size();
+        return {};
+    }
+    size_t end = start + 1;
+    while (end < s_.size() && isContinuation(s_[end]))
+        ++end;
+    const std::string_view character = s_.substr(at_, end - at_);
+    at_ = end;
+    return character;
 }
 
 int32_t InStr(std::string_view s, std::string_view find)

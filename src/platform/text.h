@@ -63,6 +63,21 @@ std::string Mid(std::string_view s, int32_t start, int32_t length = -1);
 // The characters of the text in order, each as Mid(s, i, 1) gives it, found in one pass; views
 // into `s`.
 std::vector<std::string_view> Characters(std::string_view s);
+// The same characters one at a time, without a list of them all (Len(s) of them): a long label's
+// list takes a while to fill.
+class CharacterReader
+{
+public:
+    explicit CharacterReader(std::string_view s)
+        : s_(s)
+    { }
+    // The next character; empty past the last.
+    std::string_view next();
+
+private:
+    std::string_view s_;
+    size_t at_ = 0;
+};
 // Position (1-based) of `find` in `s` from character `start`, 0 when missing. Case-insensitive for
 // ASCII letters, as every text comparison of the system.
 int32_t InStr(std::string_view s, std::string_view find);

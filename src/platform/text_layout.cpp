@@ -4,6 +4,7 @@
 
 #include "platform/object2d.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -38,6 +39,8 @@ std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
 
     layout->shown = QString::fromStdString(s.Text);
     layout->width = QFontMetricsF(font).horizontalAdvance(layout->shown);
+    // A long text is shaped twice, each time long: a step between.
+    WorkLimits::check();
 
     if (!s.Underline) {
         QTextLayout lines(layout->shown, font);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -60,9 +61,11 @@ struct State
     // The resident set when the work began.
     uint64_t startResident = 0;
     bool quit = false;
-    std::function<std::optional<Limit>()> hook;
+    // Shared, so that a step takes them without copying what they hold.
+    std::shared_ptr<const std::function<std::optional<Limit>()>> hook;
+    std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
+    std::function<void()> lookHook;
     std::thread watcher;
-    std::atomic<Limit> which {Limit::Seconds};
 };
 
 State &state()
@@ -77,16 +80,28 @@ uint64_t held(const State &s, uint64_t resident)
     return s.before.bytes + (resident > s.startResident ? resident - s.startResident : 0);
 }
 
-// Raises the flag for the first limit passed; the work stops at its next step.
-void pass(State &s, Limit limit)
+// Raises the flag with the limit that passed it, unless one was passed already: the first limit
+// passed is the one the work is told. The work stops at its next step.
+void pass(Limit limit)
 {
-    s.which.store(limit, std::memory_order_relaxed);
-    detail::flags.fetch_or(detail::passedFlag, std::memory_order_release);
+    using namespace detail;
+    const unsigned raised = passedFlag | (unsigned(limit) + 1) << reasonShift;
+    unsigned f = flags.load(std::memory_order_relaxed);
+    while (!(f & passedFlag)
+           && !flags.compare_exchange_weak(f, f | raised, std::memory_order_release,
+                                           std::memory_order_relaxed)) { }
 }
 
 void clearPassed()
 {
-    detail::flags.fetch_and(~detail::passedFlag, std::memory_order_relaxed);
+    detail::flags.fetch_and(~(detail::passedFlag | detail::reasonMask), std::memory_order_relaxed);
+}
+
+// The limit of a stop, from a value of the flags that has it.
+Limit reasonOf(unsigned f)
+{
+    const unsigned reason = (f & detail::reasonMask) >> detail::reasonShift;
+    return reason ? Limit(reason - 1) : Limit::Seconds;
 }
 
 // Looks at the job, the clocks and the resident set once; raises the flag for the first limit
@@ -102,7 +117,7 @@ void look(State &s)
     if (s.job.timed)
         r.seconds = lesser(s.start, Clocks::now(), s.before);
     if (const std::optional<Limit> limit = passedBy(s.limits, r))
-        pass(s, *limit);
+        pass(*limit);
 }
 
 void watch(State &s)
@@ -110,8 +125,12 @@ void watch(State &s)
     std::unique_lock lock(s.mutex);
     while (!s.quit) {
         s.wake.wait_for(lock, interval, [&s] { return s.quit; });
-        if (!s.quit)
-            look(s);
+        if (s.quit)
+            break;
+        look(s);
+        // Under the lock: the hook calls nothing of ours.
+        if (s.lookHook)
+            s.lookHook();
     }
 }
 
@@ -131,28 +150,46 @@ std::string memory(uint64_t bytes)
     return number(std::round(double(bytes) / double(MiB))) + " MiB";
 }
 
+// Throws the stop of the limit passed; the flags are read once, with the limit that raised them.
 [[noreturn]] void stop()
 {
-    throw Stop(state().which.load(std::memory_order_relaxed));
+    throw Stop(reasonOf(detail::flags.load(std::memory_order_acquire)));
+}
+
+// Tells the trace, if any, of a mark of measured work.
+void traceMark(State &s, Mark mark, const std::source_location &where)
+{
+    if (!(detail::flags.load(std::memory_order_relaxed) & detail::tracedFlag))
+        return;
+    std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
+    {
+        std::lock_guard lock(s.mutex);
+        trace = s.trace;
+    }
+    if (trace)
+        (*trace)(mark, where);
 }
 
 } // namespace
 
-void detail::step()
+void detail::step(std::source_location where)
 {
     State &s = state();
-    if (flags.load(std::memory_order_relaxed) & hookedFlag) {
-        std::function<std::optional<Limit>()> hook;
+    if (flags.load(std::memory_order_relaxed) & (hookedFlag | tracedFlag)) {
+        std::shared_ptr<const std::function<std::optional<Limit>()>> hook;
+        std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
         {
             std::lock_guard lock(s.mutex);
-            if (s.depth > 0)
+            if (s.depth > 0) {
                 hook = s.hook;
+                trace = s.trace;
+            }
         }
         if (hook)
-            if (const std::optional<Limit> limit = hook()) {
-                std::lock_guard lock(s.mutex);
-                pass(s, *limit);
-            }
+            if (const std::optional<Limit> limit = (*hook)())
+                pass(*limit);
+        if (trace)
+            (*trace)(stopping() ? Mark::Stop : Mark::Step, where);
     }
     if (stopping())
         stop();
@@ -198,7 +235,7 @@ bool roomFor(uint64_t bytes)
     const uint64_t limit = s.limits.bytes;
     if (bytes <= limit && residentBytes() <= limit - bytes)
         return true;
-    pass(s, Limit::Memory);
+    pass(Limit::Memory);
     return false;
 }
 
@@ -220,23 +257,27 @@ void passStop()
     } catch (...) { }
 }
 
-Meter::Meter(Spent before, Job job)
+Meter::Meter(Spent before, Job job, std::source_location where)
+    : where_(where)
 {
     State &s = state();
-    std::lock_guard lock(s.mutex);
-    outermost_ = s.depth++ == 0;
-    if (!outermost_)
-        return;
-    clearPassed();
-    s.before = before;
-    s.job = job;
-    s.startResident = residentBytes();
-    s.start = Clocks::now();
-    s.quit = false;
-    // A report whose read alone took the time, a process already too large, or a job cancelled
-    // before it began stops at once.
-    look(s);
-    s.watcher = std::thread(watch, std::ref(s));
+    {
+        std::lock_guard lock(s.mutex);
+        outermost_ = s.depth++ == 0;
+        if (!outermost_)
+            return;
+        clearPassed();
+        s.before = before;
+        s.job = job;
+        s.startResident = residentBytes();
+        s.start = Clocks::now();
+        s.quit = false;
+        // A report whose read alone took the time, a process already too large, or a job
+        // cancelled before it began stops at once.
+        look(s);
+        s.watcher = std::thread(watch, std::ref(s));
+    }
+    traceMark(s, Mark::Start, where_);
 }
 
 Meter::~Meter()
@@ -256,6 +297,7 @@ Meter::~Meter()
     if (watcher.joinable())
         watcher.join();
     clearPassed();
+    traceMark(s, Mark::End, where_);
 }
 
 Spent Meter::spent() const
@@ -293,7 +335,7 @@ ScopedStepHook::ScopedStepHook(std::function<std::optional<Limit>()> hook)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    s.hook = std::move(hook);
+    s.hook = std::make_shared<const std::function<std::optional<Limit>()>>(std::move(hook));
     detail::flags.fetch_or(detail::hookedFlag, std::memory_order_relaxed);
 }
 
@@ -303,6 +345,37 @@ ScopedStepHook::~ScopedStepHook()
     std::lock_guard lock(s.mutex);
     detail::flags.fetch_and(~detail::hookedFlag, std::memory_order_relaxed);
     s.hook = nullptr;
+}
+
+ScopedStepTrace::ScopedStepTrace(std::function<void(Mark, const std::source_location &)> trace)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.trace = std::make_shared<const std::function<void(Mark, const std::source_location &)>>(
+        std::move(trace));
+    detail::flags.fetch_or(detail::tracedFlag, std::memory_order_relaxed);
+}
+
+ScopedStepTrace::~ScopedStepTrace()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    detail::flags.fetch_and(~detail::tracedFlag, std::memory_order_relaxed);
+    s.trace = nullptr;
+}
+
+ScopedLookHook::ScopedLookHook(std::function<void()> hook)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.lookHook = std::move(hook);
+}
+
+ScopedLookHook::~ScopedLookHook()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.lookHook = nullptr;
 }
 
 uint64_t residentBytes()

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 
 namespace WorkLimits {
@@ -53,19 +54,23 @@ private:
 };
 
 namespace detail {
-// Bits of `flags`: a limit was passed; a step hook is installed.
-constexpr unsigned passedFlag = 1, hookedFlag = 2;
+// Bits of `flags`: a limit was passed; a step hook is installed; a step trace is installed. The
+// limit passed (plus one) sits in the reason bits, set in one step with the passed flag, so that
+// whoever sees the flag sees the limit that raised it.
+constexpr unsigned passedFlag = 1, hookedFlag = 2, tracedFlag = 4;
+constexpr unsigned reasonShift = 3, reasonMask = 3u << reasonShift;
 extern std::atomic<unsigned> flags;
-// A step while a hook is installed or the work is stopping.
-void step();
+// A step while a hook or a trace is installed or the work is stopping.
+void step(std::source_location where);
 } // namespace detail
 
 // One step of measured work: throws Stop once a limit has been passed, and again at every later
-// step until the measuring ends.
-inline void check()
+// step until the measuring ends. Where it is called from is read only while a trace or a hook is
+// installed or the work is stopping.
+inline void check(std::source_location where = std::source_location::current())
 {
     if (detail::flags.load(std::memory_order_relaxed)) [[unlikely]]
-        detail::step();
+        detail::step(where);
 }
 
 // Whether a limit has been passed and the work is stopping.
@@ -108,7 +113,9 @@ class Meter
 {
 public:
     // `before`: what the same report's work took already (its read, for its first drawing).
-    explicit Meter(Spent before = {}, Job job = {});
+    // `where` names the meter's start and end to a step trace.
+    explicit Meter(Spent before = {}, Job job = {},
+                   std::source_location where = std::source_location::current());
     ~Meter();
     Meter(const Meter &) = delete;
     Meter &operator=(const Meter &) = delete;
@@ -118,6 +125,7 @@ public:
 
 private:
     bool outermost_;
+    std::source_location where_;
 };
 
 // The limits in force.
@@ -159,6 +167,33 @@ public:
     ~ScopedStepHook();
     ScopedStepHook(const ScopedStepHook &) = delete;
     ScopedStepHook &operator=(const ScopedStepHook &) = delete;
+};
+
+// What a step trace is told of: the outermost meter's start, a step of its work, a step that stops
+// it (throws Stop; what follows until the end is giving back what the work held), its end.
+enum class Mark { Start, Step, Stop, End };
+
+// For benchmarks and tests: called with every mark of measured work, on the thread doing it, while
+// it lives; `where` is the step's place, or the meter's for its start and end. Timing the marks
+// shows the longest stretch of work between two steps, which is how late a stop can come.
+class ScopedStepTrace
+{
+public:
+    explicit ScopedStepTrace(std::function<void(Mark, const std::source_location &)> trace);
+    ~ScopedStepTrace();
+    ScopedStepTrace(const ScopedStepTrace &) = delete;
+    ScopedStepTrace &operator=(const ScopedStepTrace &) = delete;
+};
+
+// For tests: called on the watcher's thread after each look it takes on its own (not the look a
+// meter takes as it starts), while it lives; under the watcher's lock, so it calls nothing here.
+class ScopedLookHook
+{
+public:
+    explicit ScopedLookHook(std::function<void()> hook);
+    ~ScopedLookHook();
+    ScopedLookHook(const ScopedLookHook &) = delete;
+    ScopedLookHook &operator=(const ScopedLookHook &) = delete;
 };
 
 // The process's resident set in bytes (0 when it cannot be read).

@@ -132,8 +132,13 @@ std::vector<XmlNode> XmlNode::children() const
 {
     check();
     std::vector<XmlNode> out;
-    for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling())
+    // A step every few thousand children: a report's pallet element holds up to a million.
+    size_t n = 0;
+    for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling()) {
+        if (++n % 4096 == 0)
+            WorkLimits::check();
         out.push_back(XmlNode(doc_, c.internal_object()));
+    }
     return out;
 }
 

@@ -1,18 +1,24 @@
 // A group finds its repeated blocks once; items changed or added after that must not be painted
 // from what it found then, and a group drawn at the end of the integers must not overflow them.
+// Painting the blocks steps often enough for a stop to come at once.
 
 #include "drawing/shapes.h"
 #include "item_by_item.h"
 #include "platform/gui_context.h"
 #include "platform/object2d.h"
 #include "platform/picture.h"
+#include "platform/repeat_skip.h"
+#include "platform/work_limits.h"
 
 #include <QImage>
 #include <QPainter>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -201,4 +207,204 @@ TEST(RepeatedBlocks, ItemsDifferingOnlyInTheirMovesOrControlPointsAreEachPainted
             EXPECT_TRUE(painted(group) == expected);
             EXPECT_TRUE(painted(group) == expected);
         }
+}
+
+namespace {
+
+// What the repeated-block painter drew, and the steps of the work around it.
+struct Tally
+{
+    int drawn = 0;
+    int steps = 0;
+    // The steps before each item drawn, since the item before.
+    std::vector<int> stepsBefore;
+    int sinceDraw = 0;
+};
+Tally *tally = nullptr;
+
+// A figure that tells the tally when it is drawn.
+class CountedFigure : public FigureShape
+{
+public:
+    void draw(QPainter &painter) const override
+    {
+        if (tally) {
+            ++tally->drawn;
+            tally->stepsBefore.push_back(tally->sinceDraw);
+            tally->sinceDraw = 0;
+        }
+        FigureShape::draw(painter);
+    }
+};
+
+// Blocks of three translucent figures, each over all of a small image and beyond, so that a block
+// changes the whole picture again for a few dozen blocks; in one colour alone when given, which
+// on black changes one channel of the pixels alone.
+std::vector<Ref<Object2D>> coveringBlocks(int blocks, std::optional<Color> only = std::nullopt)
+{
+    std::vector<Ref<Object2D>> items;
+    for (int b = 0; b < blocks; ++b)
+        for (int k = 0; k < 3; ++k) {
+            auto f = makeRef<CountedFigure>();
+            f->AddLine(-50 - k, -40 - k, 150, -30);
+            f->AddLine(150, -30, 120, 90 + k);
+            f->AddLine(120, 90 + k, -40, 80 + k);
+            translucent(*f);
+            if (only)
+                f->FillColor = f->BorderColor = *only;
+            items.push_back(f);
+        }
+    return items;
+}
+
+constexpr int imageWidth = 48, imageHeight = 20;
+
+QImage blank(QImage::Format format, Qt::GlobalColor background = Qt::white)
+{
+    QImage image(imageWidth, imageHeight, format);
+    image.fill(background);
+    return image;
+}
+
+// How many blocks a painter comparing the whole image, copied, with QImage's operator== paints.
+int blocksUntilUnchanged(const std::vector<Ref<Object2D>> &items, QImage::Format format,
+                         Qt::GlobalColor background)
+{
+    QImage image = blank(format, background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (size_t block = 0; block < items.size(); block += 3) {
+        const QImage before = image.copy();
+        for (size_t k = block; k < block + 3; ++k)
+            items[k]->draw(painter);
+        if (image.copy() == before)
+            return int(block / 3) + 1;
+    }
+    return int(items.size() / 3);
+}
+
+} // namespace
+
+TEST(RepeatedBlocks, AStepComesBeforeEveryItemAndEveryBandCopiedOrCompared)
+{
+    // A block of large translucent figures takes seconds at a large canvas, and so does copying
+    // and comparing what it covers: a stop must not wait for a whole block. Each band of the
+    // image is copied before the block and compared after it until one differs, a step before
+    // each, and each item has a step of its own. The picture and the block it stops at are those
+    // of comparing the whole image at once.
+    ASSERT_TRUE(ensureGuiContext());
+    WorkLimits::ScopedLimits roomy({3600, uint64_t(64) << 30});
+    const struct
+    {
+        QImage::Format format;
+        size_t bandBytes;
+        int bands;
+        std::optional<Color> only; // on black
+    } cases[] = {
+        {QImage::Format_ARGB32_Premultiplied, repeatBandBytes, 1, {}},
+        {QImage::Format_ARGB32_Premultiplied, 1, imageHeight, {}},
+        {QImage::Format_ARGB32_Premultiplied, imageWidth * 4 * 3, (imageHeight + 2) / 3, {}},
+        {QImage::Format_RGB32, imageWidth * 4 * 7, (imageHeight + 6) / 7, {}},
+        {QImage::Format_RGB16, 1, imageHeight, {}},
+        {QImage::Format_RGB888, imageWidth * 3 * 5, imageHeight / 5, {}},
+        // Each channel alone changes: a compare that misses one stops too early.
+        {QImage::Format_RGB32, 1, imageHeight, RGB(255, 0, 0)},
+        {QImage::Format_RGB32, 1, imageHeight, RGB(0, 255, 0)},
+        {QImage::Format_RGB32, 1, imageHeight, RGB(0, 0, 255)},
+        {QImage::Format_ARGB32_Premultiplied, 1, imageHeight, RGB(0, 0, 255)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.format)) + ", " + std::to_string(c.bandBytes) + ", "
+                     + std::to_string(c.only ? int64_t(c.only->rgb) : -1));
+        const Qt::GlobalColor background = c.only ? Qt::black : Qt::white;
+        const std::vector<Ref<Object2D>> items = coveringBlocks(300, c.only);
+        const RepeatPlan plan = planRepeats(items);
+        ASSERT_EQ(plan.runs.size(), 1u);
+        const RepeatRun run = plan.runs.front();
+        ASSERT_EQ(run.from, 3u);
+        ASSERT_EQ(run.period, 3u);
+        QImage image = blank(c.format, background);
+        Tally counted;
+        tally = &counted;
+        {
+            WorkLimits::ScopedStepHook hook([&]() -> std::optional<WorkLimits::Limit> {
+                ++counted.steps;
+                ++counted.sinceDraw;
+                return std::nullopt;
+            });
+            WorkLimits::Meter meter;
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            // The block before the run, as the group paints it.
+            for (size_t k = 0; k < run.from; ++k)
+                items[k]->draw(painter);
+            counted.stepsBefore.clear();
+            paintRepeats(painter, image, items, run, c.bandBytes);
+        }
+        tally = nullptr;
+        const int blocks = int(counted.stepsBefore.size()) / 3;
+        ASSERT_EQ(counted.stepsBefore.size() % 3, 0u);
+        EXPECT_EQ(blocks + 1, blocksUntilUnchanged(items, c.format, background));
+        EXPECT_GT(blocks, 5);
+        for (size_t i = 0; i < counted.stepsBefore.size(); ++i) {
+            // A block's first item: its bands copied, after the block before's compare (which
+            // ends at its first band, changed all over).
+            const int least = i % 3 ? 1 : i == 0 ? c.bands + 1 : c.bands + 2;
+            ASSERT_GE(counted.stepsBefore[i], least) << "item " << i;
+        }
+        // After the last block, its compare: a step a band until the change is found, or for
+        // every band of the block that changed nothing.
+        EXPECT_EQ(counted.sinceDraw, c.bands);
+
+        QImage expected = blank(c.format, background);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const Ref<Object2D> &item : items)
+                item->draw(painter);
+        }
+        EXPECT_TRUE(image == expected);
+    }
+}
+
+TEST(RepeatedBlocks, AStopAtAnyStepOfTheRepeatedBlocksEndsThemThere)
+{
+    // A stop raised at each step in turn leaves the painter at once: no item is drawn after it.
+    ASSERT_TRUE(ensureGuiContext());
+    WorkLimits::ScopedLimits roomy({3600, uint64_t(64) << 30});
+    const std::vector<Ref<Object2D>> items = coveringBlocks(300);
+    const RepeatRun run = planRepeats(items).runs.at(0);
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        QImage image = blank(QImage::Format_ARGB32_Premultiplied);
+        Tally counted;
+        tally = &counted;
+        int drawnAtStop = -1;
+        bool stopped = false;
+        {
+            WorkLimits::ScopedStepHook hook([&]() -> std::optional<WorkLimits::Limit> {
+                if (++counted.steps != k)
+                    return std::nullopt;
+                drawnAtStop = counted.drawn;
+                return WorkLimits::Limit::Cancel;
+            });
+            WorkLimits::Meter meter;
+            QPainter painter(&image);
+            try {
+                paintRepeats(painter, image, items, run, imageWidth * 4 * 4);
+            } catch (const WorkLimits::Stop &stop) {
+                stopped = true;
+                EXPECT_TRUE(stop.cancelled());
+            }
+        }
+        tally = nullptr;
+        if (counted.steps < k) {
+            // Past the last step: painted to the end.
+            EXPECT_FALSE(stopped);
+            EXPECT_GT(k, 40);
+            break;
+        }
+        ASSERT_TRUE(stopped);
+        ASSERT_EQ(counted.drawn, drawnAtStop);
+    }
 }

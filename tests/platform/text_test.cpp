@@ -197,15 +197,21 @@ TEST(Text, CharacterRoutinesCountCodePoints)
     EXPECT_EQ(Mid(s, 4, 10), "b");
     EXPECT_EQ(Mid(s, 1, 0), "");
 
-    // Characters splits as Mid does, stray continuation bytes included.
+    // Characters splits as Mid does, stray continuation bytes included, and a reader gives the
+    // same one at a time.
     for (const std::string &t : {s,
                                  std::string("\x80\x80"
                                              "ab\xC3"),
-                                 std::string("\x80"), std::string()}) {
+                                 std::string("\x80"), std::string(),
+                                 "A" + std::string(300, '\x80') + "\xE2\x82\xAC\x80z"}) {
         const std::vector<std::string_view> chars = Characters(t);
         ASSERT_EQ(int32_t(chars.size()), Len(t));
         for (int32_t i = 1; i <= Len(t); ++i)
             EXPECT_EQ(chars[size_t(i - 1)], Mid(t, i, 1));
+        CharacterReader reader(t);
+        for (const std::string_view c : chars)
+            EXPECT_EQ(reader.next(), c);
+        EXPECT_EQ(reader.next(), "");
     }
     EXPECT_EQ(Characters("\x80\x80"
                          "ab")[0],

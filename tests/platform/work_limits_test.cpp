@@ -5,10 +5,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -270,4 +277,152 @@ TEST(WorkLimits, TheMessageNamesTheLimitInAUsersWords)
         EXPECT_EQ(WorkLimits::Stop(c.limit).message(),
                   std::string("The report is too large to draw.\n") + c.line);
     }
+}
+
+TEST(WorkLimits, TheResidentSetIsReadInBytes)
+{
+    // A fresh block, touched page by page, becomes resident as a whole: the set grows by the
+    // block's size, give or take what the system reclaims meanwhile. Read in another unit (KiB
+    // for pages, or pages of another size) it would grow by a fraction or a multiple of it, and
+    // the memory limit would hold at another size than it says.
+    constexpr size_t size = size_t(64) << 20;
+    void *block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    const uint64_t before = WorkLimits::residentBytes();
+    ASSERT_GT(before, 0u);
+    const long page = sysconf(_SC_PAGESIZE);
+    for (size_t at = 0; at < size; at += size_t(page))
+        static_cast<volatile char *>(block)[at] = 1;
+    const uint64_t after = WorkLimits::residentBytes();
+    munmap(block, size);
+    EXPECT_GE(after, before + size - size / 32);
+    EXPECT_LE(after, before + 2 * size);
+}
+
+TEST(WorkLimits, TheWorkIsToldTheFirstLimitPassedWhateverComesAfter)
+{
+    // A stop's limit is raised with it and stays: a cancel after a limit does not turn the
+    // user's message into silence, nor a limit after a cancel a cancelled job into a message.
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+    struct Case
+    {
+        const char *name;
+        std::optional<Limit> atStart; // passed as the meter starts: memory, or a cancelled job
+        std::vector<Limit> atSteps; // passed at the first steps in turn
+        Limit told;
+    };
+    const Case cases[] = {
+        {"memory as it starts, then a cancel", Limit::Memory, {Limit::Cancel}, Limit::Memory},
+        {"a cancel as it starts, then memory", Limit::Cancel, {Limit::Memory}, Limit::Cancel},
+        {"a cancel as it starts, then time", Limit::Cancel, {Limit::Seconds}, Limit::Cancel},
+        {"time at a step, then a cancel",
+         std::nullopt,
+         {Limit::Seconds, Limit::Cancel},
+         Limit::Seconds},
+        {"a cancel at a step, then memory",
+         std::nullopt,
+         {Limit::Cancel, Limit::Memory},
+         Limit::Cancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<WorkLimits::ScopedLimits> tiny;
+        if (c.atStart == Limit::Memory)
+            tiny.emplace(noMemory);
+        std::atomic<bool> cancelled {c.atStart == Limit::Cancel};
+        size_t step = 0;
+        WorkLimits::ScopedStepHook hook([&]() -> std::optional<Limit> {
+            return step < c.atSteps.size() ? std::optional(c.atSteps[step++]) : std::nullopt;
+        });
+        WorkLimits::Meter meter({}, {.timed = true, .cancelled = &cancelled});
+        // Every step stops, and each tells the first limit; a large block refused tells it too.
+        for (size_t k = 0; k < c.atSteps.size() + 1; ++k) {
+            try {
+                WorkLimits::check();
+                ADD_FAILURE() << "step " << k << " went on";
+            } catch (const WorkLimits::Stop &stop) {
+                EXPECT_EQ(stop.limit(), c.told) << "step " << k;
+            }
+        }
+        // The job cancelled now changes nothing either.
+        cancelled = true;
+        try {
+            WorkLimits::checkRoom(128 * GiB);
+            ADD_FAILURE() << "a block larger than the limit was taken";
+        } catch (const WorkLimits::Stop &stop) {
+            EXPECT_EQ(stop.limit(), c.told);
+        }
+    }
+}
+
+TEST(WorkLimits, TheWatcherLooksWithinMillisecondsOfItsLastLook)
+{
+    // A stop comes at most one interval of the watcher late, so it must look again within a few
+    // milliseconds. The gap between two of its looks is never shorter than its interval (it waits
+    // that long at least); a loaded machine only makes gaps longer, never shorter. So the test
+    // waits, for up to 20 seconds, for one gap under 50 ms: a watcher looking every 500 ms never
+    // shows one, and fails; one looking every 5 ms shows one at once unless the machine withholds
+    // its thread for 50 ms at every single look for 20 seconds.
+    using Clock = std::chrono::steady_clock;
+    WorkLimits::ScopedLimits roomy({3600, 64 * GiB});
+    std::mutex mutex;
+    std::condition_variable seen;
+    std::optional<Clock::time_point> last;
+    Clock::duration least = Clock::duration::max();
+    int looks = 0;
+    WorkLimits::ScopedLookHook hook([&] {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard lock(mutex);
+        if (last)
+            least = std::min(least, now - *last);
+        last = now;
+        ++looks;
+        seen.notify_all();
+    });
+    WorkLimits::Meter meter;
+    std::unique_lock lock(mutex);
+    const bool short_ = seen.wait_for(lock, std::chrono::seconds(20),
+                                      [&] { return least < std::chrono::milliseconds(50); });
+    EXPECT_TRUE(short_) << "no gap under 50 ms between the watcher's " << looks
+                        << " looks in 20 s; the least was "
+                        << std::chrono::duration<double, std::milli>(least).count() << " ms";
+}
+
+TEST(WorkLimits, AStepTraceSeesTheMeterStartEveryStepWithItsPlaceAndTheEnd)
+{
+    // What a benchmark times the stretches of work between two steps by; a step that stops the
+    // work is told apart, what follows it being the work's release.
+    WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+    std::vector<std::pair<WorkLimits::Mark, int>> marks;
+    WorkLimits::ScopedStepTrace trace([&](WorkLimits::Mark mark, const std::source_location &at) {
+        EXPECT_STREQ(at.file_name(), __FILE__);
+        marks.emplace_back(mark, int(at.line()));
+    });
+    int steps = 0;
+    WorkLimits::ScopedStepHook hook([&]() -> std::optional<Limit> {
+        return ++steps == 3 ? std::optional(Limit::Cancel) : std::nullopt;
+    });
+    WorkLimits::check();
+    EXPECT_TRUE(marks.empty()) << "a step outside measured work";
+    int meterLine = 0, stepLine = 0;
+    try {
+        meterLine = __LINE__ + 1;
+        WorkLimits::Meter meter;
+        {
+            // An inner meter joins the outer one: no marks of its own.
+            WorkLimits::Meter inner;
+        }
+        for (int i = 0; i < 4; ++i) {
+            stepLine = __LINE__ + 1;
+            WorkLimits::check();
+        }
+        ADD_FAILURE() << "the third step went on";
+    } catch (const WorkLimits::Stop &) { }
+    using WorkLimits::Mark;
+    const std::vector<std::pair<Mark, int>> expected = {{Mark::Start, meterLine},
+                                                        {Mark::Step, stepLine},
+                                                        {Mark::Step, stepLine},
+                                                        {Mark::Stop, stepLine},
+                                                        {Mark::End, meterLine}};
+    EXPECT_EQ(marks, expected);
 }

@@ -9,7 +9,6 @@
 #include "render/box/box_geometry.h"
 
 #include <string_view>
-#include <vector>
 
 void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::string &text,
                   int32_t face, int32_t firstIndex)
@@ -38,12 +37,12 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
         return;
     }
 
-    const std::vector<std::string_view> characters = Characters(text);
-    const auto n = static_cast<int32_t>(characters.size());
+    // The letters are read one at a time: a list of a long label's letters takes a while to fill.
+    const int32_t n = Len(text);
+    CharacterReader characters(text);
     // Room for every letter at once: a long label would otherwise leave the lists up to twice
     // the size they need, in every labelled view of every box.
-    design->texto.reserve(design->texto.size() + characters.size());
-    design->elements.reserve(design->elements.size() + characters.size());
+    design->makeRoom(EntryKind::Text, size_t(n));
     double S = 0, X0 = 0, Y0 = 0;
     if (face == 1) {
         S = 1.25 * Min(F, (c * E) / n);
@@ -63,7 +62,7 @@ void Box::addText(const Ref<GraphicDesign> &design, int32_t view, const std::str
     for (int32_t i = 1; i <= n; ++i) {
         WorkLimits::check();
         Ref<TextShape> character = templ.clone();
-        character->Text = characters[static_cast<size_t>(i - 1)];
+        character->Text = characters.next();
         character->setX(X0 + ((c * S) * (i - 0.5 * (n + 1))) / 1.5);
         const double rise = ((((i - 1.5) - 0.5 * n) * 0.5) * S) / 1.5;
         character->setY(face == 1 ? Y0 + rise : Y0 - rise);

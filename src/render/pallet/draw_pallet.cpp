@@ -80,6 +80,8 @@ bool Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
 {
     if (view != 0 && view != 1)
         return true;
+    // The picture was made ready (allocated and filled) before this step.
+    WorkLimits::check();
     // One message at most, however many boxes fail while the pallet is built; a build that failed
     // before runs again on every repaint, and what it says again goes to the system log.
     OneMessage once(reported(pallet, view, false));
