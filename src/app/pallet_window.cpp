@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -53,6 +54,44 @@ CanvasShape shapeOf(const QWidget &canvas)
             canvas.palette().color(canvas.backgroundRole())};
 }
 
+// Asks for huge pages for the memory of a fresh image, before anything touches it: its first
+// touch otherwise costs a page fault for each 4 KiB, on some virtual machines 90 ms for
+// 3840 x 2160, against one for each 2 MiB.
+void adviseHugePages(const QImage &image)
+{
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<uintptr_t>(image.constBits());
+    const uintptr_t from = (start + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (start + uintptr_t(image.sizeInBytes())) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+// A window made larger gets a new backing store, which the window would stall on as it first
+// touches it. A store that the platform keeps elsewhere than in an image of ours is left as it is.
+void adviseHugePages(QWidget &widget)
+{
+    QBackingStore *store = widget.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image)
+        adviseHugePages(*static_cast<const QImage *>(device));
+}
+
+// Fills the image with one colour a band of rows at a time, a step of the work between two: a
+// picture of 3840 x 2160 took up to 0.3 s to fill at once.
+void fillInSteps(QImage &image, const QColor &colour)
+{
+    QImage row(image.width(), 1, image.format());
+    row.fill(colour);
+    const auto bytes = size_t(row.bytesPerLine());
+    constexpr int band = 128;
+    for (int y = 0; y < image.height(); ++y) {
+        if (y % band == 0)
+            WorkLimits::check();
+        std::memcpy(image.scanLine(y), row.constScanLine(0), bytes);
+    }
+}
+
 // The pallet as the canvas shows it: drawn into a picture of the canvas's size in device pixels,
 // on the canvas's background. Null when the drawing was refused or cancelled. On the worker.
 QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
@@ -62,8 +101,9 @@ QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw std::bad_alloc();
+    adviseHugePages(image);
     image.setDevicePixelRatio(canvas.ratio);
-    image.fill(canvas.background);
+    fillInSteps(image, canvas.background);
     bool drawn = true;
     {
         QPainter painter(&image);
@@ -124,25 +164,6 @@ private:
     std::shared_ptr<Shared> shared_;
     bool started_ = false;
 };
-
-// A window made larger gets a new backing store, whose first touch costs a page fault for each
-// 4 KiB: on some virtual machines 90 ms for 3840 x 2160, which the window would stall for. Huge
-// pages, asked for before anything touches it, cost a fault for each 2 MiB. A store that the
-// platform keeps elsewhere than in an image of ours is left as it is.
-void adviseHugePages(QWidget &widget)
-{
-    QBackingStore *store = widget.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const QImage &image = *static_cast<const QImage *>(device);
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<uintptr_t>(image.constBits());
-    const uintptr_t from = (start + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (start + uintptr_t(image.sizeInBytes())) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-}
 
 } // namespace
 
