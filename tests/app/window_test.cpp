@@ -679,13 +679,12 @@ TEST_F(Window, AReplacedJobsEndLeavesTheNewerJobAtWork)
 TEST_F(Window, AnOpenCancelledBeforeItBeganIsNeverRead)
 {
     Globals::setStandardColours();
-    open(sixBoxes);
-    int openSteps = 0;
-    {
-        StepCount count;
-        open(sixBoxes);
-        openSteps = count.steps();
-    }
+    // The jobs that begin measured work.
+    std::atomic<int> begun {0};
+    WorkLimits::ScopedStepTrace trace(
+        [&begun](WorkLimits::Mark mark, const std::source_location &) {
+            begun += mark == WorkLimits::Mark::Start;
+        });
     // Held at its first step until the test lets it go, the first open is replaced by a second
     // that waits behind it, and that by a third: the second is never read.
     HoldAtStep hold([] { return true; }, true);
@@ -700,7 +699,7 @@ TEST_F(Window, AnOpenCancelledBeforeItBeganIsNeverRead)
     ASSERT_TRUE(eventsUntil([] { return WorkLimits::stopping(); }));
     hold.release();
     ASSERT_TRUE(workEnds(window));
-    EXPECT_EQ(hold.steps(), 1 + openSteps);
+    EXPECT_EQ(begun, 2);
     ASSERT_FALSE(window.finalPallet.isNil());
     EXPECT_EQ(window.finalPallet->caixa.size(), 6u);
 }
