@@ -776,6 +776,27 @@ TEST_F(Window, ARedrawPastItsTimeLimitKeepsTheScaledPictureSaysNothingAndIsNotTr
     EXPECT_TRUE(window.pictureSharp());
 }
 
+TEST_F(Window, APictureIsFilledWithAStepEveryFewRows)
+{
+    // Filling a large picture at once took a third of a second without a step.
+    Globals::setStandardColours();
+    window.show();
+    open(sixBoxes);
+    std::atomic<int> filling {0};
+    {
+        WorkLimits::ScopedStepTrace trace(
+            [&filling](WorkLimits::Mark mark, const std::source_location &where) {
+                filling += mark == WorkLimits::Mark::Step
+                    && std::string_view(where.function_name()).find("fillInSteps")
+                        != std::string_view::npos;
+            });
+        window.resize(600, 1000 + window.menuBar()->height());
+        ASSERT_TRUE(workEnds(window));
+    }
+    ASSERT_TRUE(window.pictureSharp());
+    EXPECT_GE(filling, 4);
+}
+
 TEST(WindowClosing, InsideAMessageOfItsWorkWakesTheWorkAndTheMessageKeepsItsText)
 {
     // A message box runs an event loop of its own, in which the window may go.
