@@ -225,10 +225,12 @@ PalletWindow::PalletWindow(Desktop *desktop, QWidget *parent)
 
 PalletWindow::~PalletWindow()
 {
-    // The work under way stops at its next step; the pallet goes on the worker, as it would.
+    // The work under way stops at its next step; the pallet goes on the worker, as it would. The
+    // window lets go of it first, so that the worker's is always the last reference.
     worker_->cancelAll();
-    worker_->release(finalPallet.shared());
+    std::shared_ptr<Pallet> held = finalPallet.shared();
     finalPallet = nullptr;
+    worker_->release(std::move(held));
     worker_.reset();
     progress_.reset();
 }
