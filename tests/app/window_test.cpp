@@ -496,31 +496,11 @@ TEST_P(StoppedOpen, AtAnyStepLeavesNothingBehindAndIsToldOnceUnlessCancelled)
     window.resize(100, 80 + window.menuBar()->height());
     ASSERT_TRUE(workEnds(window));
     const std::string memory = WorkLimits::Stop(WorkLimits::Limit::Memory).message();
-    const WorkLimits::Limit limit =
-        stopCase == StopCase::Cancel ? WorkLimits::Limit::Cancel : WorkLimits::Limit::Memory;
-    std::function<void()> then;
-    if (stopCase == StopCase::MemoryThenEscape)
-        then = [this] {
-            // Made on the window's thread: a key event made first on another thread leaves Qt's
-            // keyboard device behind when the program ends.
-            QMetaObject::invokeMethod(
-                &window,
-                [this] {
-                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QCoreApplication::sendEvent(&window, &escape);
-                },
-                Qt::QueuedConnection);
-        };
-    if (stopCase == StopCase::MemoryThenOpen)
-        then = [this] {
-            QMetaObject::invokeMethod(
-                &window,
-                [this] {
-                    desktop.reports.push_back(sixBoxes);
-                    window._FileOpen_Action();
-                },
-                Qt::QueuedConnection);
-        };
+    const WorkLimits::Limit limit = limitOf(stopCase);
+    const std::function<void()> then = userAtStop(stopCase, window, [this] {
+        desktop.reports.push_back(sixBoxes);
+        window._FileOpen_Action();
+    });
     const bool told = stopCase == StopCase::Memory;
     const bool reopened = stopCase == StopCase::MemoryThenOpen;
 

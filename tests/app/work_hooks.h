@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -102,6 +103,37 @@ inline std::string stopCaseName(StopCase c)
         return "MemoryThenOpen";
     }
     return "";
+}
+
+// The limit a case passes.
+inline WorkLimits::Limit limitOf(StopCase c)
+{
+    return c == StopCase::Cancel ? WorkLimits::Limit::Cancel : WorkLimits::Limit::Memory;
+}
+
+// What the user does as a case passes its limit, called on the thread doing the work: sent to the
+// window's thread ahead of anything the work asks of the window after it. `open` opens another
+// report there. Nothing for a plain limit or cancel.
+inline std::function<void()> userAtStop(StopCase c, PalletWindow &window,
+                                        std::function<void()> open)
+{
+    if (c == StopCase::MemoryThenEscape)
+        return [&window] {
+            // Made on the window's thread: a key event made first on another thread leaves Qt's
+            // keyboard device behind when the program ends.
+            QMetaObject::invokeMethod(
+                &window,
+                [&window] {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&window, &escape);
+                },
+                Qt::QueuedConnection);
+        };
+    if (c == StopCase::MemoryThenOpen)
+        return [&window, open = std::move(open)] {
+            QMetaObject::invokeMethod(&window, open, Qt::QueuedConnection);
+        };
+    return nullptr;
 }
 
 // Counts the steps of measured work while it lives.
