@@ -49,6 +49,9 @@ double lesser(const Clocks &from, const Clocks &now, const Spent &before = {})
     return std::min(before.wall + now.wall - from.wall, before.cpu + now.cpu - from.cpu);
 }
 
+using StepHook = std::shared_ptr<const std::function<std::optional<Limit>()>>;
+using StepTrace = std::shared_ptr<const std::function<void(Mark, const std::source_location &)>>;
+
 struct State
 {
     std::mutex mutex;
@@ -62,8 +65,8 @@ struct State
     uint64_t startResident = 0;
     bool quit = false;
     // Shared, so that a step takes them without copying what they hold.
-    std::shared_ptr<const std::function<std::optional<Limit>()>> hook;
-    std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
+    StepHook hook;
+    StepTrace trace;
     std::function<void()> lookHook;
     std::thread watcher;
 };
@@ -161,7 +164,7 @@ void traceMark(State &s, Mark mark, const std::source_location &where)
 {
     if (!(detail::flags.load(std::memory_order_relaxed) & detail::tracedFlag))
         return;
-    std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
+    StepTrace trace;
     {
         std::lock_guard lock(s.mutex);
         trace = s.trace;
@@ -176,8 +179,8 @@ void detail::step(std::source_location where)
 {
     State &s = state();
     if (flags.load(std::memory_order_relaxed) & (hookedFlag | tracedFlag)) {
-        std::shared_ptr<const std::function<std::optional<Limit>()>> hook;
-        std::shared_ptr<const std::function<void(Mark, const std::source_location &)>> trace;
+        StepHook hook;
+        StepTrace trace;
         {
             std::lock_guard lock(s.mutex);
             if (s.depth > 0) {
@@ -335,7 +338,7 @@ ScopedStepHook::ScopedStepHook(std::function<std::optional<Limit>()> hook)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    s.hook = std::make_shared<const std::function<std::optional<Limit>()>>(std::move(hook));
+    s.hook = std::make_shared<StepHook::element_type>(std::move(hook));
     detail::flags.fetch_or(detail::hookedFlag, std::memory_order_relaxed);
 }
 
@@ -351,8 +354,7 @@ ScopedStepTrace::ScopedStepTrace(std::function<void(Mark, const std::source_loca
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    s.trace = std::make_shared<const std::function<void(Mark, const std::source_location &)>>(
-        std::move(trace));
+    s.trace = std::make_shared<StepTrace::element_type>(std::move(trace));
     detail::flags.fetch_or(detail::tracedFlag, std::memory_order_relaxed);
 }
 
