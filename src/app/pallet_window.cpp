@@ -1,5 +1,7 @@
 #include "app/pallet_window.h"
 
+#include "app/canvas_picture.h"
+#include "app/export_progress.h"
 #include "app/menu_bar.h"
 #include "app/unhandled.h"
 #include "drawing/graphic_design.h"
@@ -8,13 +10,10 @@
 #include "platform/host.h"
 #include "platform/movie.h"
 #include "platform/picture.h"
-#include "platform/progress_bar.h"
 #include "platform/work_limits.h"
 #include "records/pallet.h"
-#include "render/pallet/draw_pallet.h"
 
 #include <QAction>
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -24,13 +23,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <optional>
-#include <stdexcept>
-#include <sys/mman.h>
 
 namespace {
 
@@ -38,132 +33,6 @@ namespace {
 constexpr qint64 redrawQuietMs = 300;
 // How often the canvas's word on the work under way is brought up to date.
 constexpr int workTickMs = 100;
-
-// What the canvas is drawn at, read on the window's thread and handed to the worker.
-struct CanvasShape
-{
-    QSize size;
-    qreal ratio;
-    QColor background;
-    QSize pixels() const { return (QSizeF(size) * ratio).toSize(); }
-};
-
-CanvasShape shapeOf(const QWidget &canvas)
-{
-    return {canvas.size(), canvas.devicePixelRatioF(),
-            canvas.palette().color(canvas.backgroundRole())};
-}
-
-// Asks for huge pages for the memory of a fresh image, before anything touches it: its first
-// touch otherwise costs a page fault for each 4 KiB, on some virtual machines 90 ms for
-// 3840 x 2160, against one for each 2 MiB.
-void adviseHugePages(const QImage &image)
-{
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const auto start = reinterpret_cast<uintptr_t>(image.constBits());
-    const uintptr_t from = (start + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (start + uintptr_t(image.sizeInBytes())) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-}
-
-// A window made larger gets a new backing store, which the window would stall on as it first
-// touches it. A store that the platform keeps elsewhere than in an image of ours is left as it is.
-void adviseHugePages(QWidget &widget)
-{
-    QBackingStore *store = widget.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (device && device->devType() == QInternal::Image)
-        adviseHugePages(*static_cast<const QImage *>(device));
-}
-
-// Fills the image with one colour a band of rows at a time, a step of the work between two: a
-// picture of 3840 x 2160 took up to 0.3 s to fill at once.
-void fillInSteps(QImage &image, const QColor &colour)
-{
-    QImage row(image.width(), 1, image.format());
-    row.fill(colour);
-    const auto bytes = size_t(row.bytesPerLine());
-    constexpr int band = 128;
-    for (int y = 0; y < image.height(); ++y) {
-        if (y % band == 0)
-            WorkLimits::check();
-        std::memcpy(image.scanLine(y), row.constScanLine(0), bytes);
-    }
-}
-
-// The pallet as the canvas shows it: drawn into a picture of the canvas's size in device pixels,
-// on the canvas's background. Null when the drawing was refused or cancelled. On the worker.
-QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
-{
-    const QSize pixels = canvas.pixels();
-    WorkLimits::checkRoom(uint64_t(pixels.width()) * uint64_t(pixels.height()) * 4);
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw std::bad_alloc();
-    adviseHugePages(image);
-    image.setDevicePixelRatio(canvas.ratio);
-    fillInSteps(image, canvas.background);
-    bool drawn = true;
-    {
-        QPainter painter(&image);
-        Graphics g(painter, canvas.size.width(), canvas.size.height());
-        try {
-            drawn = Drafting::drawNewPallet(g, pallet, pallet->boxperheight, 0);
-        } catch (const std::out_of_range &) {
-            MsgBox("Crashed when drawing a pallet");
-        }
-    }
-    return drawn ? image : QImage();
-}
-
-// The export's progress, counted on the worker and shown on the window's thread. It shows from
-// the first step, once the movie is being written: not behind the compression settings, before
-// the user has chosen anything. At most one update waits on the window's thread, which shows the
-// newest value: a frame of many elements would otherwise flood it with one update each.
-class WorkerProgress : public ProgressBar
-{
-public:
-    WorkerProgress(WindowWorker &worker, std::function<void(int32_t, int32_t)> show,
-                   int32_t entries)
-        : worker_(worker)
-        , shared_(std::make_shared<Shared>())
-    {
-        shared_->show = std::move(show);
-        setMaximum(std::max(entries, 1));
-    }
-
-protected:
-    void changed() override
-    {
-        if (!started_ && Value() <= 0)
-            return;
-        started_ = true;
-        const int32_t maximum = Maximum();
-        const int32_t value = std::clamp(Value(), 0, maximum);
-        shared_->newest = uint64_t(uint32_t(value)) << 32 | uint32_t(maximum);
-        if (shared_->waiting.exchange(true))
-            return;
-        worker_.post([shared = shared_] {
-            shared->waiting = false;
-            const uint64_t newest = shared->newest;
-            shared->show(int32_t(newest >> 32), int32_t(newest & 0xFFFFFFFFu));
-        });
-    }
-
-private:
-    struct Shared
-    {
-        std::function<void(int32_t, int32_t)> show;
-        // The value and maximum, as one.
-        std::atomic<uint64_t> newest {0};
-        // An update waits on the window's thread.
-        std::atomic<bool> waiting {false};
-    };
-    WindowWorker &worker_;
-    std::shared_ptr<Shared> shared_;
-    bool started_ = false;
-};
 
 } // namespace
 
@@ -679,32 +548,10 @@ bool PalletWindow::_ExportPalletMovie_Action()
 void PalletWindow::showProgress(int32_t value, int32_t maximum)
 {
     if (!progress_) {
-        const QString title = QStringLiteral("Palletizing Movie");
-        progress_ =
-            std::make_unique<QProgressDialog>(QStringLiteral("Writing the palletizing movie..."),
-                                              QStringLiteral("Cancel"), 0, maximum, this);
-        QProgressDialog &d = *progress_;
-        d.setObjectName("ExportProgress");
-        d.setWindowTitle(title);
-        // Not modal: the window answers meanwhile, and Open may take the place of the export.
-        d.setWindowModality(Qt::NonModal);
-        d.setMinimumDuration(0);
-        d.setAutoClose(false);
-        d.setAutoReset(false);
-        // Wide enough that a window frame shows the whole title beside its buttons.
-        constexpr int frameButtons = 160;
-        d.setMinimumWidth(std::max(d.sizeHint().width(),
-                                   d.fontMetrics().horizontalAdvance(title) + frameButtons));
-        // Its Cancel button, Escape and closing it stop the export. The job is cancelled at once,
-        // so that nothing it asks of the window meanwhile is answered; the window lets go of it
-        // later, since that deletes the dialog, which must not happen inside its own signal.
-        const auto cancelNow = [this] { worker_->cancelAll(); };
-        const auto cancel = [this] { guarded([this] { cancelWork(); }); };
-        connect(&d, &QProgressDialog::canceled, this, cancelNow);
-        connect(&d, &QDialog::rejected, this, cancelNow);
-        connect(&d, &QProgressDialog::canceled, this, cancel, Qt::QueuedConnection);
-        connect(&d, &QDialog::rejected, this, cancel, Qt::QueuedConnection);
-        d.show();
+        progress_ = makeProgressDialog(
+            this, maximum, [this] { worker_->cancelAll(); },
+            [this] { guarded([this] { cancelWork(); }); });
+        progress_->show();
         showWork();
     }
     progress_->setMaximum(maximum);
