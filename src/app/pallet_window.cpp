@@ -156,9 +156,18 @@ void PalletWindow::CreateControls()
         });
     });
     // While a message or the movie's settings wait for the user, the canvas says nothing of the
-    // work: its Cancel would stand beside theirs.
+    // work (its Cancel would stand beside theirs) and its count of seconds stands still: the
+    // user's time is not the work's.
     connect(worker_.get(), &WindowWorker::waitsForUser, this, [this](bool waiting) {
-        userWaits_ += waiting ? 1 : -1;
+        const double now = WorkLimits::now().wall;
+        if (waiting && userWaits_++ == 0) {
+            waitStart_ = now;
+            workTimer_.stop();
+        } else if (!waiting && --userWaits_ == 0) {
+            taskStart_ += now - waitStart_;
+            if (task_ != Task::None)
+                workTimer_.start();
+        }
         showWork();
     });
 }
@@ -258,7 +267,7 @@ QString PalletWindow::workText() const
 {
     if (task_ == Task::None || userWaits_ > 0)
         return QString();
-    const qint64 ms = taskClock_.elapsed();
+    const auto ms = qint64((WorkLimits::now().wall - taskStart_) * 1000);
     if (task_ == Task::Drawing && ms < redrawQuietMs)
         return QString();
     // Once the movie's frames are written, its progress says what the window does.
@@ -304,8 +313,9 @@ void PalletWindow::begin(Task task, const QString &text,
     task_ = task;
     ticket_ = std::move(ticket);
     taskText_ = text;
-    taskClock_.start();
-    workTimer_.start();
+    taskStart_ = waitStart_ = WorkLimits::now().wall;
+    if (userWaits_ == 0)
+        workTimer_.start();
     escape_->setEnabled(true);
     showWork();
     updateCommands();
@@ -468,7 +478,7 @@ bool PalletWindow::_FileOpen_Action()
                 }
             }
             if (!pallet)
-                WorkLimits::releaseFreedMemory();
+                worker->giveBackMemory();
             opened->pallet = std::move(pallet);
         },
         [this, opened] {
@@ -532,7 +542,7 @@ bool PalletWindow::_ExportPalletMovie_Action()
                     MsgBox(stop.message());
             }
             // What the encoder and the frames took goes back to the system, as after an open.
-            WorkLimits::releaseFreedMemory();
+            worker->giveBackMemory();
         },
         [this, written, target = *chosen] {
             closeProgress();

@@ -10,7 +10,6 @@
 #include "app/window_worker.h"
 #include "platform/ref.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
@@ -165,7 +164,10 @@ private:
     QString taskText_;
     // Calls of the work that wait for the user now.
     int userWaits_ = 0;
-    QElapsedTimer taskClock_;
+    // When the work under way began, moved on by the time it waited for the user, and when the
+    // wait under way began (seconds of WorkLimits::now's wall clock).
+    double taskStart_ = 0;
+    double waitStart_ = 0;
     QTimer workTimer_;
     // Where the canvas says what the window does, and its line of text.
     QRect workPanel_;

@@ -3,9 +3,11 @@
 #include "app/unhandled.h"
 #include "platform/host.h"
 #include "platform/movie.h"
+#include "platform/work_limits.h"
 
 #include <QPointer>
 #include <QThread>
+#include <optional>
 
 namespace {
 
@@ -162,6 +164,10 @@ bool WindowWorker::call(std::function<void()> f, bool forUser)
         f();
         return true;
     }
+    // The user's time is not the work's: its limits and clocks wait with it.
+    std::optional<WorkLimits::ScopedPause> pause;
+    if (forUser)
+        pause.emplace();
     const auto answer = std::make_shared<Answer>();
     answer->f = std::move(f);
     std::shared_ptr<Ticket> ticket;
@@ -211,6 +217,7 @@ bool WindowWorker::call(std::function<void()> f, bool forUser)
     const bool ran = answer->ran;
     const std::exception_ptr failure = answer->failure;
     lock.unlock();
+    pause.reset();
     {
         std::lock_guard workerLock(mutex_);
         waiting_ = nullptr;
@@ -221,6 +228,12 @@ bool WindowWorker::call(std::function<void()> f, bool forUser)
     if (failure)
         std::rethrow_exception(failure);
     return ran;
+}
+
+bool WindowWorker::waitsForAnswer()
+{
+    std::lock_guard lock(mutex_);
+    return waiting_ != nullptr;
 }
 
 void WindowWorker::post(std::function<void()> f)
@@ -261,6 +274,17 @@ void WindowWorker::run()
         }
         // What the job made and held goes here, on this thread.
         task = {};
+        if (giveBack_) {
+            bool idle = false;
+            {
+                std::lock_guard lock(mutex_);
+                idle = tasks_.empty() && !quit_;
+            }
+            if (idle) {
+                giveBack_ = false;
+                WorkLimits::releaseFreedMemory();
+            }
+        }
         post([this] {
             --pending_;
             emit ended();

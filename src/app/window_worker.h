@@ -10,8 +10,10 @@
 // references that it hands to jobs, never reads through them while one runs, and answers the
 // worker's calls: the messages, beeps and log lines of a job and the movie's compression settings
 // are shown on the window's thread, in the order they were raised, and the job waits for each
-// message and dialog to close, as work on the window's thread would. Cancelling a job raises the
-// stop of the limits of its work (its Meter watches the ticket), so a job stops at its next step.
+// message and dialog to close, as work on the window's thread would. While a call waits for the
+// user the job is paused: its limits are not watched and its clocks stand still. Cancelling a job
+// raises the stop of the limits of its work (its Meter watches the ticket), so a job stops at its
+// next step.
 //
 // Whether a job's call is answered is decided on the window's thread, as the answer would run: a
 // job cancelled or replaced by then says nothing and gets nothing, whatever it passed before. An
@@ -67,6 +69,11 @@ public:
     bool call(std::function<void()> f, bool forUser = false);
     // From the worker: runs `f` on the window's thread later, in order with the calls.
     void post(std::function<void()> f);
+    // From the worker: the memory the job freed goes back to the system once no job waits, so
+    // that giving it back (up to half a second) never holds up the next job.
+    void giveBackMemory() { giveBack_ = true; }
+    // For tests: whether a job waits for the window's thread to answer a call.
+    bool waitsForAnswer();
 
 signals:
     // On the window's thread, each time a queued job or release has ended.
@@ -96,6 +103,8 @@ private:
     // The call the worker waits on, woken when the window goes.
     std::shared_ptr<Answer> waiting_;
     bool quit_ = false;
+    // On the worker only.
+    bool giveBack_ = false;
     // Read on the window's thread only.
     int pending_ = 0;
     std::thread thread_;

@@ -32,25 +32,13 @@ double seconds(clockid_t clock)
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-struct Clocks
-{
-    double wall = 0;
-    double cpu = 0;
-    static Clocks now() { return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID)}; }
-};
-
 // What giving back the memory of a stopped report takes, a second for each 2 GiB: its many
 // small blocks cost more than their size.
 constexpr double releaseSecondsPerByte = 0.5 / double(uint64_t(1) << 30);
 
-// The lesser of the two clocks since `from`, with what was taken before.
-double lesser(const Clocks &from, const Clocks &now, const Spent &before = {})
-{
-    return std::min(before.wall + now.wall - from.wall, before.cpu + now.cpu - from.cpu);
-}
-
 using StepHook = std::shared_ptr<const std::function<std::optional<Limit>()>>;
 using StepTrace = std::shared_ptr<const std::function<void(Mark, const std::source_location &)>>;
+using Clock = std::shared_ptr<const std::function<Times()>>;
 
 struct State
 {
@@ -58,15 +46,22 @@ struct State
     std::condition_variable wake;
     Limits limits;
     int depth = 0;
-    Clocks start;
+    // Outermost meters begun so far: a pause belongs to the one under way as it began.
+    uint64_t meters = 0;
+    Times start;
     Spent before;
     Job job;
+    // Pauses under way, since when, and how long the finished ones took.
+    int pauses = 0;
+    Times pausedAt;
+    Times paused;
     // The resident set when the work began.
     uint64_t startResident = 0;
     bool quit = false;
     // Shared, so that a step takes them without copying what they hold.
     StepHook hook;
     StepTrace trace;
+    Clock clock;
     std::function<void()> lookHook;
     std::thread watcher;
 };
@@ -75,6 +70,24 @@ State &state()
 {
     static State s;
     return s;
+}
+
+Times readClocks(const State &s)
+{
+    if (s.clock)
+        return (*s.clock)();
+    return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID)};
+}
+
+// What the work has taken since the meter began, on both clocks, without its pauses.
+Times worked(const State &s, const Times &now)
+{
+    Times t {now.wall - s.start.wall - s.paused.wall, now.cpu - s.start.cpu - s.paused.cpu};
+    if (s.pauses > 0) {
+        t.wall -= now.wall - s.pausedAt.wall;
+        t.cpu -= now.cpu - s.pausedAt.cpu;
+    }
+    return t;
 }
 
 // What the work added to the process, before and since the meter began.
@@ -117,8 +130,10 @@ void look(State &s)
     r.cancelled = s.job.cancelled && s.job.cancelled->load();
     r.resident = residentBytes();
     r.held = held(s, r.resident);
-    if (s.job.timed)
-        r.seconds = lesser(s.start, Clocks::now(), s.before);
+    if (s.job.timed) {
+        const Times t = worked(s, readClocks(s));
+        r.seconds = std::min(s.before.wall + t.wall, s.before.cpu + t.cpu);
+    }
     if (const std::optional<Limit> limit = passedBy(s.limits, r))
         pass(*limit);
 }
@@ -127,9 +142,14 @@ void watch(State &s)
 {
     std::unique_lock lock(s.mutex);
     while (!s.quit) {
-        s.wake.wait_for(lock, interval, [&s] { return s.quit; });
+        s.wake.wait_for(lock, interval, [&s] { return s.quit || s.pauses > 0; });
         if (s.quit)
             break;
+        if (s.pauses > 0) {
+            // The work waits for the user: nothing to watch until it goes on.
+            s.wake.wait(lock, [&s] { return s.quit || s.pauses == 0; });
+            continue;
+        }
         look(s);
         // Under the lock: the hook calls nothing of ours.
         if (s.lookHook)
@@ -270,10 +290,13 @@ Meter::Meter(Spent before, Job job, std::source_location where)
         if (!outermost_)
             return;
         clearPassed();
+        ++s.meters;
         s.before = before;
         s.job = job;
+        s.pauses = 0;
+        s.paused = {};
         s.startResident = residentBytes();
-        s.start = Clocks::now();
+        s.start = readClocks(s);
         s.quit = false;
         // A report whose read alone took the time, a process already too large, or a job
         // cancelled before it began stops at once.
@@ -307,9 +330,8 @@ Spent Meter::spent() const
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    const Clocks now = Clocks::now();
-    return {s.before.wall + now.wall - s.start.wall, s.before.cpu + now.cpu - s.start.cpu,
-            held(s, residentBytes())};
+    const Times t = worked(s, readClocks(s));
+    return {s.before.wall + t.wall, s.before.cpu + t.cpu, held(s, residentBytes())};
 }
 
 Limits limits()
@@ -317,6 +339,45 @@ Limits limits()
     State &s = state();
     std::lock_guard lock(s.mutex);
     return s.limits;
+}
+
+Times now()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return readClocks(s);
+}
+
+ScopedPause::ScopedPause()
+{
+    State &s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.depth == 0)
+            return;
+        meter_ = s.meters;
+        if (s.pauses++ == 0)
+            s.pausedAt = readClocks(s);
+    }
+    s.wake.notify_all();
+}
+
+ScopedPause::~ScopedPause()
+{
+    State &s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        // The meter it paused has ended meanwhile.
+        if (meter_ == 0 || s.depth == 0 || meter_ != s.meters)
+            return;
+        if (--s.pauses > 0)
+            return;
+        const Times t = readClocks(s);
+        s.paused.wall += t.wall - s.pausedAt.wall;
+        s.paused.cpu += t.cpu - s.pausedAt.cpu;
+        look(s);
+    }
+    s.wake.notify_all();
 }
 
 ScopedLimits::ScopedLimits(const Limits &limits)
@@ -364,6 +425,20 @@ ScopedStepTrace::~ScopedStepTrace()
     std::lock_guard lock(s.mutex);
     detail::flags.fetch_and(~detail::tracedFlag, std::memory_order_relaxed);
     s.trace = nullptr;
+}
+
+ScopedClocks::ScopedClocks(std::function<Times()> now)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::make_shared<Clock::element_type>(std::move(now));
+}
+
+ScopedClocks::~ScopedClocks()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.clock = nullptr;
 }
 
 ScopedLookHook::ScopedLookHook(std::function<void()> hook)

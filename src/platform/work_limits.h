@@ -12,7 +12,8 @@
 //
 // A watcher thread reads the clocks and the resident set every few milliseconds while a Meter
 // lives and raises a flag once a limit is passed or the work is cancelled; the work reads that
-// flag at its steps (check), which costs one relaxed load, and stops with a Stop.
+// flag at its steps (check), which costs one relaxed load, and stops with a Stop. While the work
+// waits for the user (ScopedPause) the watcher sleeps and the clocks stand still.
 
 #include <atomic>
 #include <cstdint>
@@ -131,6 +132,32 @@ private:
 // The limits in force.
 Limits limits();
 
+// The clocks the limits read, in seconds: the wall clock and the process's CPU time.
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+};
+// What they read now (a test's clocks while ScopedClocks lives).
+Times now();
+
+// While it lives, the work of the meter under way waits for the user (a message shown on its
+// behalf, a dialog): it is paused. The watcher sleeps, spending nothing, and neither clock of the
+// work counts the wait, which is the user's time, not the work's. As it ends the watcher looks
+// at once, so that a cancel or a memory limit passed meanwhile stops the work at its next step.
+class ScopedPause
+{
+public:
+    ScopedPause();
+    ~ScopedPause();
+    ScopedPause(const ScopedPause &) = delete;
+    ScopedPause &operator=(const ScopedPause &) = delete;
+
+private:
+    // The meter paused (its start's count), or 0 when no work was measured.
+    uint64_t meter_ = 0;
+};
+
 // Other limits while it lives (tests make them tiny).
 class ScopedLimits
 {
@@ -183,6 +210,16 @@ public:
     ~ScopedStepTrace();
     ScopedStepTrace(const ScopedStepTrace &) = delete;
     ScopedStepTrace &operator=(const ScopedStepTrace &) = delete;
+};
+
+// For tests: the clocks that now() reads while it lives.
+class ScopedClocks
+{
+public:
+    explicit ScopedClocks(std::function<Times()> now);
+    ~ScopedClocks();
+    ScopedClocks(const ScopedClocks &) = delete;
+    ScopedClocks &operator=(const ScopedClocks &) = delete;
 };
 
 // For tests: called on the watcher's thread after each look it takes on its own (not the look a

@@ -294,6 +294,50 @@ TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstDrawing)
     EXPECT_EQ(repainting.messages().back(), "later");
 }
 
+TEST_F(Window, AMessageOfTheWorkIsTheUsersTimeNotTheWorks)
+{
+    // While a message of the open waits for the user, the work is paused: the watcher does not
+    // look, the time limit counts the work alone, and the canvas's seconds go on from where they
+    // stood. The open reads for 2 s, its message is read for a minute, and it goes on.
+    struct ReadingHost : RecordingHost
+    {
+        void msgBox(const std::string &text) override
+        {
+            RecordingHost::msgBox(text);
+            clocks->advance(60);
+            watcherLooked = watcherLooked || looks->looksWithin(1);
+            // The first thing the window does once the message has closed.
+            QMetaObject::invokeMethod(
+                window, [this] { textAfter = window->workText().toStdString(); },
+                Qt::QueuedConnection);
+        }
+        TestClocks *clocks = nullptr;
+        LookCount *looks = nullptr;
+        PalletWindow *window = nullptr;
+        bool watcherLooked = false;
+        std::string textAfter;
+    } reading;
+    ScopedHost scoped(&reading);
+    TestClocks clocks;
+    LookCount looks;
+    reading.clocks = &clocks;
+    reading.looks = &looks;
+    reading.window = &window;
+    WorkLimits::ScopedLimits fiveSeconds({5, WorkLimits::limits().bytes});
+    Globals::setStandardColours();
+    std::atomic<int> steps {0};
+    WorkLimits::ScopedStepHook work([&]() -> std::optional<WorkLimits::Limit> {
+        if (++steps == 1)
+            clocks.advance(2);
+        return std::nullopt;
+    });
+    open(fixtures + "/reports/failing_box_placed.xml");
+    EXPECT_EQ(reading.messages(), std::vector<std::string> {"Error in adding package drawings."});
+    EXPECT_FALSE(window.finalPallet.isNil());
+    EXPECT_FALSE(reading.watcherLooked);
+    EXPECT_EQ(reading.textAfter, "Reading the report... 2 s");
+}
+
 TEST_F(Window, ADrawingIsThePictureAPaintOfThatSizeWouldBeAndAResizeScalesItUntilItIsDrawnAgain)
 {
     Globals::setStandardColours();

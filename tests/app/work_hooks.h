@@ -136,6 +136,45 @@ inline std::function<void()> userAtStop(StopCase c, PalletWindow &window,
     return nullptr;
 }
 
+// The clocks of the work while it lives, the test's own: both stand still until the test moves
+// them, so that what the work counts of them does not follow the machine's speed.
+class TestClocks
+{
+public:
+    TestClocks()
+        : clocks_([this] {
+            const double t = now_;
+            return WorkLimits::Times {t, t};
+        })
+    { }
+    // Moves both clocks on by `seconds`; from any thread.
+    void advance(double seconds) { now_.fetch_add(seconds); }
+
+private:
+    std::atomic<double> now_ {1000};
+    WorkLimits::ScopedClocks clocks_;
+};
+
+// Counts the watcher's looks while it lives.
+class LookCount
+{
+public:
+    LookCount()
+        : hook_([this] { ++looks_; })
+    { }
+    // Whether the watcher looks within `seconds`, running the event loop meanwhile: a watcher at
+    // work looks every few milliseconds.
+    bool looksWithin(int seconds)
+    {
+        const int before = looks_;
+        return eventsUntil([this, before] { return looks_ > before; }, seconds);
+    }
+
+private:
+    std::atomic<int> looks_ {0};
+    WorkLimits::ScopedLookHook hook_;
+};
+
 // Counts the steps of measured work while it lives.
 class StepCount
 {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -144,6 +145,55 @@ TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
         WorkLimits::Meter meter;
         EXPECT_FALSE(WorkLimits::stopping());
         EXPECT_LT(meter.spent().wall, 0.05);
+    }
+}
+
+TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
+{
+    // A pause is the user's time: the watcher sleeps and neither clock counts it, an hour
+    // included. As the work goes on the watcher looks at once, so that a cancel or a memory limit
+    // passed meanwhile stops it at its next step.
+    std::atomic<double> clock {1000};
+    WorkLimits::ScopedClocks clocks([&clock] {
+        const double t = clock;
+        return WorkLimits::Times {t, t};
+    });
+    std::atomic<int> looks {0};
+    WorkLimits::ScopedLookHook hook([&looks] { ++looks; });
+    struct Case
+    {
+        const char *meanwhile;
+        std::optional<Limit> told;
+    };
+    for (const Case &c : {Case {"an hour", std::nullopt}, Case {"a cancel", Limit::Cancel},
+                          Case {"no more memory", Limit::Memory}}) {
+        SCOPED_TRACE(c.meanwhile);
+        WorkLimits::ScopedLimits roomy({10, 64 * GiB});
+        std::atomic<bool> cancelled {false};
+        std::optional<WorkLimits::ScopedLimits> tight;
+        WorkLimits::Meter meter({1, 1}, {.timed = true, .cancelled = &cancelled});
+        clock = clock + 2;
+        {
+            WorkLimits::ScopedPause pause;
+            const int before = looks;
+            clock = clock + 3600;
+            if (c.told == Limit::Cancel)
+                cancelled = true;
+            if (c.told == Limit::Memory)
+                tight.emplace(noMemory);
+            // A watcher at work would look every few milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(looks, before);
+            EXPECT_EQ(meter.spent().wall, 3);
+        }
+        EXPECT_EQ(meter.spent().wall, 3);
+        EXPECT_EQ(meter.spent().cpu, 3);
+        try {
+            WorkLimits::check();
+            EXPECT_EQ(c.told, std::nullopt) << "the work went on";
+        } catch (const WorkLimits::Stop &stop) {
+            EXPECT_EQ(std::optional(stop.limit()), c.told);
+        }
     }
 }
 
