@@ -28,6 +28,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
 
 namespace {
 
@@ -325,13 +328,14 @@ TEST_F(Window, AMessageOfTheWorkIsTheUsersTimeNotTheWorks)
     reading.window = &window;
     WorkLimits::ScopedLimits fiveSeconds({5, WorkLimits::limits().bytes});
     Globals::setStandardColours();
-    std::atomic<int> steps {0};
-    WorkLimits::ScopedStepHook work([&]() -> std::optional<WorkLimits::Limit> {
-        if (++steps == 1)
-            clocks.advance(2);
-        return std::nullopt;
-    });
-    open(fixtures + "/reports/failing_box_placed.xml");
+    {
+        HoldAtStep first(1);
+        desktop.reports.push_back(fixtures + "/reports/failing_box_placed.xml");
+        window._FileOpen_Action();
+        ASSERT_TRUE(first.waitUntilHeld());
+        clocks.advance(2);
+    }
+    ASSERT_TRUE(workEnds(window));
     EXPECT_EQ(reading.messages(), std::vector<std::string> {"Error in adding package drawings."});
     EXPECT_FALSE(window.finalPallet.isNil());
     EXPECT_FALSE(reading.watcherLooked);
@@ -620,6 +624,26 @@ TEST_F(Window, FailureInAHandlerIsReportedAndTheWindowLivesOn)
     EXPECT_EQ(host.messages().size(), 1u);
 }
 
+namespace {
+
+// Notes whether Escape reaches a widget as a key press while it lives: a shortcut that takes the
+// key keeps it from every widget.
+struct EscapeSeen : QObject
+{
+    EscapeSeen() { qApp->installEventFilter(this); }
+    ~EscapeSeen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QWidget *>(watched)
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            reachedAWidget = true;
+        return false;
+    }
+    bool reachedAWidget = false;
+};
+
+} // namespace
+
 TEST_F(Window, EscapeStopsTheWorkWhereverTheKeyboardIsInTheWindow)
 {
     Globals::setStandardColours();
@@ -666,6 +690,10 @@ TEST_F(Window, EscapeStopsTheWorkWhereverTheKeyboardIsInTheWindow)
         EXPECT_TRUE(hold.stoppedWhileHeld());
         EXPECT_TRUE(window.finalPallet.isNil());
         EXPECT_EQ(window.workText(), "");
+        // Once the work has ended, Escape is the keyboard's own again.
+        EscapeSeen seen;
+        QTest::keyClick(screen, Qt::Key_Escape);
+        EXPECT_TRUE(seen.reachedAWidget);
     }
     EXPECT_TRUE(host.events.empty());
 }
@@ -773,6 +801,73 @@ TEST_F(Window, APalletTheWindowDropsIsLetGoOnTheWorker)
         EXPECT_TRUE(trace->freed);
         EXPECT_FALSE(trace->onWindowThread);
     }
+}
+
+namespace {
+
+// Keeps the window's thread, and the threads it starts meanwhile, on the processor it is on; once
+// idle() is called, at the idle policy too, so that a thread it wakes runs at once, before it goes
+// on, as a busy machine may order them. Possible where the thread may take its policy back.
+class WokenRunsFirst
+{
+public:
+    WokenRunsFirst()
+    {
+        std::thread([this] {
+            sched_param none {};
+            possible_ = pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0
+                && pthread_setschedparam(pthread_self(), SCHED_OTHER, &none) == 0;
+        }).join();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        possible_ = possible_ && sched_getaffinity(0, sizeof saved_, &saved_) == 0
+            && sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~WokenRunsFirst()
+    {
+        if (!possible_)
+            return;
+        sched_param none {};
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &none);
+        sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    WokenRunsFirst(const WokenRunsFirst &) = delete;
+    WokenRunsFirst &operator=(const WokenRunsFirst &) = delete;
+    bool possible() const { return possible_; }
+    void idle()
+    {
+        sched_param none {};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+        // The threads started meanwhile go to their waits.
+        sched_yield();
+    }
+
+private:
+    bool possible_ = false;
+    cpu_set_t saved_ {};
+};
+
+} // namespace
+
+TEST(WindowClosing, ItsPalletGoesOnTheWorkerThoughTheWorkerRunsTheMomentItIsWoken)
+{
+    // The window hands its pallet to the worker as it closes. Were the window to let go of its
+    // own reference after the worker had let go of the one handed to it, the pallet would be
+    // freed on the window's thread.
+    WokenRunsFirst order;
+    if (!order.possible())
+        GTEST_SKIP() << "the thread's scheduling cannot be set and taken back here";
+    RecordingHost host;
+    ScopedHost scope(&host);
+    FakeDesktop desktop;
+    auto trace = std::make_shared<TracedPallet::Trace>();
+    auto window = std::make_unique<PalletWindow>(&desktop);
+    window->finalPallet = makeRef<TracedPallet>(trace);
+    order.idle();
+    window.reset();
+    EXPECT_TRUE(trace->freed);
+    EXPECT_FALSE(trace->onWindowThread);
 }
 
 TEST_F(Window, ARedrawPastItsTimeLimitKeepsTheScaledPictureSaysNothingAndIsNotTriedAgain)

@@ -414,6 +414,40 @@ TEST_F(Export, AnExportIsHeldToNoTime)
     EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
 }
 
+TEST_F(Export, TheSettingsAreTheUsersTimeNotTheWorks)
+{
+    // While the settings wait for the user the export is paused: the watcher does not look, and
+    // once they close the canvas's seconds go on from where they stood, not from a minute on.
+    struct Reading : CompressionDialog
+    {
+        bool choose(const std::vector<MovieEncoder> &, CompressionSettings &settings) override
+        {
+            clocks.advance(60);
+            watcherLooked = looks.looksWithin(1);
+            // The first thing the window does once the settings have closed.
+            QMetaObject::invokeMethod(
+                window, [this] { textAfter = window->workText().toStdString(); },
+                Qt::QueuedConnection);
+            settings.encoder = "qtrle";
+            return true;
+        }
+        TestClocks clocks;
+        LookCount looks;
+        PalletWindow *window = nullptr;
+        bool watcherLooked = false;
+        std::string textAfter;
+    } reading;
+    reading.window = &window;
+    ScopedCompressionDialog scope(&reading);
+    const std::string movie = folder + "/pallet.mov";
+    desktop.movieFiles.push_back(movie);
+    EXPECT_TRUE(exportMovie());
+    EXPECT_FALSE(reading.watcherLooked);
+    EXPECT_EQ(reading.textAfter, "Preparing the movie... 0 s");
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
+}
+
 TEST_F(Export, CancelOrEscapeStopsTheExportDeletesItsFileAndSaysNothing)
 {
     // Held while it writes its frames: its progress shows, with a Cancel button.
