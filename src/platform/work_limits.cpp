@@ -63,6 +63,7 @@ struct State
     StepTrace trace;
     Clock clock;
     std::function<void()> lookHook;
+    std::shared_ptr<const std::function<void()>> releaseHook;
     std::thread watcher;
 };
 
@@ -455,6 +456,20 @@ ScopedLookHook::~ScopedLookHook()
     s.lookHook = nullptr;
 }
 
+ScopedReleaseHook::ScopedReleaseHook(std::function<void()> hook)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.releaseHook = std::make_shared<const std::function<void()>>(std::move(hook));
+}
+
+ScopedReleaseHook::~ScopedReleaseHook()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.releaseHook = nullptr;
+}
+
 uint64_t residentBytes()
 {
     // The second field of statm: resident pages.
@@ -473,6 +488,14 @@ uint64_t residentBytes()
 
 void releaseFreedMemory()
 {
+    State &s = state();
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        std::lock_guard lock(s.mutex);
+        hook = s.releaseHook;
+    }
+    if (hook)
+        (*hook)();
     malloc_trim(0);
 }
 

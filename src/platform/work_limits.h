@@ -233,6 +233,17 @@ public:
     ScopedLookHook &operator=(const ScopedLookHook &) = delete;
 };
 
+// For tests: called on the thread that gives freed memory back (releaseFreedMemory), each time,
+// while it lives.
+class ScopedReleaseHook
+{
+public:
+    explicit ScopedReleaseHook(std::function<void()> hook);
+    ~ScopedReleaseHook();
+    ScopedReleaseHook(const ScopedReleaseHook &) = delete;
+    ScopedReleaseHook &operator=(const ScopedReleaseHook &) = delete;
+};
+
 // The process's resident set in bytes (0 when it cannot be read).
 uint64_t residentBytes();
 
