@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -13,29 +15,31 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
                                  CompressionSettings &settings)
 {
     // The choice made last in this run is offered again (the first encoder when it is gone).
-    if (chosen_)
-        settings = *chosen_;
+    // `settings` changes only when the user confirms.
+    const CompressionSettings proposal = chosen_ ? *chosen_ : settings;
 
-    QDialog dialog(parent_.data());
-    dialog.setObjectName("CompressionSettings");
-    dialog.setWindowTitle(QStringLiteral("Compression Settings"));
+    // On the heap: the window may go inside exec() and delete the dialog with its other children.
+    const QPointer<QDialog> dialog = new QDialog(parent_.data());
+    const auto deleteDialog = qScopeGuard([&dialog] { delete dialog.data(); });
+    dialog->setObjectName("CompressionSettings");
+    dialog->setWindowTitle(QStringLiteral("Compression Settings"));
 
-    auto *encoders = new QComboBox(&dialog);
+    auto *encoders = new QComboBox(dialog);
     encoders->setObjectName("Encoder");
     int current = 0;
     for (size_t i = 0; i < offered.size(); ++i) {
         encoders->addItem(QString::fromStdString(offered[i].label));
-        if (offered[i].name == settings.encoder)
+        if (offered[i].name == proposal.encoder)
             current = int(i);
     }
     encoders->setCurrentIndex(current);
 
-    auto *quality = new QSlider(Qt::Horizontal, &dialog);
+    auto *quality = new QSlider(Qt::Horizontal, dialog);
     quality->setObjectName("Quality");
     quality->setRange(1, 100);
-    quality->setValue(settings.quality);
-    auto *qualityLabel = new QLabel(QStringLiteral("Quality:"), &dialog);
-    auto *qualityValue = new QLabel(&dialog);
+    quality->setValue(proposal.quality);
+    auto *qualityLabel = new QLabel(QStringLiteral("Quality:"), dialog);
+    auto *qualityValue = new QLabel(dialog);
     qualityValue->setObjectName("QualityValue");
     // Wide enough for "100", so the slider does not move as the value changes.
     qualityValue->setMinimumWidth(qualityValue->fontMetrics().horizontalAdvance("100"));
@@ -49,11 +53,11 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
         qualityValue->setEnabled(used);
     };
     showQuality(current);
-    QObject::connect(encoders, &QComboBox::currentIndexChanged, &dialog, showQuality);
+    QObject::connect(encoders, &QComboBox::currentIndexChanged, dialog, showQuality);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Compression:"), encoders);
@@ -61,11 +65,13 @@ bool QtCompressionDialog::choose(const std::vector<MovieEncoder> &offered,
     qualityRow->addWidget(quality);
     qualityRow->addWidget(qualityValue);
     form->addRow(qualityLabel, qualityRow);
-    auto *layout = new QVBoxLayout(&dialog);
+    auto *layout = new QVBoxLayout(dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    if (dialog.exec() != QDialog::Accepted || offered.empty())
+    const int result = dialog->exec();
+    // A window that went inside exec() took the dialog and its widgets with it: nothing to read.
+    if (!dialog || result != QDialog::Accepted || offered.empty())
         return false;
     settings.encoder = offered.at(size_t(encoders->currentIndex())).name;
     settings.quality = quality->value();

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cstdio>
 
 void QtHost::msgBox(const std::string &text)
@@ -30,16 +32,19 @@ QString QtHost::shownText(const std::string &text)
 
 void QtHost::showMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                    parent_.data());
-    box.setWindowModality(parent_ ? Qt::WindowModal : Qt::ApplicationModal);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    // On the heap: the window may go inside exec() and delete the box with its other children.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                        parent_.data());
+    const auto deleteBox = qScopeGuard([&box] { delete box.data(); });
+    box->setWindowModality(parent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
     // The box takes the keyboard even when another window of ours has it (the progress of an
     // export): keys sent to a window that the box blocks would be lost, and Return, Escape or
     // Space could not close it.
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
+    box->show();
+    box->raise();
+    box->activateWindow();
+    box->exec();
 }

@@ -1,9 +1,14 @@
 #pragma once
 
-// A stand-in for the desktop: answers the dialogs from queues and records launches.
+// A stand-in for the desktop: answers the dialogs from queues and records launches. And a hand on
+// the modal windows as they come up.
 
 #include "app/desktop.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -43,4 +48,27 @@ private:
         q.pop_front();
         return v;
     }
+};
+
+// Runs `act` once on each modal window (a message box, a dialog) as it becomes the active one,
+// inside that window's own event loop, while it lives: there a test answers it as a user would, or
+// deletes the window it belongs to.
+class WhenModal
+{
+public:
+    explicit WhenModal(std::function<void(QWidget &)> act)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, act = std::move(act)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == seen_)
+                return;
+            seen_ = modal;
+            act(*modal);
+        });
+        poll_.start(1);
+    }
+
+private:
+    QTimer poll_;
+    QPointer<QWidget> seen_;
 };

@@ -1,10 +1,21 @@
 #include "app/compression_dialog.h"
+#include "app/pallet_window.h"
+#include "app/qt_host.h"
+#include "app_test_support.h"
+#include "input/colour_table.h"
+#include "platform/host.h"
+#include "platform/movie.h"
+#include "records/pallet.h"
+#include "work_hooks.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,4 +121,80 @@ TEST(CompressionDialog, OffersTheLastChoiceAgainAndShowsTheQuality)
     });
     CompressionSettings settings;
     dialog.choose({{"qtrle", "Animation (lossless)", false}}, settings);
+}
+
+TEST(CompressionDialog, AParentDeletedInsideItIsNotAnsweredAndKeepsTheSettings)
+{
+    // The dialog runs an event loop of its own, in which its parent may go and delete its
+    // children, the dialog and its widgets among them.
+    Deadline deadline(workDeadlineSeconds, "deleting the parent inside the compression settings");
+    auto *parent = new QWidget;
+    parent->show();
+    QtCompressionDialog dialog;
+    dialog.setParentWidget(parent);
+    // A choice of this run, which the next dialog offers again.
+    whenShown([](QDialog &d) {
+        d.findChild<QComboBox *>("Encoder")->setCurrentIndex(2);
+        d.findChild<QSlider *>("Quality")->setValue(42);
+        d.accept();
+    });
+    CompressionSettings first;
+    ASSERT_TRUE(dialog.choose(offered, first));
+    // A dialog that was answered is gone.
+    EXPECT_TRUE(parent->findChildren<QDialog *>().isEmpty());
+
+    QPointer<QWidget> shown;
+    WhenModal deleteParent([&](QWidget &modal) {
+        shown = &modal;
+        delete parent;
+    });
+    CompressionSettings settings;
+    EXPECT_FALSE(dialog.choose(offered, settings));
+    EXPECT_EQ(settings.encoder, "qtrle");
+    EXPECT_EQ(settings.quality, 80);
+    EXPECT_TRUE(shown.isNull()) << "the dialog outlived its parent";
+}
+
+TEST(CompressionDialog, AWindowDeletedInsideItEndsTheExportWritingNothing)
+{
+    Deadline deadline(workDeadlineSeconds, "deleting the window inside the compression settings");
+    Globals::setStandardColours();
+    ASSERT_TRUE(MovieFacilityAvailable());
+    QtHost host;
+    ScopedHost hostScope(&host);
+    QtCompressionDialog compression;
+    ScopedCompressionDialog dialogScope(&compression);
+    FakeDesktop desktop;
+    auto *window = new PalletWindow(&desktop);
+    // As the application parents its messages and the settings.
+    host.setParentWidget(window);
+    compression.setParentWidget(window);
+    window->show();
+    desktop.reports.push_back(std::string(PALLET_FIXTURES) + "/movie/six_boxes.xml");
+    window->_FileOpen_Action();
+    ASSERT_TRUE(workEnds(*window));
+    ASSERT_FALSE(window->finalPallet.isNil());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    desktop.movieFiles.push_back(folder.filePath("pallet.mov").toStdString());
+    QStringList modals;
+    QPointer<QWidget> settings;
+    WhenModal deleteWindow([&](QWidget &modal) {
+        modals << modal.objectName();
+        settings = &modal;
+        delete window;
+        window = nullptr;
+    });
+    // The worker creates the movie and asks the window's thread for its settings.
+    window->_ExportPalletMovie_Action();
+    // Seen only once the dialog's event loop has returned; the window's deletion waited for the
+    // job to end.
+    ASSERT_TRUE(eventsUntil([&window] { return window == nullptr; }));
+    EXPECT_EQ(modals, QStringList {"CompressionSettings"});
+    EXPECT_TRUE(settings.isNull()) << "the dialog outlived its window";
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList {});
+    EXPECT_TRUE(desktop.launched.empty());
 }

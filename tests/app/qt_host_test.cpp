@@ -10,11 +10,15 @@
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+const std::string fixtures = PALLET_FIXTURES;
 
 class ShownHost : public QtHost
 {
@@ -110,5 +114,37 @@ TEST(QtHost, MessageTakesTheKeyboardAndClosesWithReturnEscapeOrSpace)
         });
         host.msgBox("Could not create EditableMovie. Please report this error.");
         EXPECT_TRUE(closedByKey);
+        // A box that was answered is gone.
+        EXPECT_TRUE(window.findChildren<QMessageBox *>().isEmpty());
     }
+}
+
+TEST(QtHost, AWindowDeletedInsideItsMessageTakesTheBoxAlongOnce)
+{
+    // The box runs an event loop of its own, in which its window may go and delete its children,
+    // the box among them: nothing may free the box again, and the message returns unanswered.
+    Deadline deadline(workDeadlineSeconds, "deleting the window inside its message box");
+    QtHost host;
+    ScopedHost scope(&host);
+    FakeDesktop desktop;
+    auto *window = new PalletWindow(&desktop);
+    // As the application parents its messages.
+    host.setParentWidget(window);
+    window->show();
+    QString shown;
+    QPointer<QWidget> box;
+    WhenModal deleteWindow([&](QWidget &modal) {
+        if (auto *message = qobject_cast<QMessageBox *>(&modal))
+            shown = message->text();
+        box = &modal;
+        delete window;
+        window = nullptr;
+    });
+    // The worker reads the report and asks the window's thread to show what it says.
+    desktop.reports.push_back(fixtures + "/movie/not_a_report.txt");
+    window->_FileOpen_Action();
+    // Seen only once the box's event loop has returned.
+    ASSERT_TRUE(eventsUntil([&window] { return window == nullptr; }));
+    EXPECT_EQ(shown, "Invalid input data file. Please try another one.");
+    EXPECT_TRUE(box.isNull()) << "the box outlived its window";
 }
