@@ -236,9 +236,10 @@ void layOut(std::vector<Part> &parts, const QString &text, const QFont &font)
 bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text, int32_t x)
 {
     const QPaintDevice *device = painter.device();
-    if (!device)
-        return false;
     const QTransform toDevice = painter.deviceTransform();
+    // A box mapped through a perspective is no bound of what it holds.
+    if (!device || toDevice.type() == QTransform::TxProject)
+        return false;
     const double ratio = std::max(1.0, device->devicePixelRatioF());
     const QRectF picture(-inkMargin, -inkMargin, device->width() * ratio + 2 * inkMargin,
                          device->height() * ratio + 2 * inkMargin);

@@ -107,10 +107,10 @@ const std::string stray = "A" + std::string(300000, '\x80');
 
 // Replacement characters (stray bytes) taking the script of the letter before them, part after
 // part; the one-letter label of 900,000 stray bytes, whose width passes what Qt's sum holds;
-// letters too small to see; digits after Cyrillic and after Devanagari (whose script shapes them
-// otherwise than they shape alone, and here with no font that draws them); marks where an item
-// begins; letters outside the 16-bit range, one of them split between two items; ideographs of a
-// font of their own; an underline.
+// letters too small to see; digits after Cyrillic, and after and before Devanagari (whose script
+// shapes them otherwise than they shape alone, and here with no font that draws them); marks where
+// an item begins; letters outside the 16-bit range, one of them split between two items; ideographs
+// of a font of their own; an underline.
 const Case cases[] = {
     {"stray bytes, the middle shows", stray, 75, 300, 200},
     {"stray bytes where a part begins", stray, 75, 300, 200, 600, 400, "Courier New", false, 3},
@@ -123,6 +123,8 @@ const Case cases[] = {
     {"letters, spaces and digits", repeated("Label 12, ", 5000), 30, 300, 200},
     {"digits after Cyrillic", "\xD0\x96" + repeated("0123456789", 5000) + "Zz", 40, 300, 200},
     {"digits after a Devanagari letter", "\xE0\xA4\x95" + repeated("0123456789", 5000), 40, 300,
+     200, 600, 400, "Courier New", false, -1, false},
+    {"digits before a Devanagari letter", repeated("0123456789", 5000) + "\xE0\xA4\x95", 40, 300,
      200, 600, 400, "Courier New", false, -1, false},
     {"marks where items begin", repeated("ab\xCC\x81", 20000), 40, 300, 200},
     {"letters of two units", "x" + repeated("\xF0\x90\x90\x80", 20000), 40, 300, 200},
