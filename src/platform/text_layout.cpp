@@ -50,7 +50,8 @@ std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
         qsizetype glyphs = 0;
         for (const TextParts::Part &part : layout->parts)
             glyphs += part.glyphs;
-        // Two glyphs or more are no one glyph.
+        // Two glyphs or more are no one glyph; with fewer, the text is laid out whole to tell, and
+        // drawn whole.
         if (glyphs >= 2)
             return layout;
         layout->parts.clear();
