@@ -175,8 +175,8 @@ std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
         for (size_t k = 0; k < n; ++k) {
             if (k == i)
                 continue;
-            if (Globals::blockedObject(objects[k], objects[i], "z")
-                || Globals::blockedObject(objects[k], objects[i], "iso"))
+            if (Globals::blockedAlong(*objects[k], *objects[i], Globals::BlockingMode::Z)
+                || Globals::blockedAlong(*objects[k], *objects[i], Globals::BlockingMode::Iso))
                 blockers[i].push_back(static_cast<uint32_t>(k));
         }
         Yield();
