@@ -454,6 +454,27 @@ std::string longLetterBlocks(int bytes, int placed)
     return onePlacedOften(placed, "[A" + std::string(size_t(std::max(bytes - 1, 0)), '\x80'));
 }
 
+// A box code of `letters` letters followed by the box's colour: the colour makes the box's face
+// textures, the width face labelled with the whole code in one text.
+std::string labelAndColour(int letters)
+{
+    return palletHead() + "<box><box_code>" + labelCode(letters)
+        + "</box_code><colour>#C8A064</colour><box_type>0</box_type>"
+        + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
+        + "</pallet>";
+}
+
+// `entries` cubes of 10 mm in a see-through case, stacked a hundredth of a millimetre apart: each
+// blocks every one above it, half a square of blockers to put in order.
+std::string blockingStack(int entries)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < entries; ++i)
+        e.push_back("0 0 0 " + n(i * 0.01) + " 3");
+    return palletHead() + caseElement(2, 400, 300, 200, packElement(10, 10, 10), e)
+        + "<slimBoxes/></pallet>";
+}
+
 // --- planners' reports ---
 
 // Trays of 24 round bottles (66 mm across, 240 mm tall), placed `count` times on a load area of
@@ -757,6 +778,13 @@ const Class classes[] = {
     {"10 see-through cases 0.01 mm apart, in turn x 60", [] { return repeatedSeeThrough(60); }},
     {"10 see-through cases 0.01 mm apart, in turn x 150", [] { return repeatedSeeThrough(150); }},
     {"label letter of 90,000 bytes, placed x 200", [] { return longLetterBlocks(90000, 200); }},
+    // Long texts measured, laid out and drawn as one: a label letter, and the width face's label.
+    {"label letter of 900,000 stray bytes", [] { return longLetterBlocks(900000, 1); }},
+    {"box code of 900,000 letters and its colour", [] { return labelAndColour(900000); }},
+    {"plain-text box code of 900,000 letters and its colour",
+     [] { return plainLabelReport(900000); }},
+    // Ordering packages that block each other in a stack.
+    {"stack of 7,500 packs that block each other", [] { return blockingStack(7500); }},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)

@@ -8,6 +8,8 @@
 #include "platform/progress_bar.h"
 #include "platform/text.h"
 
+#include <optional>
+
 namespace Film {
 
 Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extents &fit,
@@ -16,6 +18,14 @@ Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extent
     Result result;
     // The shapes of the current element group, held by reference; cloned only by spitGroup2D.
     Ref<GraphicDesign> frame = makeRef<GraphicDesign>();
+
+    // One picture serves every frame and is never cleared: each frame adds one group to it. Made
+    // first: filling a large one takes steps of the work, and the window shows the export's
+    // progress from the first step once the movie's file is there. A size below 1 waits for the
+    // track to refuse it.
+    std::optional<Picture> picture;
+    if (width >= 1 && height >= 1)
+        picture.emplace(width, height, 32);
 
     Ref<EditableMovie> movie = CreateMovie(file);
     if (!movie) {
@@ -32,10 +42,9 @@ Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extent
         return result;
     }
 
-    // One picture serves every frame and is never cleared: each frame adds one group to it.
-    Picture picture(width, height, 32);
-    Graphics &g = picture.graphics();
-
+    if (!picture)
+        picture.emplace(width, height, 32);
+    Graphics &g = picture->graphics();
     const std::string margins = Drafting::getDWGMargins(width, height, fit.a, fit.b, fit.c);
     const double scale = Val(NthField(margins, " ", 1));
     const int32_t x = toInt32(Val(NthField(margins, " ", 2)));
@@ -71,7 +80,7 @@ Result shoot(const FolderItem &file, int32_t width, int32_t height, const Extent
             Ref<Group2D> group = frame->spitGroup2D(nullptr);
             group->Scale = scale;
             g.DrawObject(group, x, y);
-            track->AppendPicture(picture);
+            track->AppendPicture(*picture);
             ++result.frames;
             frame = makeRef<GraphicDesign>();
         }

@@ -188,6 +188,9 @@ public:
         const FailureMark mark(failed_);
         check(av_frame_make_writable(frame_.get()), "Could not prepare the frame");
         sws_scale(sws_.get(), planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
+        // A 4K frame's conversion and its encoding take a while each: a step between. A stop
+        // here leaves the frame uncounted and the writer failed, as a stop while encoding does.
+        WorkLimits::check();
         frame_->pts = nextPts_++;
         encode(frame_.get());
         ++frames_;

@@ -409,7 +409,11 @@ void StringShape::paint(QPainter &painter) const
         painter.drawGlyphRun(QPointF(-layout.width / 2, 0), layout.glyph);
     } else {
         painter.setFont(layout.font);
-        painter.drawText(QPointF(-layout.width / 2, 0), layout.shown);
+        // Qt takes the point in 1/64 of a pixel, cut toward zero.
+        const double left = -layout.width / 2;
+        if (layout.parts.empty()
+            || !TextParts::draw(painter, layout.parts, layout.shown, int32_t(left * 64)))
+            painter.drawText(QPointF(left, 0), layout.shown);
     }
     painter.setWorldTransform(saved);
 }

@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include "platform/work_limits.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
@@ -155,7 +157,16 @@ constexpr QRgb opaqueWhite = 0xFFFFFFFFu;
 Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
     : image_(newImage(width, height))
 {
-    image_.fill(opaqueWhite);
+    // White a band of rows at a time, a step between two: a movie's frame of 3840 x 2160 took up
+    // to half a second to fill at once, its memory touched for the first time.
+    constexpr int band = 128;
+    for (int y = 0; y < image_.height(); y += band) {
+        if (y > 0)
+            WorkLimits::check();
+        const int rows = std::min(band, image_.height() - y);
+        for (int r = y; r < y + rows; ++r)
+            std::fill_n(reinterpret_cast<QRgb *>(image_.scanLine(r)), image_.width(), opaqueWhite);
+    }
 }
 
 Picture::~Picture() = default;

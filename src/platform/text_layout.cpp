@@ -38,7 +38,24 @@ std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
     font.setUnderline(s.Underline);
 
     layout->shown = QString::fromStdString(s.Text);
-    layout->width = QFontMetricsF(font).horizontalAdvance(layout->shown);
+    layout->parts = TextParts::split(layout->shown);
+    if (layout->parts.empty()) {
+        layout->width = QFontMetricsF(font).horizontalAdvance(layout->shown);
+    } else {
+        // A long text in parts, a step before each: whole, measuring it or laying it out took up
+        // to a second without one.
+        layout->width = TextParts::measure(layout->parts, layout->shown, font) / 64.0;
+        WorkLimits::check();
+        TextParts::layOut(layout->parts, layout->shown, font);
+        qsizetype glyphs = 0;
+        for (const TextParts::Part &part : layout->parts)
+            glyphs += part.glyphs;
+        // Two glyphs or more are no one glyph; with fewer, the text is laid out whole to tell, and
+        // drawn whole.
+        if (glyphs >= 2)
+            return layout;
+        layout->parts.clear();
+    }
     // A long text is shaped twice, each time long: a step between.
     WorkLimits::check();
 

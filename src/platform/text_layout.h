@@ -5,12 +5,14 @@
 // letter, so a shape holds no more of it than a pointer.
 
 #include "platform/font_name.h"
+#include "platform/text_parts.h"
 
 #include <QFont>
 #include <QGlyphRun>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class StringShape;
 
@@ -28,6 +30,8 @@ struct TextLayout
     QFont font;
     QString shown;
     double width = 0;
+    // A long text's parts, measured and laid out one at a time; none for a short one.
+    std::vector<TextParts::Part> parts;
     // A text that is one glyph at the origin is drawn as that glyph, without laying it out again.
     bool oneGlyph = false;
     QGlyphRun glyph;

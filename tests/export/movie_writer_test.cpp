@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -358,6 +360,40 @@ TEST_F(MovieFolder, FinishIsAStepOfTheWorkAtEveryPacketOfTheDrain)
         EXPECT_THROW(m.movie->Finish(), WorkLimits::Stop);
         EXPECT_TRUE(stop.stopped());
     }
+}
+
+TEST_F(MovieFolder, AFrameIsAStepBetweenItsConversionAndItsEncoding)
+{
+    // Looking ahead, H.264 writes no packet for the first frames: the step of each is the one
+    // between its conversion and its encoding.
+    OpenMovie m = movieWithFrames(path("steps.mov"), "libx264", 0);
+    {
+        WorkLimits::Meter meter;
+        int steps = 0, inAppend = 0;
+        WorkLimits::ScopedStepTrace trace([&](WorkLimits::Mark mark,
+                                              const std::source_location &where) {
+            if (mark != WorkLimits::Mark::Step)
+                return;
+            ++steps;
+            inAppend += std::string_view(where.function_name()).find("append") != std::string::npos;
+        });
+        m.track->AppendImage(framePicture(64, 48, 0));
+        EXPECT_EQ(inAppend, 1);
+        EXPECT_EQ(steps, 1);
+    }
+    // A stop there leaves the writer failed, as a stop while encoding does: let go, the movie is
+    // closed, not drained, and no movie.
+    {
+        WorkLimits::Meter meter;
+        StopAtStep stop(1, WorkLimits::Limit::Cancel);
+        EXPECT_THROW(m.track->AppendImage(framePicture(64, 48, 1)), WorkLimits::Stop);
+        EXPECT_TRUE(stop.stopped());
+    }
+    WorkLimits::Meter meter;
+    StepCount count;
+    m = {};
+    EXPECT_EQ(count.steps(), 0);
+    EXPECT_FALSE(probeMovie(path("steps.mov")).valid);
 }
 
 TEST_F(MovieFolder, MovieLetGoWhileStoppingOrWhileAFailurePassesIsClosedNotDrained)

@@ -1,9 +1,13 @@
+#include "../app/work_hooks.h"
 #include "platform/picture.h"
+#include "platform/work_limits.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <source_location>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -53,6 +57,35 @@ TEST(Picture, NewPictureIsWhiteAndBadSizesThrow)
     const RGBSurface s = makeRef<Picture>(3, 3)->rgbSurface();
     EXPECT_EQ(s.Pixel(2, 2), white);
     EXPECT_THROW(p.rgbSurface().Pixel(0, -1), std::out_of_range);
+}
+
+TEST(Picture, ATallPictureIsMadeWhiteABandOfRowsAtATimeAndAStopEndsIt)
+{
+    // A movie's frame of 3840 x 2160 took up to half a second to fill at once; a narrow picture of
+    // as many rows has as many bands.
+    const auto steps = [](int height) {
+        int steps = 0;
+        WorkLimits::Meter meter;
+        WorkLimits::ScopedStepTrace trace(
+            [&steps](WorkLimits::Mark mark, const std::source_location &where) {
+                steps += mark == WorkLimits::Mark::Step
+                    && std::string_view(where.function_name()).find("Picture::Picture")
+                        != std::string_view::npos;
+            });
+        const Picture p(30, height, 32);
+        EXPECT_TRUE(allWhite(p)) << height;
+        return steps;
+    };
+    // A step between two bands of 128 rows; a small picture, a texture, has none.
+    EXPECT_EQ(steps(2160), 16);
+    EXPECT_EQ(steps(129), 1);
+    EXPECT_EQ(steps(128), 0);
+    EXPECT_EQ(steps(64), 0);
+
+    WorkLimits::Meter meter;
+    StopAtStep stop(8, WorkLimits::Limit::Cancel);
+    EXPECT_THROW(Picture(30, 2160, 32), WorkLimits::Stop);
+    EXPECT_TRUE(stop.stopped());
 }
 
 TEST(Picture, GraphicsAndMaskAreMadeOnceAndDrawingLandsAtOnce)

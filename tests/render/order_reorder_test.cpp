@@ -1,7 +1,9 @@
 // Packages of a turned box: their extents in the turned frame, the back-to-front painting order
 // and the remapped package orientation codes.
 
+#include "../app/work_hooks.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/rect_object.h"
@@ -12,7 +14,10 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
+#include <source_location>
+#include <string_view>
 
 namespace {
 
@@ -468,9 +473,52 @@ TEST(OrderReorder, LayersOfAChainAndWhatWaitsOnACycle)
     EXPECT_EQ(PaintingOrder::inLayers({}), std::vector<size_t> {});
 }
 
+// A stack in which every pack blocks all those above it has n (n - 1) / 2 blockers, millions for a
+// few thousand packs: the ordering reads them with a step every few thousand, and a stop at one of
+// those steps ends it there.
+TEST(OrderReorder, ALargeBlockingStackIsOrderedInSteps)
+{
+    const size_t n = 3000;
+    std::vector<std::vector<uint32_t>> blockers(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < i; ++k)
+            blockers[i].push_back(static_cast<uint32_t>(k));
+    // A pack and the one below it blocking each other as well: it and all above it wait on that.
+    std::vector<std::vector<uint32_t>> cycle = blockers;
+    cycle[n / 2].push_back(static_cast<uint32_t>(n / 2 + 1));
+    std::vector<size_t> all(n), below(n / 2);
+    std::iota(all.begin(), all.end(), 0);
+    std::iota(below.begin(), below.end(), 0);
+
+    for (const bool withCycle : {false, true}) {
+        SCOPED_TRACE(withCycle ? "with a cycle" : "without a cycle");
+        const auto &input = withCycle ? cycle : blockers;
+        int steps = 0;
+        {
+            WorkLimits::Meter meter;
+            WorkLimits::ScopedStepTrace trace(
+                [&steps](WorkLimits::Mark mark, const std::source_location &where) {
+                    steps += mark == WorkLimits::Mark::Step
+                        && std::string_view(where.function_name()).find("inLayers")
+                            != std::string_view::npos;
+                });
+            EXPECT_EQ(PaintingOrder::inLayers(input), withCycle ? below : all);
+        }
+        // Every list below the cycle is read whole, at least.
+        const size_t whole = withCycle ? n / 2 : n;
+        EXPECT_GE(steps, int(whole * (whole - 1) / 2 / 4096));
+
+        WorkLimits::Meter meter;
+        StopAtStep stop(steps / 2, WorkLimits::Limit::Cancel);
+        EXPECT_THROW(PaintingOrder::inLayers(input), WorkLimits::Stop);
+        EXPECT_TRUE(stop.stopped());
+    }
+}
+
 // No pass runs again and again over what cannot be placed: a floor of packs apart from each other
 // and above them packs that all block each other (none of them can be placed) yields once per
-// package and once per layer.
+// package while their blockers are found; the layers read each list of blockers once, with a step
+// every few thousand blockers, fewer than these.
 TEST(OrderReorder, CyclesYieldOncePerPackageAndLayer)
 {
     RecordingHost host;
@@ -489,7 +537,7 @@ TEST(OrderReorder, CyclesYieldOncePerPackageAndLayer)
         EXPECT_EQ(box->PP[i]->code, std::to_string(i));
         EXPECT_EQ(box->PP[floor + i]->code, "top" + std::to_string(i));
     }
-    EXPECT_EQ(host.yields, 2 * floor + 1);
+    EXPECT_EQ(host.yields, 2 * floor);
 }
 
 TEST(OrderReorder, PackagesThatCannotBeOrderedComeLastByIndex)

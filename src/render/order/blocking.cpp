@@ -8,32 +8,67 @@
 
 namespace Globals {
 
+namespace {
+
+// eqValue's "=", "<=" and ">=", without naming the comparison.
+bool within(double a, double b, double tolerance)
+{
+    return b < a + tolerance && a - tolerance < b;
+}
+
+bool atMost(double a, double b, double tolerance)
+{
+    return within(a, b, tolerance) || a < b;
+}
+
+bool atLeast(double a, double b, double tolerance)
+{
+    return within(a, b, tolerance) || b < a;
+}
+
+} // namespace
+
 bool blockedObject(const Ref<RectObject> &a, const Ref<RectObject> &b, const std::string &mode)
 {
     const RectObject &A = *a;
-    const double acc = getAccuracyFromUnit(A.unit);
-    const bool known = textEquals(mode, "x") || textEquals(mode, "y") || textEquals(mode, "z")
-        || textEquals(mode, "iso");
-    if (!known)
+    BlockingMode known;
+    if (textEquals(mode, "x"))
+        known = BlockingMode::X;
+    else if (textEquals(mode, "y"))
+        known = BlockingMode::Y;
+    else if (textEquals(mode, "z"))
+        known = BlockingMode::Z;
+    else if (textEquals(mode, "iso"))
+        known = BlockingMode::Iso;
+    else
         return false;
-    const RectObject &B = *b;
+    return blockedAlong(A, *b, known);
+}
+
+bool blockedAlong(const RectObject &A, const RectObject &B, BlockingMode mode)
+{
     auto ab = [&A](int k) { return A.border.at(k); };
     auto bb = [&B](int k) { return B.border.at(k); };
 
     // Overlap of the ranges [min, max) on one axis, strictly.
     auto overlap = [&](int k) { return ab(k) < bb(k + 3) && bb(k) < ab(k + 3); };
 
-    if (textEquals(mode, "x"))
+    switch (mode) {
+    case BlockingMode::X:
         return overlap(1) && overlap(2) && !(bb(0) < ab(3));
-    if (textEquals(mode, "y"))
+    case BlockingMode::Y:
         return overlap(0) && overlap(2) && !(bb(1) < ab(4));
-    if (textEquals(mode, "z"))
+    case BlockingMode::Z:
         return overlap(0) && overlap(1) && (ab(2) < bb(2) || ab(5) < bb(5));
+    case BlockingMode::Iso:
+        break;
+    }
     // "iso": screen extents overlap, then A on B's far side, then the height ranges overlap.
     if (!(B.x1 < A.x2 && A.x1 < B.x2))
         return false;
     if (B.type == 0) {
-        if (!(eqValue(bb(3), ab(0), acc, "<=") || eqValue(bb(1), ab(4), acc, ">=")))
+        const double acc = getAccuracyFromUnit(A.unit);
+        if (!(atMost(bb(3), ab(0), acc) || atLeast(bb(1), ab(4), acc)))
             return false;
     } else if (!(A.y1 < B.y1 && A.y2 < B.y2)) {
         return false;
@@ -43,13 +78,12 @@ bool blockedObject(const Ref<RectObject> &a, const Ref<RectObject> &b, const std
 
 bool eqValue(double a, double b, double tolerance, const std::string &op)
 {
-    const bool equal = b < a + tolerance && a - tolerance < b;
     if (textEquals(op, "="))
-        return equal;
+        return within(a, b, tolerance);
     if (textEquals(op, "<="))
-        return equal || a < b;
+        return atMost(a, b, tolerance);
     if (textEquals(op, ">="))
-        return equal || b < a;
+        return atLeast(a, b, tolerance);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -174,8 +175,8 @@ std::vector<size_t> orderByBlocking(const std::vector<Ref<Package>> &turned)
         for (size_t k = 0; k < n; ++k) {
             if (k == i)
                 continue;
-            if (Globals::blockedObject(objects[k], objects[i], "z")
-                || Globals::blockedObject(objects[k], objects[i], "iso"))
+            if (Globals::blockedAlong(*objects[k], *objects[i], Globals::BlockingMode::Z)
+                || Globals::blockedAlong(*objects[k], *objects[i], Globals::BlockingMode::Iso))
                 blockers[i].push_back(static_cast<uint32_t>(k));
         }
         Yield();
@@ -227,36 +228,91 @@ void Box::reorderBox3D()
 
 std::vector<size_t> PaintingOrder::inLayers(const std::vector<std::vector<uint32_t>> &blockers)
 {
-    // Each package counts its blockers not yet placed and is released when the last of them is:
-    // it then belongs to the layer after that blocker's. A layer is complete before the next is
-    // released, so this is the order of passes that each place the packages whose blockers were
-    // all placed before the pass began.
+    // A package's layer is one past the latest of its blockers' layers (0 with none): the pass
+    // after the one that placed its last blocker. The layers are found by a walk through the
+    // blockers that reads each list once, with no list of whom each package blocks: for a stack
+    // of thousands that block each other, such lists were tens of millions of entries, a second
+    // or two to fill without a step. A package that reaches itself through its blockers is in a
+    // cycle, and it and all that wait on it are never placed.
     const size_t n = blockers.size();
-    std::vector<uint32_t> waitingOn(n);
-    std::vector<std::vector<uint32_t>> blocks(n);
-    std::vector<size_t> layer;
-    for (size_t i = 0; i < n; ++i) {
-        waitingOn[i] = static_cast<uint32_t>(blockers[i].size());
-        for (uint32_t k : blockers[i])
-            blocks[k].push_back(static_cast<uint32_t>(i));
-        if (waitingOn[i] == 0)
-            layer.push_back(i);
-    }
-
-    std::vector<size_t> order;
-    order.reserve(n);
-    while (!layer.empty()) {
-        order.insert(order.end(), layer.begin(), layer.end());
-        std::vector<size_t> next;
-        for (size_t k : layer) {
-            for (uint32_t i : blocks[k]) {
-                if (--waitingOn[i] == 0)
-                    next.push_back(i);
+    constexpr uint32_t unseen = UINT32_MAX, onPath = UINT32_MAX - 1, never = UINT32_MAX - 2;
+    std::vector<uint32_t> layer(n, unseen);
+    struct Walk
+    {
+        uint32_t package;
+        uint32_t next; // its next blocker to read
+        uint32_t layer; // so far, from the blockers read
+    };
+    std::vector<Walk> path;
+    // A step every so many blockers read or packages done, however the lists are shaped.
+    constexpr uint32_t stepEvery = 4096;
+    uint32_t sinceStep = 0;
+    auto work = [&sinceStep] {
+        if (++sinceStep == stepEvery) {
+            sinceStep = 0;
+            Yield();
+        }
+    };
+    uint32_t layers = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (layer[root] != unseen)
+            continue;
+        layer[root] = onPath;
+        path.push_back({uint32_t(root), 0, 0});
+        while (!path.empty()) {
+            Walk &w = path.back();
+            const std::vector<uint32_t> &list = blockers[w.package];
+            uint32_t deeper = unseen;
+            while (w.next < list.size()) {
+                work();
+                const uint32_t k = list[w.next];
+                const uint32_t l = layer[k];
+                if (l == unseen) {
+                    deeper = k;
+                    break;
+                }
+                if (l == onPath || l == never) {
+                    w.layer = never;
+                    w.next = uint32_t(list.size());
+                    break;
+                }
+                w.layer = std::max(w.layer, l + 1);
+                ++w.next;
+            }
+            if (deeper != unseen) {
+                layer[deeper] = onPath;
+                path.push_back({deeper, 0, 0});
+                continue;
+            }
+            // Every blocker read: the package's layer is known.
+            work();
+            const uint32_t done = w.layer;
+            layer[w.package] = done;
+            path.pop_back();
+            if (done != never)
+                layers = std::max(layers, done + 1);
+            if (!path.empty()) {
+                Walk &parent = path.back();
+                parent.layer = done == never ? never : std::max(parent.layer, done + 1);
+                ++parent.next;
+                if (done == never)
+                    parent.next = uint32_t(blockers[parent.package].size());
             }
         }
-        std::sort(next.begin(), next.end());
-        layer = std::move(next);
-        Yield();
+    }
+
+    // By layer, each layer by ascending index.
+    std::vector<size_t> starts(size_t(layers) + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (layer[i] != never)
+            ++starts[layer[i] + 1];
+    for (size_t l = 1; l < starts.size(); ++l)
+        starts[l] += starts[l - 1];
+    std::vector<size_t> order(starts.back());
+    for (size_t i = 0; i < n; ++i) {
+        if (layer[i] != never)
+            order[starts[layer[i]]++] = i;
+        work();
     }
     return order;
 }
