@@ -10,7 +10,6 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QWidget>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <sys/mman.h>
@@ -28,21 +27,6 @@ void adviseHugePages(const QImage &image)
     const uintptr_t to = (start + uintptr_t(image.sizeInBytes())) & ~(huge - 1);
     if (to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-}
-
-// Fills the image with one colour a band of rows at a time, a step of the work between two: a
-// picture of 3840 x 2160 took up to 0.3 s to fill at once.
-void fillInSteps(QImage &image, const QColor &colour)
-{
-    QImage row(image.width(), 1, image.format());
-    row.fill(colour);
-    const auto bytes = size_t(row.bytesPerLine());
-    constexpr int band = 128;
-    for (int y = 0; y < image.height(); ++y) {
-        if (y % band == 0)
-            WorkLimits::check();
-        std::memcpy(image.scanLine(y), row.constScanLine(0), bytes);
-    }
 }
 
 } // namespace
@@ -70,6 +54,7 @@ QImage drawPicture(const Ref<Pallet> &pallet, const CanvasShape &canvas)
         throw std::bad_alloc();
     adviseHugePages(image);
     image.setDevicePixelRatio(canvas.ratio);
+    WorkLimits::check();
     fillInSteps(image, canvas.background);
     bool drawn = true;
     {

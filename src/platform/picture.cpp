@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -154,19 +155,23 @@ constexpr QRgb opaqueWhite = 0xFFFFFFFFu;
 
 } // namespace
 
+void fillInSteps(QImage &image, const QColor &colour)
+{
+    QImage row(image.width(), 1, image.format());
+    row.fill(colour);
+    const auto bytes = size_t(row.bytesPerLine());
+    constexpr int band = 128;
+    for (int y = 0; y < image.height(); ++y) {
+        if (y > 0 && y % band == 0)
+            WorkLimits::check();
+        std::memcpy(image.scanLine(y), row.constScanLine(0), bytes);
+    }
+}
+
 Picture::Picture(int32_t width, int32_t height, int32_t /*depth*/)
     : image_(newImage(width, height))
 {
-    // White a band of rows at a time, a step between two: a movie's frame of 3840 x 2160 took up
-    // to half a second to fill at once, its memory touched for the first time.
-    constexpr int band = 128;
-    for (int y = 0; y < image_.height(); y += band) {
-        if (y > 0)
-            WorkLimits::check();
-        const int rows = std::min(band, image_.height() - y);
-        for (int r = y; r < y + rows; ++r)
-            std::fill_n(reinterpret_cast<QRgb *>(image_.scanLine(r)), image_.width(), opaqueWhite);
-    }
+    fillInSteps(image_, QColor::fromRgba(opaqueWhite));
 }
 
 Picture::~Picture() = default;

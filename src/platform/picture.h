@@ -77,6 +77,11 @@ private:
     const QImage *image_;
 };
 
+// Fills a fresh image with one colour a band of rows at a time, a step of the work between two: a
+// picture of 3840 x 2160 took up to half a second to fill at once, its memory touched for the
+// first time.
+void fillInSteps(QImage &image, const QColor &colour);
+
 // A 32-bit picture, opaque white when made. A size of 0 or less is a PlatformException.
 class Picture : public std::enable_shared_from_this<Picture>
 {

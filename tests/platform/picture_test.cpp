@@ -69,7 +69,7 @@ TEST(Picture, ATallPictureIsMadeWhiteABandOfRowsAtATimeAndAStopEndsIt)
         WorkLimits::ScopedStepTrace trace(
             [&steps](WorkLimits::Mark mark, const std::source_location &where) {
                 steps += mark == WorkLimits::Mark::Step
-                    && std::string_view(where.function_name()).find("Picture::Picture")
+                    && std::string_view(where.function_name()).find("fillInSteps")
                         != std::string_view::npos;
             });
         const Picture p(30, height, 32);
