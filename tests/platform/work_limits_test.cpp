@@ -1,6 +1,7 @@
 // The limits of a report's work: once one is passed the work stops at its next step, the stop
 // passes every catch-all handler, and it ends with the measuring.
 
+#include "../app/work_hooks.h"
 #include "platform/work_limits.h"
 
 #include <atomic>
@@ -153,11 +154,7 @@ TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
     // A pause is the user's time: the watcher sleeps and neither clock counts it, an hour
     // included. As the work goes on the watcher looks at once, so that a cancel or a memory limit
     // passed meanwhile stops it at its next step.
-    std::atomic<double> clock {1000};
-    WorkLimits::ScopedClocks clocks([&clock] {
-        const double t = clock;
-        return WorkLimits::Times {t, t};
-    });
+    TestClocks clocks;
     std::atomic<int> looks {0};
     WorkLimits::ScopedLookHook hook([&looks] { ++looks; });
     struct Case
@@ -172,11 +169,11 @@ TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
         std::atomic<bool> cancelled {false};
         std::optional<WorkLimits::ScopedLimits> tight;
         WorkLimits::Meter meter({1, 1}, {.timed = true, .cancelled = &cancelled});
-        clock = clock + 2;
+        clocks.advance(2);
         {
             WorkLimits::ScopedPause pause;
             const int before = looks;
-            clock = clock + 3600;
+            clocks.advance(3600);
             if (c.told == Limit::Cancel)
                 cancelled = true;
             if (c.told == Limit::Memory)
