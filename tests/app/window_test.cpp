@@ -901,19 +901,15 @@ TEST_F(Window, APictureIsFilledWithAStepEveryFewRows)
     Globals::setStandardColours();
     window.show();
     open(sixBoxes);
-    std::atomic<int> filling {0};
+    int filled = 0;
     {
-        WorkLimits::ScopedStepTrace trace(
-            [&filling](WorkLimits::Mark mark, const std::source_location &where) {
-                filling += mark == WorkLimits::Mark::Step
-                    && std::string_view(where.function_name()).find("fillInSteps")
-                        != std::string_view::npos;
-            });
+        const StepsIn filling("fillInSteps");
         window.resize(600, 1000 + window.menuBar()->height());
         ASSERT_TRUE(workEnds(window));
+        filled = filling.steps();
     }
     ASSERT_TRUE(window.pictureSharp());
-    EXPECT_GE(filling, 4);
+    EXPECT_GE(filled, 4);
 }
 
 TEST(WindowClosing, InsideAMessageOfItsWorkWakesTheWorkAndTheMessageKeepsItsText)

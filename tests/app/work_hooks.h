@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <thread>
 
 // How long a test waits for work that should come or end: far beyond what it takes on a slow,
@@ -173,6 +175,25 @@ public:
 private:
     std::atomic<int> looks_ {0};
     WorkLimits::ScopedLookHook hook_;
+};
+
+// Counts, while it lives, the steps of measured work taken in a function whose name holds `name`,
+// on any thread.
+class StepsIn
+{
+public:
+    explicit StepsIn(std::string name)
+        : trace_([this, name = std::move(name)](WorkLimits::Mark mark,
+                                                const std::source_location &where) {
+            steps_ += mark == WorkLimits::Mark::Step
+                && std::string_view(where.function_name()).find(name) != std::string_view::npos;
+        })
+    { }
+    int steps() const { return steps_; }
+
+private:
+    std::atomic<int> steps_ {0};
+    WorkLimits::ScopedStepTrace trace_;
 };
 
 // Counts the steps of measured work while it lives.

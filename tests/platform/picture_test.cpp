@@ -5,9 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <source_location>
 #include <stdexcept>
-#include <string_view>
 
 namespace {
 
@@ -64,17 +62,11 @@ TEST(Picture, ATallPictureIsMadeWhiteABandOfRowsAtATimeAndAStopEndsIt)
     // A movie's frame of 3840 x 2160 took up to half a second to fill at once; a narrow picture of
     // as many rows has as many bands.
     const auto steps = [](int height) {
-        int steps = 0;
         WorkLimits::Meter meter;
-        WorkLimits::ScopedStepTrace trace(
-            [&steps](WorkLimits::Mark mark, const std::source_location &where) {
-                steps += mark == WorkLimits::Mark::Step
-                    && std::string_view(where.function_name()).find("fillInSteps")
-                        != std::string_view::npos;
-            });
+        const StepsIn filling("fillInSteps");
         const Picture p(30, height, 32);
         EXPECT_TRUE(allWhite(p)) << height;
-        return steps;
+        return filling.steps();
     };
     // A step between two bands of 128 rows; a small picture, a texture, has none.
     EXPECT_EQ(steps(2160), 16);

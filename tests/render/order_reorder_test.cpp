@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
-#include <source_location>
-#include <string_view>
 
 namespace {
 
@@ -496,13 +494,9 @@ TEST(OrderReorder, ALargeBlockingStackIsOrderedInSteps)
         int steps = 0;
         {
             WorkLimits::Meter meter;
-            WorkLimits::ScopedStepTrace trace(
-                [&steps](WorkLimits::Mark mark, const std::source_location &where) {
-                    steps += mark == WorkLimits::Mark::Step
-                        && std::string_view(where.function_name()).find("inLayers")
-                            != std::string_view::npos;
-                });
+            const StepsIn ordering("inLayers");
             EXPECT_EQ(PaintingOrder::inLayers(input), withCycle ? below : all);
+            steps = ordering.steps();
         }
         // Every list below the cycle is read whole, at least.
         const size_t whole = withCycle ? n / 2 : n;
