@@ -455,7 +455,7 @@ bool PalletWindow::_FileOpen_Action()
             Ref<Pallet> pallet;
             {
                 // The read and the first drawing are one piece of work, held to the limits as
-                // one, and show one message at most.
+                // one, and show one message at most, and why they stopped if they did.
                 WorkLimits::Meter meter({}, {.timed = true, .cancelled = &ticket->cancelled});
                 OneMessage once;
                 try {
@@ -474,7 +474,7 @@ bool PalletWindow::_FileOpen_Action()
                 } catch (const WorkLimits::Stop &stop) {
                     pallet = nullptr;
                     if (!stop.cancelled())
-                        MsgBox(stop.message());
+                        OutcomeBox(stop.message());
                 }
             }
             if (!pallet)

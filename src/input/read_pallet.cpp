@@ -94,12 +94,12 @@ Ref<Pallet> readPallet(const FolderItem &file, int32_t unit)
         // Whatever the read made is released by now. A cancelled read says nothing.
         pallet = nullptr;
         if (!stop.cancelled())
-            MsgBox(stop.message());
+            OutcomeBox(stop.message());
         shown = true;
     } catch (const ReportTooLarge &tooLarge) {
         // Valid, but more than the viewer reads or draws: the user is told which limit it passes.
         pallet = nullptr;
-        MsgBox(tooLarge.what());
+        OutcomeBox(tooLarge.what());
         shown = true;
     } catch (...) {
         pallet = nullptr;

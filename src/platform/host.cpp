@@ -19,9 +19,12 @@ StderrHost defaultHost;
 Host *current = &defaultHost;
 thread_local Host *threadHost = nullptr;
 
-// The OneMessage scopes alive on this thread, and whether their message was shown.
+// The OneMessage scopes alive on this thread and the quiet ones among them, whether their message
+// was shown, and whether the outcome of a stop was.
 thread_local int limitDepth = 0;
+thread_local int quietDepth = 0;
 thread_local bool limitSpent = false;
+thread_local bool outcomeTold = false;
 
 } // namespace
 
@@ -85,31 +88,39 @@ ScopedThreadHost::~ScopedThreadHost()
 
 OneMessage::OneMessage(bool quiet)
     : quiet_(quiet)
-    , spentBefore_(limitDepth > 0 && limitSpent)
 {
     ++limitDepth;
-    if (quiet_)
-        limitSpent = true;
+    quietDepth += quiet_;
 }
 
 OneMessage::~OneMessage()
 {
     --limitDepth;
-    // A quiet scope showed nothing: the scope around it may still show its message.
-    if (quiet_)
-        limitSpent = spentBefore_;
+    quietDepth -= quiet_;
     if (limitDepth == 0)
-        limitSpent = false;
+        limitSpent = outcomeTold = false;
 }
 
 void MsgBox(const std::string &text)
 {
     if (limitDepth > 0) {
-        if (limitSpent) {
+        if (limitSpent || quietDepth > 0) {
             host().systemLog(text);
             return;
         }
         limitSpent = true;
+    }
+    host().msgBox(text);
+}
+
+void OutcomeBox(const std::string &text)
+{
+    if (limitDepth > 0) {
+        if (outcomeTold || quietDepth > 0) {
+            host().systemLog(text);
+            return;
+        }
+        outcomeTold = limitSpent = true;
     }
     host().msgBox(text);
 }

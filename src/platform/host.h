@@ -81,11 +81,11 @@ private:
     Host *previous_;
 };
 
-// Opening a report (its read and first paint) shows at most one message box: a hostile file would
-// otherwise stack one modal box per box it holds. While any OneMessage lives, MsgBox shows the
-// first message and sends every later one to the system log. Scopes nest and share that one
-// message; a quiet scope sends all of its messages to the log (what a failure that was reported
-// before says again). Each thread has scopes of its own.
+// Opening a report (its read and first paint) shows at most one message box, besides why it
+// stopped (OutcomeBox): a hostile file would otherwise stack one modal box per box it holds. While
+// any OneMessage lives, MsgBox shows the first message and sends every later one to the system
+// log. Scopes nest and share that one message; a quiet scope sends all of its messages to the log
+// (what a failure that was reported before says again). Each thread has scopes of its own.
 class OneMessage
 {
 public:
@@ -96,11 +96,14 @@ public:
 
 private:
     bool quiet_;
-    bool spentBefore_;
 };
 
 // The framework's calls, as the records and drawings make them.
 void MsgBox(const std::string &text);
+// Why the work stopped short of a picture (a limit it passed): shown even where a OneMessage has
+// shown its one message already, so that a message of a box is never the last word on a report
+// that is then not drawn. Once per outermost OneMessage; a quiet scope logs it.
+void OutcomeBox(const std::string &text);
 void Beep();
 void SystemLog(const std::string &text);
 // Once per step of a long operation; past a limit of a report's measured work it throws

@@ -70,3 +70,40 @@ TEST(Host, OneMessageShowsTheFirstMessageAndLogsTheRest)
     EXPECT_EQ(rec.logLines(),
               (std::vector<std::string> {"b", "c", "q1", "q2", "x", "outer after inner", "q3"}));
 }
+
+TEST(Host, WhyTheWorkStoppedIsShownOnceWhateverWasShownBefore)
+{
+    RecordingHost rec;
+    ScopedHost scope(&rec);
+    {
+        OneMessage outer;
+        MsgBox("a box failed");
+        MsgBox("another box failed");
+        {
+            OneMessage inner;
+            OutcomeBox("stopped"); // the box's message is not the last word
+        }
+        OutcomeBox("stopped again"); // told already
+        MsgBox("after the stop");
+    }
+    {
+        OneMessage outer;
+        OutcomeBox("stopped first");
+        MsgBox("then a box"); // the outcome was this scope's one message
+    }
+    {
+        OneMessage outer;
+        {
+            OneMessage quiet(true);
+            OutcomeBox("told before"); // a quiet scope says nothing again
+        }
+        OutcomeBox("stopped at last");
+    }
+    OutcomeBox("no scope");
+    EXPECT_EQ(rec.messages(),
+              (std::vector<std::string> {"a box failed", "stopped", "stopped first",
+                                         "stopped at last", "no scope"}));
+    EXPECT_EQ(rec.logLines(),
+              (std::vector<std::string> {"another box failed", "stopped again", "after the stop",
+                                         "then a box", "told before"}));
+}

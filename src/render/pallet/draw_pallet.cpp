@@ -143,7 +143,7 @@ bool Drafting::drawNewPallet(Graphics &g, Ref<Pallet> pallet, int32_t layerMode,
             if (!stop.cancelled()) {
                 refusedDrawings.marked(pallet, view, true);
                 if (!reported(pallet, view, true))
-                    MsgBox(stop.message());
+                    OutcomeBox(stop.message());
             }
             return false;
         }
