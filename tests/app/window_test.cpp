@@ -228,6 +228,36 @@ TEST_F(Window, RefusedReportClearsThePalletRepaintsAndIsToldOnce)
     EXPECT_TRUE(blank(render(window)));
 }
 
+TEST_F(Window, AnOpenThatEndsWithoutAPalletGivesBackWhatItTookOnce)
+{
+    // What a refused or stopped report made is freed on the worker; the allocator would keep it
+    // from the next report's measure. A pallet drawn keeps its memory. Nothing was open before
+    // any of these, so nothing else goes back.
+    std::atomic<int> givenBack {0};
+    WorkLimits::ScopedReleaseHook hook([&givenBack] { ++givenBack; });
+    Globals::setStandardColours();
+    struct Case
+    {
+        const char *name;
+        std::string report;
+        std::optional<WorkLimits::Limit> stop;
+        int givenBack;
+    };
+    for (const Case &c : {Case {"refused", fixtures + "/movie/not_a_report.txt", {}, 1},
+                          Case {"past the memory limit", sixBoxes, WorkLimits::Limit::Memory, 1},
+                          Case {"cancelled", sixBoxes, WorkLimits::Limit::Cancel, 1},
+                          Case {"drawn", sixBoxes, {}, 0}}) {
+        SCOPED_TRACE(c.name);
+        givenBack = 0;
+        std::optional<StopAtStep> stop;
+        if (c.stop)
+            stop.emplace(3, *c.stop);
+        open(c.report);
+        EXPECT_EQ(window.finalPallet.isNil(), c.givenBack == 1);
+        EXPECT_EQ(givenBack, c.givenBack);
+    }
+}
+
 TEST_F(Window, OpeningAReportShowsOneMessageForItsReadAndFirstDrawing)
 {
     // The case fails to draw its packages when it is read, and each placed copy that builds its
@@ -340,6 +370,63 @@ TEST_F(Window, AMessageOfTheWorkIsTheUsersTimeNotTheWorks)
     EXPECT_FALSE(window.finalPallet.isNil());
     EXPECT_FALSE(reading.watcherLooked);
     EXPECT_EQ(reading.textAfter, "Reading the report... 2 s");
+}
+
+TEST_F(Window, AnOpenStoppedAfterAMessageOfItsBoxesSaysWhyUnlessCancelled)
+{
+    // The case fails to draw its packages as it is read: that is the open's one message of its
+    // boxes. The open then passes its time limit, on the test's clocks, the minute the message was
+    // read not counted on either: the user still hears why nothing is drawn. Escape while the
+    // message is open cancels the open instead, and nothing more is said.
+    struct ReadingHost : RecordingHost
+    {
+        void msgBox(const std::string &text) override
+        {
+            RecordingHost::msgBox(text);
+            // A minute's reading, the processor all but idle meanwhile.
+            clocks->advance(60, 0.25);
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &key);
+            }
+            shown = true;
+        }
+        TestClocks *clocks = nullptr;
+        PalletWindow *window = nullptr;
+        bool escape = false;
+        std::atomic<bool> shown {false};
+    } reading;
+    ScopedHost scoped(&reading);
+    TestClocks clocks;
+    reading.clocks = &clocks;
+    reading.window = &window;
+    WorkLimits::ScopedLimits fiveSeconds({5, WorkLimits::limits().bytes});
+    Globals::setStandardColours();
+    const std::string failed = "Error in adding package drawings.";
+    const std::string tooLong = WorkLimits::Stop(WorkLimits::Limit::Seconds).message();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape during the message" : "the time limit after it");
+        reading.clear();
+        reading.shown = false;
+        reading.escape = escape;
+        desktop.reports.push_back(fixtures + "/reports/failing_box_placed.xml");
+        if (escape) {
+            window._FileOpen_Action();
+        } else {
+            // The work goes on for 6 s after the message, held until the watcher stops it.
+            HoldAtStep after([&reading] { return reading.shown.load(); });
+            window._FileOpen_Action();
+            ASSERT_TRUE(after.waitUntilHeld());
+            clocks.advance(6);
+            EXPECT_TRUE(eventsUntil([&after] { return !after.held(); }, 10))
+                << "the open went on past its time";
+        }
+        ASSERT_TRUE(workEnds(window));
+        EXPECT_TRUE(window.finalPallet.isNil());
+        const std::vector<std::string> told =
+            escape ? std::vector<std::string> {failed} : std::vector<std::string> {failed, tooLong};
+        EXPECT_EQ(reading.messages(), told);
+    }
 }
 
 TEST_F(Window, ADrawingIsThePictureAPaintOfThatSizeWouldBeAndAResizeScalesItUntilItIsDrawnAgain)

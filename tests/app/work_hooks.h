@@ -145,15 +145,21 @@ class TestClocks
 public:
     TestClocks()
         : clocks_([this] {
-            const double t = now_;
-            return WorkLimits::Times {t, t};
+            return WorkLimits::Times {wall_.load(), cpu_.load()};
         })
     { }
     // Moves both clocks on by `seconds`; from any thread.
-    void advance(double seconds) { now_.fetch_add(seconds); }
+    void advance(double seconds) { advance(seconds, seconds); }
+    // Moves them apart: a user reading a message takes wall time, and next to no processor time.
+    void advance(double wall, double cpu)
+    {
+        wall_.fetch_add(wall);
+        cpu_.fetch_add(cpu);
+    }
 
 private:
-    std::atomic<double> now_ {1000};
+    std::atomic<double> wall_ {1000};
+    std::atomic<double> cpu_ {1000};
     WorkLimits::ScopedClocks clocks_;
 };
 

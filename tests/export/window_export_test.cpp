@@ -403,6 +403,27 @@ TEST_F(Export, AnExportPassingTheMemoryLimitIsToldOnceWritesNothingAndKeepsThePi
     EXPECT_EQ(desktop.launched, std::vector<std::string> {movie});
 }
 
+TEST_F(Export, WhatAnExportTookGoesBackOnceItEndsWrittenOrStopped)
+{
+    // The encoder's buffers and the frames are freed on the worker; the allocator would keep
+    // them from the next report's measure.
+    std::atomic<int> givenBack {0};
+    WorkLimits::ScopedReleaseHook hook([&givenBack] { ++givenBack; });
+    WatchingChoice choice(window);
+    ScopedCompressionDialog dialogScope(&choice);
+    desktop.movieFiles.push_back(folder + "/pallet.mov");
+    EXPECT_TRUE(exportMovie());
+    EXPECT_EQ(desktop.launched.size(), 1u);
+    EXPECT_EQ(givenBack, 1);
+    {
+        WorkLimits::ScopedLimits tiny({10, 1 << 20});
+        desktop.movieFiles.push_back(folder + "/stopped.mov");
+        EXPECT_TRUE(exportMovie());
+    }
+    EXPECT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(givenBack, 2);
+}
+
 TEST_F(Export, AnExportIsHeldToNoTime)
 {
     // Only the read and the first drawing are; the user sees the export's progress and can stop it.

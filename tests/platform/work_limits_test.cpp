@@ -152,8 +152,9 @@ TEST(WorkLimits, TimeIsTheLesserOfTheWallClockAndTheProcessorTime)
 TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
 {
     // A pause is the user's time: the watcher sleeps and neither clock counts it, an hour
-    // included. As the work goes on the watcher looks at once, so that a cancel or a memory limit
-    // passed meanwhile stops it at its next step.
+    // included, though the wall clock runs through it and the processor all but stands. As the
+    // work goes on the watcher looks at once, so that a cancel or a memory limit passed meanwhile
+    // stops it at its next step, and the time limit comes after the work's own seconds.
     TestClocks clocks;
     std::atomic<int> looks {0};
     WorkLimits::ScopedLookHook hook([&looks] { ++looks; });
@@ -161,9 +162,12 @@ TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
     {
         const char *meanwhile;
         std::optional<Limit> told;
+        // Seconds of work after the pause.
+        double after = 0;
     };
     for (const Case &c : {Case {"an hour", std::nullopt}, Case {"a cancel", Limit::Cancel},
-                          Case {"no more memory", Limit::Memory}}) {
+                          Case {"no more memory", Limit::Memory},
+                          Case {"an hour, then the rest of the time", Limit::Seconds, 7.25}}) {
         SCOPED_TRACE(c.meanwhile);
         WorkLimits::ScopedLimits roomy({10, 64 * GiB});
         std::atomic<bool> cancelled {false};
@@ -173,7 +177,7 @@ TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
         {
             WorkLimits::ScopedPause pause;
             const int before = looks;
-            clocks.advance(3600);
+            clocks.advance(3600, 0.25);
             if (c.told == Limit::Cancel)
                 cancelled = true;
             if (c.told == Limit::Memory)
@@ -182,9 +186,20 @@ TEST(WorkLimits, WorkWaitingForTheUserIsNotWatchedAndItsClocksStandStill)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             EXPECT_EQ(looks, before);
             EXPECT_EQ(meter.spent().wall, 3);
+            EXPECT_EQ(meter.spent().cpu, 3);
         }
         EXPECT_EQ(meter.spent().wall, 3);
         EXPECT_EQ(meter.spent().cpu, 3);
+        if (c.after > 0) {
+            clocks.advance(c.after);
+            // Two looks of the watcher: the second began after the clocks moved.
+            const int before = looks;
+            const auto end =
+                std::chrono::steady_clock::now() + std::chrono::seconds(workDeadlineSeconds);
+            while (looks < before + 2 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_GE(looks, before + 2) << "the watcher did not look";
+        }
         try {
             WorkLimits::check();
             EXPECT_EQ(c.told, std::nullopt) << "the work went on";
