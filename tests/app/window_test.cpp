@@ -375,9 +375,10 @@ TEST_F(Window, AMessageOfTheWorkIsTheUsersTimeNotTheWorks)
 TEST_F(Window, AnOpenStoppedAfterAMessageOfItsBoxesSaysWhyUnlessCancelled)
 {
     // The case fails to draw its packages as it is read: that is the open's one message of its
-    // boxes. The open then passes its time limit, on the test's clocks, the minute the message was
-    // read not counted on either: the user still hears why nothing is drawn. Escape while the
-    // message is open cancels the open instead, and nothing more is said.
+    // boxes. The open then passes its time limit, on the test's clocks, in the read or in the
+    // first drawing, the minute the message was read not counted on either clock: the user still
+    // hears why nothing is drawn. Escape while the message is open cancels the open instead, and
+    // nothing more is said.
     struct ReadingHost : RecordingHost
     {
         void msgBox(const std::string &text) override
@@ -402,19 +403,39 @@ TEST_F(Window, AnOpenStoppedAfterAMessageOfItsBoxesSaysWhyUnlessCancelled)
     reading.window = &window;
     WorkLimits::ScopedLimits fiveSeconds({5, WorkLimits::limits().bytes});
     Globals::setStandardColours();
+    // Whether the work has taken a step in the function named.
+    std::string stepIn;
+    std::atomic<bool> came {false};
+    WorkLimits::ScopedStepTrace trace(
+        [&](WorkLimits::Mark mark, const std::source_location &where) {
+            if (mark == WorkLimits::Mark::Start)
+                came = false;
+            else if (std::string_view(where.function_name()).find(stepIn) != std::string_view::npos)
+                came = true;
+        });
     const std::string failed = "Error in adding package drawings.";
     const std::string tooLong = WorkLimits::Stop(WorkLimits::Limit::Seconds).message();
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape during the message" : "the time limit after it");
+    struct Case
+    {
+        const char *name;
+        // Where the time runs out: in the read, as the picture is made white, or in the
+        // pallet's composition; none for Escape.
+        const char *stepIn;
+    };
+    for (const Case &c : {Case {"in the read", ""}, Case {"as the picture is made", "fillInSteps"},
+                          Case {"in the drawing", "Pallet::fullPallet"},
+                          Case {"Escape during the message", nullptr}}) {
+        SCOPED_TRACE(c.name);
         reading.clear();
         reading.shown = false;
-        reading.escape = escape;
+        reading.escape = !c.stepIn;
+        stepIn = c.stepIn ? c.stepIn : "";
         desktop.reports.push_back(fixtures + "/reports/failing_box_placed.xml");
-        if (escape) {
+        if (!c.stepIn) {
             window._FileOpen_Action();
         } else {
             // The work goes on for 6 s after the message, held until the watcher stops it.
-            HoldAtStep after([&reading] { return reading.shown.load(); });
+            HoldAtStep after([&] { return reading.shown && came; });
             window._FileOpen_Action();
             ASSERT_TRUE(after.waitUntilHeld());
             clocks.advance(6);
@@ -423,8 +444,8 @@ TEST_F(Window, AnOpenStoppedAfterAMessageOfItsBoxesSaysWhyUnlessCancelled)
         }
         ASSERT_TRUE(workEnds(window));
         EXPECT_TRUE(window.finalPallet.isNil());
-        const std::vector<std::string> told =
-            escape ? std::vector<std::string> {failed} : std::vector<std::string> {failed, tooLong};
+        const std::vector<std::string> told = c.stepIn ? std::vector<std::string> {failed, tooLong}
+                                                       : std::vector<std::string> {failed};
         EXPECT_EQ(reading.messages(), told);
     }
 }
