@@ -475,6 +475,22 @@ std::string blockingStack(int entries)
         + "<slimBoxes/></pallet>";
 }
 
+// `entries` packs in a see-through case, each a little smaller than the one before and inside it:
+// every pack blocks every other, and each is a package of its own, with drawings of its own to
+// record for the placed copies and to free in each turned view.
+std::string nestedStack(int entries)
+{
+    std::string packages;
+    std::vector<std::string> e;
+    for (int i = 0; i < entries; ++i) {
+        const double side = 150 - i * 0.02;
+        packages += packElement(side, side, side);
+        e.push_back(std::to_string(i) + " " + n(i * 0.01) + " " + n(i * 0.01) + " " + n(i * 0.01)
+                    + " 3");
+    }
+    return palletHead() + caseElement(2, 400, 300, 200, packages, e) + "<slimBoxes/></pallet>";
+}
+
 // --- planners' reports ---
 
 // Trays of 24 round bottles (66 mm across, 240 mm tall), placed `count` times on a load area of
@@ -785,6 +801,7 @@ const Class classes[] = {
      [] { return plainLabelReport(900000); }},
     // Ordering packages that block each other in a stack.
     {"stack of 7,500 packs that block each other", [] { return blockingStack(7500); }},
+    {"stack of 7,000 nested packs of their own", [] { return nestedStack(7000); }},
 };
 
 std::filesystem::path reportPath(const std::filesystem::path &dir, size_t index)

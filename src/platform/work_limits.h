@@ -21,6 +21,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <vector>
 
 namespace WorkLimits {
 
@@ -72,6 +73,17 @@ inline void check(std::source_location where = std::source_location::current())
 {
     if (detail::flags.load(std::memory_order_relaxed)) [[unlikely]]
         detail::step(where);
+}
+
+// Lets go of the items from the last, a step every `every`: thousands of packages, each with its
+// drawings, take a tenth of a second to free.
+template<class T> void releaseInSteps(std::vector<T> &items, size_t every = 256)
+{
+    for (size_t n = 0; !items.empty(); ++n) {
+        if (n % every == 0)
+            check();
+        items.pop_back();
+    }
 }
 
 // Whether a limit has been passed and the work is stopping.

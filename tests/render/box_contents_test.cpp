@@ -6,12 +6,16 @@
 #include "input/read_pallet.h"
 #include "platform/folder_item.h"
 #include "platform/host.h"
+#include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/keep_turned_views.h"
 #include "records/package.h"
 #include "records/pallet.h"
 #include "render/box/turned_views.h"
 
 #include <gtest/gtest.h>
+#include <source_location>
+#include <string_view>
 
 using namespace boxtest;
 
@@ -909,4 +913,36 @@ TEST(BoxContents, TurnedViewsReplayedOnlyForTheSameDesignSlots)
     EXPECT_TRUE(host.messages().empty());
     for (int k = 1; k <= 5; ++k)
         expectFigures(*closedUp->disenho[k], 0, *unrecorded->disenho[k]);
+}
+
+// Thousands of packages take tenths of a second to record for the placed copies and to free in
+// the turned views: a step at every package recorded and every few hundred freed.
+TEST(BoxContents, TurnedViewsRecordAndFreeThousandsOfPackagesInSteps)
+{
+    RecordingHost host;
+    ScopedHost scoped(&host);
+    const int n = 1000;
+    std::vector<Ref<Package>> packs;
+    std::vector<std::string> entries;
+    for (int i = 0; i < n; ++i) {
+        packs.push_back(rectPack(3, 10, 10, 10));
+        entries.push_back(std::to_string(i) + " " + Str(i % 40 * 10) + " " + Str(i / 40 * 10)
+                          + " 0.5 3");
+    }
+    auto box = contentsBox(2, n, packs, entries);
+    WorkLimits::Meter meter;
+    KeepTurnedViews keep;
+    int recording = 0, freeing = 0;
+    WorkLimits::ScopedStepTrace trace([&](WorkLimits::Mark, const std::source_location &where) {
+        const std::string_view f = where.function_name();
+        recording += f.find("Inputs::of") != std::string_view::npos;
+        freeing += f.find("releaseInSteps") != std::string_view::npos;
+    });
+    box->addPackDrawings();
+    EXPECT_TRUE(host.messages().empty());
+    ASSERT_FALSE(box->keptTurnedViews.isNil());
+    EXPECT_GE(recording, n);
+    // In each of the five views: the copies placed, once in the turned frame and once before it,
+    // and the box's copies of its packages.
+    EXPECT_GE(freeing, 5 * 3 * n / 256);
 }

@@ -261,7 +261,7 @@ void turnedViews(Box &box)
     for (int32_t k = 1; k <= 5; ++k) {
         const Ref<Box> turned = box.clone();
         turned->orientation = k;
-        const std::vector<Ref<Package>> prototypes = turned->PP;
+        std::vector<Ref<Package>> prototypes = turned->PP;
         // The copy holds the box's packages in their order.
         for (size_t j = 0; j < prototypes.size() && j < byPose.size(); ++j) {
             if (!byPose[j].empty())
@@ -292,6 +292,9 @@ void turnedViews(Box &box)
             Yield();
         }
         Yield();
+        // The turned copies go before the next view's are made.
+        WorkLimits::releaseInSteps(turned->PP);
+        WorkLimits::releaseInSteps(prototypes);
     }
     drawing.finish();
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/graphic_design.h"
 #include "platform/host.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/keep_turned_views.h"
 #include "records/package.h"
@@ -31,6 +32,8 @@ TurnedViewsRecord::Inputs TurnedViewsRecord::Inputs::of(const Box &box)
     number(box.extheight);
     whole(static_cast<int64_t>(box.PP.size()));
     for (const Ref<Package> &p : box.PP) {
+        // Thousands of packages take a while to read.
+        WorkLimits::check();
         for (int64_t v : {int64_t {p->amount}, int64_t {p->c1.rgb}, int64_t {p->c2.rgb},
                           int64_t {p->c3.rgb}, int64_t {p->c4.rgb}, int64_t {p->heightAllowed},
                           int64_t {p->lengthAllowed}, int64_t {p->orientation}, int64_t {p->type},

@@ -3,6 +3,7 @@
 #include "drawing/drafting.h"
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/work_limits.h"
 #include "records/box.h"
 #include "records/package.h"
 #include "records/rect_object.h"
@@ -223,7 +224,9 @@ void Box::reorderBox3D()
         if (!inOrder[i])
             painted.push_back(turned[i]);
     }
-    PP = std::move(painted);
+    // The packages before the turn go a few hundred at a time: thousands take a while to free.
+    std::swap(PP, painted);
+    WorkLimits::releaseInSteps(painted);
 }
 
 std::vector<size_t> PaintingOrder::inLayers(const std::vector<std::vector<uint32_t>> &blockers)
