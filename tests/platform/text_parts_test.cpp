@@ -110,11 +110,16 @@ const std::string stray = "A" + std::string(300000, '\x80');
 // letters too small to see; digits after Cyrillic, and after and before Devanagari (whose script
 // shapes them otherwise than they shape alone, and here with no font that draws them); marks where
 // an item begins; letters outside the 16-bit range, one of them split between two items; ideographs
-// of a font of their own; an underline.
+// of a font of their own; an underline. A part after its letter whose start lies within the
+// letter's and the tab's width of the right edge, and one whose baseline lies below the bottom
+// edge, their tops showing.
 const Case cases[] = {
     {"stray bytes, the middle shows", stray, 75, 300, 200},
     {"stray bytes where a part begins", stray, 75, 300, 200, 600, 400, "Courier New", false, 3},
     {"stray bytes where they begin", stray, 75, 100, 200, 600, 400, "Courier New", false, 0},
+    {"stray bytes, a part begins near the right edge", stray, 75, 580, 200, 600, 400, "Courier New",
+     false, 3},
+    {"stray bytes, the baseline below the bottom edge", stray, 75, 300, 402},
     {"900,000 stray bytes", "A" + std::string(900000, '\x80'), 75, 300, 200, 600, 400,
      "Courier New", false, -1, false},
     {"stray bytes in a texture", "A" + std::string(300000, '\x80'), 60, 32, 20, 64, 64},
