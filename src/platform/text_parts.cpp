@@ -18,9 +18,6 @@ namespace TextParts {
 
 namespace {
 
-// Qt's most UTF-16 units in one item.
-constexpr qsizetype itemUnits = 4096;
-
 // Whether Qt gives the character nothing but a script, a direction left to right and glyphs: no
 // tab, separator or object item of its own, no level of a right-to-left run, no end of the text
 // that horizontalAdvance stops at (U+009C, a control).
@@ -175,17 +172,12 @@ std::vector<Part> split(const QString &text)
     }
     runs.push_back(run);
 
-    // Items of at most itemUnits from each run's start; parts of whole items.
+    // Items of at most partUnits from each run's start, a part each.
     std::vector<Part> parts;
     for (size_t r = 0; r < runs.size(); ++r) {
         const qsizetype end = r + 1 < runs.size() ? runs[r + 1].from : n;
-        for (qsizetype item = runs[r].from; item < end; item += itemUnits) {
-            const qsizetype length = std::min(itemUnits, end - item);
-            if (!parts.empty() && parts.back().from + parts.back().length == item
-                && parts.back().length + length <= partUnits) {
-                parts.back().length += length;
-                continue;
-            }
+        for (qsizetype item = runs[r].from; item < end; item += partUnits) {
+            const qsizetype length = std::min(partUnits, end - item);
             Part part;
             part.from = item;
             part.length = length;
