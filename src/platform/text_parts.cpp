@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -235,58 +236,38 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
     const double ratio = std::max(1.0, device->devicePixelRatioF());
     const QRectF picture(-inkMargin, -inkMargin, device->width() * ratio + 2 * inkMargin,
                          device->height() * ratio + 2 * inkMargin);
-    auto shows = [&](const QRectF &ink, int32_t at) {
-        return !ink.isNull() && toDevice.mapRect(ink.translated(at / 64.0, 0)).intersects(picture);
-    };
-    // Device pixels a unit of the text moves along its baseline.
-    const double pixels = std::hypot(toDevice.m11(), toDevice.m12());
-    const QFontMetricsF metrics(painter.font());
+    // The letter a part takes its script from is drawn with it, unseen.
+    QTextCharFormat unseen;
+    unseen.setForeground(Qt::transparent);
 
-    // Which parts show, and after what: all decided before anything is drawn.
-    struct Drawn
-    {
-        const Part *part;
-        QString before;
-        int32_t at;
-    };
-    std::vector<Drawn> drawn;
+    // The parts that show, and where they begin: looked at before any is drawn.
+    std::vector<std::pair<const Part *, int32_t>> shown;
     uint32_t at = uint32_t(x);
     for (const Part &part : parts) {
         WorkLimits::check();
         const int32_t start = int32_t(at);
         at += uint32_t(part.width);
-        if (!shows(part.ink, start))
-            continue;
-        if (part.letter.isEmpty()) {
-            drawn.push_back({&part, QString(), start});
-            continue;
-        }
-        // The letter goes before the part, and tabs enough to put it off the picture.
-        qsizetype inkLetter = 0;
-        const QRectF letterInk =
-            inkOf(part.letter, painter.font(), 0, part.letter.size(), 0, inkLetter);
-        // A tab reaches the next stop of 80 pixels of the font: the letter's right edge must go
-        // left of the picture.
-        const double startPixels = toDevice.map(QPointF(start / 64.0, 0)).x();
-        double tabs = pixels > 0
-            ? std::max(0.0, (startPixels + inkMargin) / pixels + letterInk.right()) / 80 + 2
-            : 1e9;
-        bool placed = false;
-        for (int tries = 0; tries < 4 && tabs <= 65536 && !placed; ++tries, tabs *= 2) {
-            const QString before = part.letter + QString(qsizetype(tabs), u'\t');
-            const int32_t letterAt = int32_t(uint32_t(start) - uint32_t(advance(metrics, before)));
-            if (!shows(letterInk, letterAt)) {
-                drawn.push_back({&part, before, letterAt});
-                placed = true;
-            }
-        }
-        if (!placed)
-            return false;
+        if (!part.ink.isNull()
+            && toDevice.mapRect(part.ink.translated(start / 64.0, 0)).intersects(picture))
+            shown.emplace_back(&part, start);
     }
-    for (const Drawn &d : drawn) {
+    for (const auto &[part, start] : shown) {
         WorkLimits::check();
-        painter.drawText(QPointF(d.at / 64.0, 0),
-                         d.before + text.mid(d.part->from, d.part->length));
+        const QString piece = text.mid(part->from, part->length);
+        if (part->letter.isEmpty()) {
+            painter.drawText(QPointF(start / 64.0, 0), piece);
+            continue;
+        }
+        // The line draws each item at its place in 1/64 of a pixel and its baseline as drawText
+        // does, so the part's item lands where it lands in the whole text.
+        const QString before = part->letter + u'\t';
+        QTextLayout layout(before + piece, painter.font());
+        layout.setFormats({{0, int(part->letter.size()), unseen}});
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const uint32_t lead = uint32_t(fixed(line.cursorToX(int(before.size()))));
+        line.draw(&painter, QPointF(int32_t(uint32_t(start) - lead) / 64.0, -line.ascent()));
     }
     return true;
 }

@@ -6,9 +6,9 @@
 // sum of the widths before it, in 1/64 of a pixel (wrapping past 2^31 as Qt's sum does). A part is
 // one item: measured and drawn alone, it is the same item. Where Qt gives its first characters (of
 // no script of their own, such as digits or replacement characters) the script of a letter
-// elsewhere in the text, the part is measured after that letter and a tab, which begins a new item
-// and hands the script on, and drawn after the letter and as many tabs as put the letter off the
-// picture. A part whose glyphs are off the picture is not drawn.
+// elsewhere in the text, the part is measured and drawn after that letter and a tab, which begins
+// a new item and hands the script on; the letter is drawn unseen. A part whose glyphs are off the
+// picture is not drawn.
 
 #include <QFont>
 #include <QRectF>
@@ -49,8 +49,9 @@ int32_t measure(std::vector<Part> &parts, const QString &text, const QFont &font
 void layOut(std::vector<Part> &parts, const QString &text, const QFont &font);
 
 // Draws the text with its start at `x` (1/64 of a pixel, as Qt takes a point) on the baseline, in
-// the painter's font and pen, a step before each part. False, having drawn nothing, when a part
-// that shows cannot be drawn alone: the caller draws the text as one.
+// the painter's font and pen, a step before each part. False, having drawn nothing, when the
+// painter maps through a perspective, where no part's box tells whether it shows: the caller draws
+// the text as one.
 bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text, int32_t x);
 
 } // namespace TextParts

@@ -105,6 +105,13 @@ QImage drawnWhole(const Case &c, const StringShape &s, const TextLayout &layout)
 
 const std::string stray = "A" + std::string(300000, '\x80');
 
+// A label on a box's width face: 60 pixels of text size shared by its characters, in the middle of
+// the 64 x 64 square. Long, its glyphs are too small to touch a pixel.
+Case texture(const char *name, const std::string &text, size_t characters)
+{
+    return {name, text, 60.0 / double(characters), 32, 20, 64, 64, "courier", false, -1, false};
+}
+
 // Replacement characters (stray bytes) taking the script of the letter before them, part after
 // part; the one-letter label of 900,000 stray bytes, whose width passes what Qt's sum holds;
 // letters too small to see; digits after Cyrillic, and after and before Devanagari (whose script
@@ -112,7 +119,8 @@ const std::string stray = "A" + std::string(300000, '\x80');
 // an item begins; letters outside the 16-bit range, one of them split between two items; ideographs
 // of a font of their own; an underline. A part after its letter whose start lies within the
 // letter's and the tab's width of the right edge, and one whose baseline lies below the bottom
-// edge, their tops showing.
+// edge, their tops showing. Labels of width faces, where the letter before a part lies further left
+// than any line reaches; small digits on a wide picture, far right of their letter.
 const Case cases[] = {
     {"stray bytes, the middle shows", stray, 75, 300, 200},
     {"stray bytes where a part begins", stray, 75, 300, 200, 600, 400, "Courier New", false, 3},
@@ -142,6 +150,14 @@ const Case cases[] = {
      40, 300, 200},
     {"another font, underlined", repeated("Under 1 ", 5000), 40, 300, 200, 600, 400, "System",
      true},
+    texture("digits after a letter in a texture", "A" + std::string(99999, '0'), 100000),
+    texture("marks on a letter in a texture", "A" + repeated("\xCC\x81", 100000), 100001),
+    texture("Thai in a texture", "A" + repeated("\xE0\xB8\x81\xE0\xB8\xB1\xE0\xB8\x9A", 30000),
+            90001),
+    texture("Devanagari in a texture",
+            "A" + repeated("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", 30000), 90001),
+    {"small digits after a letter, far right", "A" + std::string(100000, '0'), 0.5, 30000, 8, 60000,
+     16},
 };
 
 } // namespace
