@@ -90,6 +90,8 @@ QRectF inkOf(const QString &text, const QFont &font, qsizetype from, qsizetype l
              qsizetype &glyphs)
 {
     QTextLayout layout(text, font);
+    // Kept from the line's layout for its glyphs, which are otherwise shaped again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
@@ -263,6 +265,7 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
         const QString before = part->letter + u'\t';
         QTextLayout layout(before + piece, painter.font());
         layout.setFormats({{0, int(part->letter.size()), unseen}});
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
