@@ -232,8 +232,10 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
 {
     const QPaintDevice *device = painter.device();
     const QTransform toDevice = painter.deviceTransform();
-    // A box mapped through a perspective is no bound of what it holds.
-    if (!device || toDevice.type() == QTransform::TxProject)
+    // A box mapped through a perspective is no bound of what it holds; an unseen letter leaves the
+    // picture as it was only when drawn over it.
+    if (!device || toDevice.type() == QTransform::TxProject
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const double ratio = std::max(1.0, device->devicePixelRatioF());
     const QRectF picture(-inkMargin, -inkMargin, device->width() * ratio + 2 * inkMargin,

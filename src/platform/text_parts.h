@@ -50,8 +50,8 @@ void layOut(std::vector<Part> &parts, const QString &text, const QFont &font);
 
 // Draws the text with its start at `x` (1/64 of a pixel, as Qt takes a point) on the baseline, in
 // the painter's font and pen, a step before each part. False, having drawn nothing, when the
-// painter maps through a perspective, where no part's box tells whether it shows: the caller draws
-// the text as one.
+// painter maps through a perspective, where no part's box tells whether it shows, or draws other
+// than over the picture: the caller draws the text as one.
 bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text, int32_t x);
 
 } // namespace TextParts

@@ -93,13 +93,27 @@ void prepare(QPainter &painter, const StringShape &s, const TextLayout &layout)
 }
 
 // What Qt draws of the text whole, centred as a text shape centres it.
-QImage drawnWhole(const Case &c, const StringShape &s, const TextLayout &layout)
+QImage drawnWhole(const Case &c, const StringShape &s, const TextLayout &layout,
+                  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
     QImage image = blank(c);
     QPainter painter(&image);
     prepare(painter, s, layout);
+    painter.setCompositionMode(mode);
     const double width = QFontMetricsF(layout.font).horizontalAdvance(layout.shown);
     painter.drawText(QPointF(-width / 2, 0), layout.shown);
+    return image;
+}
+
+// What the shape paints.
+QImage paintedBy(const Case &c, const StringShape &s,
+                 QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
+{
+    QImage image = blank(c);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(mode);
+    s.paint(painter);
     return image;
 }
 
@@ -175,22 +189,30 @@ TEST(TextParts, ALongTextInPartsHasTheWidthAndPixelsOfTheWholeText)
 
         const QImage whole = drawnWhole(c, s, layout);
         // The parts alone, and the shape as it paints.
-        QImage parts = blank(c), painted = blank(c);
+        QImage parts = blank(c);
         {
             QPainter painter(&parts);
             prepare(painter, s, layout);
             EXPECT_TRUE(TextParts::draw(painter, layout.parts, layout.shown,
                                         int32_t(-layout.width / 2 * 64)));
         }
-        {
-            QPainter painter(&painted);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            s.paint(painter);
-        }
         EXPECT_EQ(whole != blank(c), c.shows);
         EXPECT_TRUE(parts == whole);
-        EXPECT_TRUE(painted == whole);
+        EXPECT_TRUE(paintedBy(c, s) == whole);
     }
+}
+
+TEST(TextParts, APainterThatWritesThePenInPlaceOfThePictureDrawsTheWholeText)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // A part's letter stands on the picture before it.
+    const Case &c = cases[1];
+    const StringShape s = shapeOf(c);
+    const TextLayout &layout = layoutOf(s);
+    ASSERT_FALSE(layout.parts.at(3).letter.isEmpty());
+    const QImage whole = drawnWhole(c, s, layout, QPainter::CompositionMode_Source);
+    EXPECT_NE(whole, blank(c));
+    EXPECT_TRUE(paintedBy(c, s, QPainter::CompositionMode_Source) == whole);
 }
 
 TEST(TextParts, ShortTextsAndTextsQtShapesAcrossItemsAreNotSplit)
