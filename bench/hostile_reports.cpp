@@ -807,16 +807,16 @@ const Class classes[] = {
     // Long texts measured, laid out and drawn as one: a label letter, and the width face's label.
     {"label letter of 900,000 stray bytes", [] { return longLetterBlocks(900000, 1); }},
     {"box code of 900,000 letters and its colour", [] { return labelAndColour(900000); }},
-    {"box code of a letter and 50,000 combining marks, colour",
-     [] { return letterThenAndColour("\xCC\x81", 50000); }},
-    {"box code of a letter and 40,000 soft hyphens, colour",
-     [] { return letterThenAndColour("\xC2\xAD", 40000); }},
-    {"box code of 10,000 joined emoji families, colour",
-     [] { return emojiFamiliesAndColour(10000); }},
-    {"box code of a letter and 899,000 digits, colour",
-     [] { return letterThenAndColour("0", 899000); }},
     {"plain-text box code of 900,000 letters and its colour",
      [] { return plainLabelReport(900000); }},
+    // The width face's label (box code and colour) of a letter and what takes its script, or of
+    // what costs most to shape.
+    {"width face: a letter and 50,000 marks",
+     [] { return letterThenAndColour("\xCC\x81", 50000); }},
+    {"width face: a letter and 40,000 soft hyphens",
+     [] { return letterThenAndColour("\xC2\xAD", 40000); }},
+    {"width face: 10,000 joined emoji families", [] { return emojiFamiliesAndColour(10000); }},
+    {"width face: a letter and 899,000 digits", [] { return letterThenAndColour("0", 899000); }},
     // Ordering packages that block each other in a stack.
     {"stack of 7,500 packs that block each other", [] { return blockingStack(7500); }},
 };
