@@ -240,39 +240,80 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
     const double ratio = std::max(1.0, device->devicePixelRatioF());
     const QRectF picture(-inkMargin, -inkMargin, device->width() * ratio + 2 * inkMargin,
                          device->height() * ratio + 2 * inkMargin);
-    // The letter a part takes its script from is drawn with it, unseen.
-    QTextCharFormat unseen;
-    unseen.setForeground(Qt::transparent);
+    auto shows = [&](const QRectF &ink, int32_t at) {
+        return !ink.isNull() && toDevice.mapRect(ink.translated(at / 64.0, 0)).intersects(picture);
+    };
+    // drawText underlines each run of one font on its own, where a line's layout joins the runs'
+    // underlines into one: an underlined part is drawn after its letter and tabs enough to put the
+    // letter off the picture.
+    const bool underlined = painter.font().underline();
+    // Device pixels a unit of the text moves along its baseline.
+    const double pixels = std::hypot(toDevice.m11(), toDevice.m12());
+    const QFontMetricsF metrics(painter.font());
 
-    // The parts that show, and where they begin: looked at before any is drawn.
-    std::vector<std::pair<const Part *, int32_t>> shown;
+    // The parts that show, where they begin, and the letter and tabs drawn before an underlined
+    // one: all decided before anything is drawn.
+    struct Drawn
+    {
+        const Part *part;
+        int32_t at;
+        QString before;
+    };
+    std::vector<Drawn> drawn;
     uint32_t at = uint32_t(x);
     for (const Part &part : parts) {
         WorkLimits::check();
         const int32_t start = int32_t(at);
         at += uint32_t(part.width);
-        if (!part.ink.isNull()
-            && toDevice.mapRect(part.ink.translated(start / 64.0, 0)).intersects(picture))
-            shown.emplace_back(&part, start);
+        if (!shows(part.ink, start))
+            continue;
+        if (part.letter.isEmpty() || !underlined) {
+            drawn.push_back({&part, start, QString()});
+            continue;
+        }
+        qsizetype inkLetter = 0;
+        const QRectF letterInk =
+            inkOf(part.letter, painter.font(), 0, part.letter.size(), 0, inkLetter);
+        // A tab reaches the next stop of 80 pixels of the font: the letter's right edge must go
+        // left of the picture.
+        const double startPixels = toDevice.map(QPointF(start / 64.0, 0)).x();
+        double tabs = pixels > 0
+            ? std::max(0.0, (startPixels + inkMargin) / pixels + letterInk.right()) / 80 + 2
+            : 1e9;
+        bool placed = false;
+        for (int tries = 0; tries < 4 && tabs <= 65536 && !placed; ++tries, tabs *= 2) {
+            const QString before = part.letter + QString(qsizetype(tabs), u'\t');
+            const int32_t letterAt = int32_t(uint32_t(start) - uint32_t(advance(metrics, before)));
+            if (!shows(letterInk, letterAt)) {
+                drawn.push_back({&part, letterAt, before});
+                placed = true;
+            }
+        }
+        if (!placed)
+            return false;
     }
-    for (const auto &[part, start] : shown) {
+
+    // The letter before a part that is not underlined is drawn with it, unseen.
+    QTextCharFormat unseen;
+    unseen.setForeground(Qt::transparent);
+    for (const Drawn &d : drawn) {
         WorkLimits::check();
-        const QString piece = text.mid(part->from, part->length);
-        if (part->letter.isEmpty()) {
-            painter.drawText(QPointF(start / 64.0, 0), piece);
+        const QString piece = text.mid(d.part->from, d.part->length);
+        if (d.part->letter.isEmpty() || !d.before.isEmpty()) {
+            painter.drawText(QPointF(d.at / 64.0, 0), d.before + piece);
             continue;
         }
         // The line draws each item at its place in 1/64 of a pixel and its baseline as drawText
         // does, so the part's item lands where it lands in the whole text.
-        const QString before = part->letter + u'\t';
+        const QString before = d.part->letter + u'\t';
         QTextLayout layout(before + piece, painter.font());
-        layout.setFormats({{0, int(part->letter.size()), unseen}});
+        layout.setFormats({{0, int(d.part->letter.size()), unseen}});
         layout.setCacheEnabled(true);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
         const uint32_t lead = uint32_t(fixed(line.cursorToX(int(before.size()))));
-        line.draw(&painter, QPointF(int32_t(uint32_t(start) - lead) / 64.0, -line.ascent()));
+        line.draw(&painter, QPointF(int32_t(uint32_t(d.at) - lead) / 64.0, -line.ascent()));
     }
     return true;
 }

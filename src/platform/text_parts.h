@@ -7,8 +7,9 @@
 // one item: measured and drawn alone, it is the same item. Where Qt gives its first characters (of
 // no script of their own, such as digits or replacement characters) the script of a letter
 // elsewhere in the text, the part is measured and drawn after that letter and a tab, which begins
-// a new item and hands the script on; the letter is drawn unseen. A part whose glyphs are off the
-// picture is not drawn.
+// a new item and hands the script on; the letter is drawn unseen. An underlined one is drawn after
+// the letter and as many tabs as put it off the picture. A part whose glyphs are off the picture is
+// not drawn.
 
 #include <QFont>
 #include <QRectF>
@@ -51,7 +52,8 @@ void layOut(std::vector<Part> &parts, const QString &text, const QFont &font);
 // Draws the text with its start at `x` (1/64 of a pixel, as Qt takes a point) on the baseline, in
 // the painter's font and pen, a step before each part. False, having drawn nothing, when the
 // painter maps through a perspective, where no part's box tells whether it shows, or draws other
-// than over the picture: the caller draws the text as one.
+// than over the picture, or when no line holds the tabs that put an underlined part's letter off
+// the picture: the caller draws the text as one.
 bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text, int32_t x);
 
 } // namespace TextParts

@@ -131,7 +131,8 @@ Case texture(const char *name, const std::string &text, size_t characters)
 // letters too small to see; digits after Cyrillic, and after and before Devanagari (whose script
 // shapes them otherwise than they shape alone, and here with no font that draws them); marks where
 // an item begins; letters outside the 16-bit range, one of them split between two items; ideographs
-// of a font of their own; an underline. A part after its letter whose start lies within the
+// of a font of their own; an underline, and underlines where parts after their letter meet, of one
+// font and of two (each underlined on its own). A part after its letter whose start lies within the
 // letter's and the tab's width of the right edge, and one whose baseline lies below the bottom
 // edge, their tops showing. Labels of width faces, where the letter before a part lies further left
 // than any line reaches; small digits on a wide picture, far right of their letter.
@@ -164,6 +165,10 @@ const Case cases[] = {
      40, 300, 200},
     {"another font, underlined", repeated("Under 1 ", 5000), 40, 300, 200, 600, 400, "System",
      true},
+    {"digits after a letter, underlined, where a part begins", "A" + repeated("1234567 ", 5000), 40,
+     300, 200, 600, 400, "System", true, 3},
+    {"digits and a symbol of another font after a letter, underlined",
+     "A" + repeated("12\xE2\x88\xB0 ", 10000), 40, 300, 200, 600, 400, "Courier New", true, 3},
     texture("digits after a letter in a texture", "A" + std::string(99999, '0'), 100000),
     texture("marks on a letter in a texture", "A" + repeated("\xCC\x81", 100000), 100001),
     texture("Thai in a texture", "A" + repeated("\xE0\xB8\x81\xE0\xB8\xB1\xE0\xB8\x9A", 30000),
