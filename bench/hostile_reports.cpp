@@ -454,14 +454,40 @@ std::string longLetterBlocks(int bytes, int placed)
     return onePlacedOften(placed, "[A" + std::string(size_t(std::max(bytes - 1, 0)), '\x80'));
 }
 
-// A box code of `letters` letters followed by the box's colour: the colour makes the box's face
-// textures, the width face labelled with the whole code in one text.
-std::string labelAndColour(int letters)
+// A box code followed by the box's colour: the colour makes the box's face textures, the width
+// face labelled with the whole code in one text.
+std::string codeAndColour(const std::string &code)
 {
-    return palletHead() + "<box><box_code>" + labelCode(letters)
+    return palletHead() + "<box><box_code>" + code
         + "</box_code><colour>#C8A064</colour><box_type>0</box_type>"
         + "<extlength>400</extlength><extwidth>300</extwidth><extheight>200</extheight></box>"
         + "</pallet>";
+}
+
+std::string labelAndColour(int letters)
+{
+    return codeAndColour(labelCode(letters));
+}
+
+// A label of a letter and `count` times `unit` (UTF-8) followed by the box's colour.
+std::string letterThenAndColour(const std::string &unit, int count)
+{
+    std::string code = "[A";
+    code.reserve(code.size() + unit.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        code += unit;
+    return codeAndColour(code);
+}
+
+// A label of `count` families joined into one emoji each (a man, a woman, a girl and a boy with
+// zero-width joiners between) followed by the box's colour.
+std::string emojiFamiliesAndColour(int count)
+{
+    std::string code = "[";
+    for (int i = 0; i < count; ++i)
+        code += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+                "\xE2\x80\x8D\xF0\x9F\x91\xA6";
+    return codeAndColour(code);
 }
 
 // `entries` cubes of 10 mm in a see-through case, stacked a hundredth of a millimetre apart: each
@@ -799,6 +825,14 @@ const Class classes[] = {
     {"box code of 900,000 letters and its colour", [] { return labelAndColour(900000); }},
     {"plain-text box code of 900,000 letters and its colour",
      [] { return plainLabelReport(900000); }},
+    // The width face's label (box code and colour) of a letter and what takes its script, or of
+    // what costs most to shape.
+    {"width face: a letter and 50,000 marks",
+     [] { return letterThenAndColour("\xCC\x81", 50000); }},
+    {"width face: a letter and 40,000 soft hyphens",
+     [] { return letterThenAndColour("\xC2\xAD", 40000); }},
+    {"width face: 10,000 joined emoji families", [] { return emojiFamiliesAndColour(10000); }},
+    {"width face: a letter and 899,000 digits", [] { return letterThenAndColour("0", 899000); }},
     // Ordering packages that block each other in a stack.
     {"stack of 7,500 packs that block each other", [] { return blockingStack(7500); }},
     {"stack of 7,000 nested packs of their own", [] { return nestedStack(7000); }},

@@ -61,6 +61,8 @@ std::shared_ptr<const TextLayout> makeLayout(const StringShape &s)
 
     if (!s.Underline) {
         QTextLayout lines(layout->shown, font);
+        // Kept from the line's layout for its glyphs, which are otherwise shaped again.
+        lines.setCacheEnabled(true);
         lines.beginLayout();
         const QTextLine line = lines.createLine();
         lines.endLayout();

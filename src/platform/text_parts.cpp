@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,6 @@
 namespace TextParts {
 
 namespace {
-
-// Qt's most UTF-16 units in one item.
-constexpr qsizetype itemUnits = 4096;
 
 // Whether Qt gives the character nothing but a script, a direction left to right and glyphs: no
 // tab, separator or object item of its own, no level of a right-to-left run, no end of the text
@@ -92,6 +90,8 @@ QRectF inkOf(const QString &text, const QFont &font, qsizetype from, qsizetype l
              qsizetype &glyphs)
 {
     QTextLayout layout(text, font);
+    // Kept from the line's layout for its glyphs, which are otherwise shaped again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
@@ -175,17 +175,12 @@ std::vector<Part> split(const QString &text)
     }
     runs.push_back(run);
 
-    // Items of at most itemUnits from each run's start; parts of whole items.
+    // Items of at most partUnits from each run's start, a part each.
     std::vector<Part> parts;
     for (size_t r = 0; r < runs.size(); ++r) {
         const qsizetype end = r + 1 < runs.size() ? runs[r + 1].from : n;
-        for (qsizetype item = runs[r].from; item < end; item += itemUnits) {
-            const qsizetype length = std::min(itemUnits, end - item);
-            if (!parts.empty() && parts.back().from + parts.back().length == item
-                && parts.back().length + length <= partUnits) {
-                parts.back().length += length;
-                continue;
-            }
+        for (qsizetype item = runs[r].from; item < end; item += partUnits) {
+            const qsizetype length = std::min(partUnits, end - item);
             Part part;
             part.from = item;
             part.length = length;
@@ -237,8 +232,10 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
 {
     const QPaintDevice *device = painter.device();
     const QTransform toDevice = painter.deviceTransform();
-    // A box mapped through a perspective is no bound of what it holds.
-    if (!device || toDevice.type() == QTransform::TxProject)
+    // A box mapped through a perspective is no bound of what it holds; an unseen letter leaves the
+    // picture as it was only when drawn over it.
+    if (!device || toDevice.type() == QTransform::TxProject
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const double ratio = std::max(1.0, device->devicePixelRatioF());
     const QRectF picture(-inkMargin, -inkMargin, device->width() * ratio + 2 * inkMargin,
@@ -246,16 +243,21 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
     auto shows = [&](const QRectF &ink, int32_t at) {
         return !ink.isNull() && toDevice.mapRect(ink.translated(at / 64.0, 0)).intersects(picture);
     };
+    // drawText underlines each run of one font on its own, where a line's layout joins the runs'
+    // underlines into one: an underlined part is drawn after its letter and tabs enough to put the
+    // letter off the picture.
+    const bool underlined = painter.font().underline();
     // Device pixels a unit of the text moves along its baseline.
     const double pixels = std::hypot(toDevice.m11(), toDevice.m12());
     const QFontMetricsF metrics(painter.font());
 
-    // Which parts show, and after what: all decided before anything is drawn.
+    // The parts that show, where they begin, and the letter and tabs drawn before an underlined
+    // one: all decided before anything is drawn.
     struct Drawn
     {
         const Part *part;
-        QString before;
         int32_t at;
+        QString before;
     };
     std::vector<Drawn> drawn;
     uint32_t at = uint32_t(x);
@@ -265,11 +267,10 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
         at += uint32_t(part.width);
         if (!shows(part.ink, start))
             continue;
-        if (part.letter.isEmpty()) {
-            drawn.push_back({&part, QString(), start});
+        if (part.letter.isEmpty() || !underlined) {
+            drawn.push_back({&part, start, QString()});
             continue;
         }
-        // The letter goes before the part, and tabs enough to put it off the picture.
         qsizetype inkLetter = 0;
         const QRectF letterInk =
             inkOf(part.letter, painter.font(), 0, part.letter.size(), 0, inkLetter);
@@ -284,17 +285,35 @@ bool draw(QPainter &painter, const std::vector<Part> &parts, const QString &text
             const QString before = part.letter + QString(qsizetype(tabs), u'\t');
             const int32_t letterAt = int32_t(uint32_t(start) - uint32_t(advance(metrics, before)));
             if (!shows(letterInk, letterAt)) {
-                drawn.push_back({&part, before, letterAt});
+                drawn.push_back({&part, letterAt, before});
                 placed = true;
             }
         }
         if (!placed)
             return false;
     }
+
+    // The letter before a part that is not underlined is drawn with it, unseen.
+    QTextCharFormat unseen;
+    unseen.setForeground(Qt::transparent);
     for (const Drawn &d : drawn) {
         WorkLimits::check();
-        painter.drawText(QPointF(d.at / 64.0, 0),
-                         d.before + text.mid(d.part->from, d.part->length));
+        const QString piece = text.mid(d.part->from, d.part->length);
+        if (d.part->letter.isEmpty() || !d.before.isEmpty()) {
+            painter.drawText(QPointF(d.at / 64.0, 0), d.before + piece);
+            continue;
+        }
+        // The line draws each item at its place in 1/64 of a pixel and its baseline as drawText
+        // does, so the part's item lands where it lands in the whole text.
+        const QString before = d.part->letter + u'\t';
+        QTextLayout layout(before + piece, painter.font());
+        layout.setFormats({{0, int(d.part->letter.size()), unseen}});
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const uint32_t lead = uint32_t(fixed(line.cursorToX(int(before.size()))));
+        line.draw(&painter, QPointF(int32_t(uint32_t(d.at) - lead) / 64.0, -line.ascent()));
     }
     return true;
 }

@@ -93,28 +93,56 @@ void prepare(QPainter &painter, const StringShape &s, const TextLayout &layout)
 }
 
 // What Qt draws of the text whole, centred as a text shape centres it.
-QImage drawnWhole(const Case &c, const StringShape &s, const TextLayout &layout)
+QImage drawnWhole(const Case &c, const StringShape &s, const TextLayout &layout,
+                  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
     QImage image = blank(c);
     QPainter painter(&image);
     prepare(painter, s, layout);
+    painter.setCompositionMode(mode);
     const double width = QFontMetricsF(layout.font).horizontalAdvance(layout.shown);
     painter.drawText(QPointF(-width / 2, 0), layout.shown);
     return image;
 }
 
+// What the shape paints.
+QImage paintedBy(const Case &c, const StringShape &s,
+                 QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
+{
+    QImage image = blank(c);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(mode);
+    s.paint(painter);
+    return image;
+}
+
 const std::string stray = "A" + std::string(300000, '\x80');
+
+// A label on a box's width face: 60 pixels of text size shared by its characters, in the middle of
+// the 64 x 64 square. Long, its glyphs are too small to touch a pixel.
+Case texture(const char *name, const std::string &text, size_t characters)
+{
+    return {name, text, 60.0 / double(characters), 32, 20, 64, 64, "courier", false, -1, false};
+}
 
 // Replacement characters (stray bytes) taking the script of the letter before them, part after
 // part; the one-letter label of 900,000 stray bytes, whose width passes what Qt's sum holds;
 // letters too small to see; digits after Cyrillic, and after and before Devanagari (whose script
 // shapes them otherwise than they shape alone, and here with no font that draws them); marks where
 // an item begins; letters outside the 16-bit range, one of them split between two items; ideographs
-// of a font of their own; an underline.
+// of a font of their own; an underline, and underlines where parts after their letter meet, of one
+// font and of two (each underlined on its own). A part after its letter whose start lies within the
+// letter's and the tab's width of the right edge, and one whose baseline lies below the bottom
+// edge, their tops showing. Labels of width faces, where the letter before a part lies further left
+// than any line reaches; small digits on a wide picture, far right of their letter.
 const Case cases[] = {
     {"stray bytes, the middle shows", stray, 75, 300, 200},
     {"stray bytes where a part begins", stray, 75, 300, 200, 600, 400, "Courier New", false, 3},
     {"stray bytes where they begin", stray, 75, 100, 200, 600, 400, "Courier New", false, 0},
+    {"stray bytes, a part begins near the right edge", stray, 75, 580, 200, 600, 400, "Courier New",
+     false, 3},
+    {"stray bytes, the baseline below the bottom edge", stray, 75, 300, 402},
     {"900,000 stray bytes", "A" + std::string(900000, '\x80'), 75, 300, 200, 600, 400,
      "Courier New", false, -1, false},
     {"stray bytes in a texture", "A" + std::string(300000, '\x80'), 60, 32, 20, 64, 64},
@@ -137,6 +165,18 @@ const Case cases[] = {
      40, 300, 200},
     {"another font, underlined", repeated("Under 1 ", 5000), 40, 300, 200, 600, 400, "System",
      true},
+    {"digits after a letter, underlined, where a part begins", "A" + repeated("1234567 ", 5000), 40,
+     300, 200, 600, 400, "System", true, 3},
+    {"digits and a symbol of another font after a letter, underlined",
+     "A" + repeated("12\xE2\x88\xB0 ", 10000), 40, 300, 200, 600, 400, "Courier New", true, 3},
+    texture("digits after a letter in a texture", "A" + std::string(99999, '0'), 100000),
+    texture("marks on a letter in a texture", "A" + repeated("\xCC\x81", 100000), 100001),
+    texture("Thai in a texture", "A" + repeated("\xE0\xB8\x81\xE0\xB8\xB1\xE0\xB8\x9A", 30000),
+            90001),
+    texture("Devanagari in a texture",
+            "A" + repeated("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", 30000), 90001),
+    {"small digits after a letter, far right", "A" + std::string(100000, '0'), 0.5, 30000, 8, 60000,
+     16},
 };
 
 } // namespace
@@ -154,22 +194,30 @@ TEST(TextParts, ALongTextInPartsHasTheWidthAndPixelsOfTheWholeText)
 
         const QImage whole = drawnWhole(c, s, layout);
         // The parts alone, and the shape as it paints.
-        QImage parts = blank(c), painted = blank(c);
+        QImage parts = blank(c);
         {
             QPainter painter(&parts);
             prepare(painter, s, layout);
             EXPECT_TRUE(TextParts::draw(painter, layout.parts, layout.shown,
                                         int32_t(-layout.width / 2 * 64)));
         }
-        {
-            QPainter painter(&painted);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            s.paint(painter);
-        }
         EXPECT_EQ(whole != blank(c), c.shows);
         EXPECT_TRUE(parts == whole);
-        EXPECT_TRUE(painted == whole);
+        EXPECT_TRUE(paintedBy(c, s) == whole);
     }
+}
+
+TEST(TextParts, APainterThatWritesThePenInPlaceOfThePictureDrawsTheWholeText)
+{
+    ASSERT_TRUE(ensureGuiContext());
+    // A part's letter stands on the picture before it.
+    const Case &c = cases[1];
+    const StringShape s = shapeOf(c);
+    const TextLayout &layout = layoutOf(s);
+    ASSERT_FALSE(layout.parts.at(3).letter.isEmpty());
+    const QImage whole = drawnWhole(c, s, layout, QPainter::CompositionMode_Source);
+    EXPECT_NE(whole, blank(c));
+    EXPECT_TRUE(paintedBy(c, s, QPainter::CompositionMode_Source) == whole);
 }
 
 TEST(TextParts, ShortTextsAndTextsQtShapesAcrossItemsAreNotSplit)
