@@ -469,26 +469,19 @@ std::string labelAndColour(int letters)
     return codeAndColour(labelCode(letters));
 }
 
-// A label of a letter and `count` times `unit` (UTF-8) followed by the box's colour.
-std::string letterThenAndColour(const std::string &unit, int count)
+// `count` times `unit`.
+std::string repeated(const std::string &unit, int count)
 {
-    std::string code = "[A";
-    code.reserve(code.size() + unit.size() * size_t(count));
+    std::string s;
+    s.reserve(unit.size() * size_t(count));
     for (int i = 0; i < count; ++i)
-        code += unit;
-    return codeAndColour(code);
+        s += unit;
+    return s;
 }
 
-// A label of `count` families joined into one emoji each (a man, a woman, a girl and a boy with
-// zero-width joiners between) followed by the box's colour.
-std::string emojiFamiliesAndColour(int count)
-{
-    std::string code = "[";
-    for (int i = 0; i < count; ++i)
-        code += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
-                "\xE2\x80\x8D\xF0\x9F\x91\xA6";
-    return codeAndColour(code);
-}
+// A family joined into one emoji: a man, a woman, a girl and a boy with zero-width joiners between.
+const std::string emojiFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6";
 
 // `entries` cubes of 10 mm in a see-through case, stacked a hundredth of a millimetre apart: each
 // blocks every one above it, half a square of blockers to put in order.
@@ -828,11 +821,13 @@ const Class classes[] = {
     // The width face's label (box code and colour) of a letter and what takes its script, or of
     // what costs most to shape.
     {"width face: a letter and 50,000 marks",
-     [] { return letterThenAndColour("\xCC\x81", 50000); }},
+     [] { return codeAndColour("[A" + repeated("\xCC\x81", 50000)); }},
     {"width face: a letter and 40,000 soft hyphens",
-     [] { return letterThenAndColour("\xC2\xAD", 40000); }},
-    {"width face: 10,000 joined emoji families", [] { return emojiFamiliesAndColour(10000); }},
-    {"width face: a letter and 899,000 digits", [] { return letterThenAndColour("0", 899000); }},
+     [] { return codeAndColour("[A" + repeated("\xC2\xAD", 40000)); }},
+    {"width face: 10,000 joined emoji families",
+     [] { return codeAndColour("[" + repeated(emojiFamily, 10000)); }},
+    {"width face: a letter and 899,000 digits",
+     [] { return codeAndColour("[A" + repeated("0", 899000)); }},
     // Ordering packages that block each other in a stack.
     {"stack of 7,500 packs that block each other", [] { return blockingStack(7500); }},
     {"stack of 7,000 nested packs of their own", [] { return nestedStack(7000); }},
